@@ -1,0 +1,93 @@
+#include "config/GamePath.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace jibeloom {
+
+namespace fs = std::filesystem;
+
+fs::path ToFsPath(std::string_view utf8) {
+#ifdef _WIN32
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+    return fs::path(std::string(utf8));
+#endif
+}
+
+std::string FromFsPath(const fs::path& path) {
+#ifdef _WIN32
+    const std::u8string u8 = path.u8string();
+    return std::string(u8.begin(), u8.end());
+#else
+    return path.string();
+#endif
+}
+
+bool IsPathSeparator(char c) {
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
+    return c == '/';
+#endif
+}
+
+std::string JoinGamePath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && !IsPathSeparator(path.back())) {
+#ifdef _WIN32
+        path += '\\';
+#else
+        path += '/';
+#endif
+    }
+    path += name;
+    return path;
+}
+
+static char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::string_view name) {
+    if (folder.empty() || name.empty()) {
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const std::string exact = JoinGamePath(folder, name);
+    if (fs::exists(ToFsPath(exact), ec)) {
+        return exact;
+    }
+    std::optional<std::string> best;
+    fs::directory_iterator it(ToFsPath(folder), ec);
+    if (ec) {
+        return std::nullopt;
+    }
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) {
+            break;
+        }
+        const std::string entry = FromFsPath(it->path().filename());
+        if (EqualsNoCase(entry, name) && (!best || entry < *best)) {
+            best = entry;
+        }
+    }
+    if (!best) {
+        return std::nullopt;
+    }
+    return JoinGamePath(folder, *best);
+}
+
+}  // namespace jibeloom
