@@ -1,0 +1,52 @@
+#pragma once
+// The taunt lines of autoexec.cfg as bytes: finding them, reading their
+// values and rewriting them. No file access here, so tests and the fuzzer
+// drive exactly the logic that the program uses.
+//
+// A line ends at LF; a CR directly before the LF belongs to the line end, not
+// to the line. A last line without LF is still a line.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/TauntSlots.h"
+
+namespace jibeloom {
+
+// The slot (index into kTauntSlots) whose key starts `line`, trying the keys
+// in kTauntTestOrder; nothing when no key matches. Case matters, and nothing
+// is skipped before the key.
+std::optional<std::size_t> MatchTauntKey(std::string_view line);
+
+// Reads the value that follows a key: optional blanks or tabs, an optional
+// double quote, then an integer by the rules of atoi (white space, an optional
+// sign, decimal digits). Gives it as "%i" text, clamped to the range of int;
+// nothing when there are no digits.
+std::optional<std::string> ParseTauntValue(std::string_view afterKey);
+
+// True when `text` is a voice ID as "%i" gives it: "0", or an optional '-'
+// and digits without a leading zero, within the range of int.
+bool IsVoiceIdText(std::string_view text);
+
+// The text that a taunt line gets: key, a blank, and the value in quotes.
+std::string FormatTauntLine(std::string_view key, std::string_view value);
+
+// Sets every slot that has a taunt line with a value; the last such line of a
+// slot wins. Other slots keep their text.
+void ReadTauntBytes(std::string_view bytes, CTauntSlots& slots);
+
+struct TauntRewrite {
+    std::string bytes;                   // the new file content (valid when !badSlot)
+    std::size_t changedLines = 0;        // taunt lines whose text was replaced
+    std::optional<std::size_t> badSlot;  // a non-empty slot that holds no voice ID
+};
+
+// Replaces the text of every taunt line whose value differs from its slot's
+// non-empty value; line ends and all other bytes stay. A slot that is neither
+// empty nor a voice ID stops the rewrite (badSlot), so nothing odd reaches
+// the file.
+TauntRewrite RewriteTauntBytes(std::string_view bytes, const CTauntSlots& slots);
+
+}  // namespace jibeloom
