@@ -1,0 +1,353 @@
+#include "rez/RezCatalog.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "config/GamePath.h"
+#include "rez/ListingReader.h"
+#include "rez/RezFile.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace jibeloom {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// FNV-1a over the name as FindEntry compares it.
+std::uint64_t HashNoCase(const std::string& name) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(LowerAscii(c));
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+bool WriteAll(int fd, const unsigned char* data, std::size_t count) {
+    while (count > 0) {
+#ifdef _WIN32
+        const int chunk = count > (1u << 30) ? (1 << 30) : static_cast<int>(count);
+        const int written = _write(fd, data, static_cast<unsigned>(chunk));
+#else
+        const ssize_t written = ::write(fd, data, count);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+#endif
+        if (written <= 0) {
+            return false;
+        }
+        data += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+int CloseFile(int fd) {
+#ifdef _WIN32
+    return _close(fd);
+#else
+    return ::close(fd);
+#endif
+}
+
+}  // namespace
+
+// What one load's walk shares across its listings.
+struct CRezCatalog::WalkState {
+    const RezFile& file;
+    std::vector<CRezEntry>& entries;
+    std::unordered_set<std::uint64_t> listings;       // positions of listings entered so far
+    std::uint64_t budget = 0;                         // listing bytes left to read
+    std::vector<std::vector<unsigned char>> buffers;  // one window per depth, reused
+    std::string name;                                 // scratch for names
+};
+
+CRezCatalog::CRezCatalog() = default;
+
+CRezCatalog::~CRezCatalog() = default;
+
+void CRezCatalog::SetReporter(Reporter reporter) {
+    m_reporter = std::move(reporter);
+}
+
+void CRezCatalog::Report(const std::string& message) const {
+    if (m_reporter) {
+        m_reporter(message);
+    }
+}
+
+void CRezCatalog::ReportDamaged(const std::string& fileName) const {
+    Report("File: '" + fileName + "' is damaged; some voices may be missing.");
+}
+
+void CRezCatalog::LoadArchive(const std::string& gameFolder) {
+    const std::optional<std::string> found = FindInFolderNoCase(gameFolder, kArchiveName);
+    m_strRezPath = found ? *found : JoinGamePath(gameFolder, kArchiveName);
+
+    RezFile file;
+    if (!file.Open(m_strRezPath)) {
+        Report("Error opening: " + m_strRezPath);
+        return;
+    }
+    const fs::path path = ToFsPath(m_strRezPath);
+    const std::string fileName = FromFsPath(path.filename());
+    try {
+        Serialize(file, fileName, FromFsPath(path.stem()));
+    } catch (const std::exception&) {
+        // Only running out of memory gets here; keep what was read.
+        ReportDamaged(fileName);
+    }
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    if (!ec) {
+        m_strRezPath = FromFsPath(absolute);
+    }
+}
+
+void CRezCatalog::Serialize(const RezFile& file, const std::string& fileName,
+                            const std::string& title) {
+    m_aDirs.clear();
+    m_index.clear();
+    m_bIndexed = false;
+    m_rezHeader.fill(0);
+
+    // Bytes missing from a short file read as zero.
+    unsigned char text[rez::kTextBlockSize] = {};
+    file.ReadAt(0, text, sizeof text);
+    const std::string_view signature(reinterpret_cast<const char*>(text), 8);
+    if (signature != rez::kSignatureRezMgr && signature != rez::kSignatureWinRez) {
+        Report("File: '" + fileName + "' does not appear to be a Valid Rez File!");
+        return;
+    }
+
+    unsigned char values[4 * rez::kHeaderValueCount] = {};
+    file.ReadAt(rez::kTextBlockSize, values, sizeof values);
+    for (std::size_t i = 0; i < rez::kHeaderValueCount; ++i) {
+        m_rezHeader[i] = rez::ReadLE32(values + 4 * i);
+    }
+
+    CRezDirRecord root;
+    root.m_strName = title;
+    root.m_nPos = static_cast<std::int32_t>(m_rezHeader[rez::kRootDirPos]);
+    root.m_nSize = static_cast<std::int32_t>(m_rezHeader[rez::kRootDirSize]);
+    root.m_nTime = static_cast<std::int32_t>(m_rezHeader[rez::kRootDirTime]);
+    m_aDirs.push_back(std::move(root));
+
+    // The bytes after the header proper may be missing in an empty archive;
+    // the header itself may not.
+    if (file.Size() < rez::kHeaderSize) {
+        ReportDamaged(fileName);
+        return;
+    }
+    WalkState state{file, m_aDirs.front().m_aEntries, {}, file.Size(), {}, {}};
+    // The root has no name of its own, so resources directly in it are not voices.
+    if (!ReadDirectory(state, m_rezHeader[rez::kRootDirPos],
+                       static_cast<std::int32_t>(m_rezHeader[rez::kRootDirSize]), std::string(),
+                       0)) {
+        ReportDamaged(fileName);
+    }
+}
+
+bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::int64_t size,
+                                const std::string& dirName, int depth) {
+    if (size == 0) {
+        return true;  // an empty directory
+    }
+    const std::uint64_t fileSize = state.file.Size();
+    // Well-formed listings do not overlap, so together they fit in the file;
+    // more than that means listings are being read again and again.
+    if (size < 0 || position > fileSize || static_cast<std::uint64_t>(size) > fileSize - position ||
+        static_cast<std::uint64_t>(size) > state.budget || depth >= kMaxDepth ||
+        !state.listings.insert(position).second) {
+        return false;
+    }
+    state.budget -= static_cast<std::uint64_t>(size);
+    if (state.buffers.size() <= static_cast<std::size_t>(depth)) {
+        state.buffers.resize(static_cast<std::size_t>(depth) + 1);
+    }
+    ListingReader listing(state.file, position, static_cast<std::uint64_t>(size),
+                          state.buffers[static_cast<std::size_t>(depth)]);
+    const bool isVoice = EqualsNoCase(dirName, "Voice");
+
+    bool intact = true;
+    while (!listing.AtEnd()) {
+        unsigned char word[rez::kTypeWordSize];
+        if (!listing.Read(word, sizeof word)) {
+            return false;
+        }
+        const std::uint32_t type = rez::ReadLE32(word);
+        if (type == rez::kDirectoryEntry) {
+            unsigned char fixed[rez::kDirectoryFixedSize];
+            std::string name;
+            if (!listing.Read(fixed, sizeof fixed) ||
+                !listing.ReadString(&name, rez::kMaxNameLength)) {
+                return false;
+            }
+            const std::uint32_t subPosition = rez::ReadLE32(fixed);
+            const auto subSize = static_cast<std::int32_t>(rez::ReadLE32(fixed + 4));
+            // Damage below ends only that listing; this one goes on.
+            if (!ReadDirectory(state, subPosition, subSize, name, depth + 1)) {
+                intact = false;
+            }
+        } else if (type == rez::kResourceEntry) {
+            unsigned char fixed[rez::kResourceFixedSize];
+            if (!listing.Read(fixed, sizeof fixed) ||
+                !listing.ReadString(isVoice ? &state.name : nullptr, rez::kMaxNameLength) ||
+                !listing.ReadString(nullptr, SIZE_MAX) ||
+                !listing.Skip(std::uint64_t{rez::ReadLE32(fixed + 20)} * rez::kKeySize)) {
+                return false;
+            }
+            const std::uint32_t dataPos = rez::ReadLE32(fixed);
+            const std::uint32_t dataSize = rez::ReadLE32(fixed + 4);
+            if (dataPos > fileSize || dataSize > fileSize - dataPos) {
+                return false;
+            }
+            if (!isVoice) {
+                continue;
+            }
+            CRezEntry& entry = state.entries.emplace_back();
+            entry.m_nPos = dataPos;
+            entry.m_nSize = dataSize;
+            entry.m_nTime = rez::ReadLE32(fixed + 8);
+            entry.m_nID = rez::ReadLE32(fixed + 12);
+            // The type text is stored back to front and ends at its first zero byte.
+            const char* typeBytes = reinterpret_cast<const char*>(fixed + 16);
+            std::size_t typeLength = 0;
+            while (typeLength < rez::kTypeTextSize && typeBytes[typeLength] != '\0') {
+                ++typeLength;
+            }
+            entry.m_strType.assign(std::make_reverse_iterator(typeBytes + typeLength),
+                                   std::make_reverse_iterator(typeBytes));
+            entry.m_strFile.reserve(state.name.size() + 1 + typeLength);
+            entry.m_strFile = state.name;
+            if (typeLength > 0) {
+                entry.m_strFile += '.';
+                entry.m_strFile += entry.m_strType;
+            }
+        } else {
+            return false;  // neither kind: the listing is damaged
+        }
+    }
+    return intact;
+}
+
+void CRezCatalog::BuildIndex() const {
+    m_index.clear();
+    if (m_aDirs.empty()) {
+        m_bIndexed = true;
+        return;
+    }
+    const std::vector<CRezEntry>& entries = m_aDirs.front().m_aEntries;
+    m_index.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        m_index.emplace_back(HashNoCase(entries[i].m_strFile), static_cast<std::uint32_t>(i));
+    }
+    std::sort(m_index.begin(), m_index.end());
+    m_bIndexed = true;
+}
+
+int CRezCatalog::FindEntry(std::string name) const {
+    if (m_aDirs.empty()) {
+        return -1;
+    }
+    const std::vector<CRezEntry>& entries = m_aDirs.front().m_aEntries;
+    if (!m_bIndexed || m_index.size() != entries.size()) {
+        BuildIndex();
+    }
+    const std::uint64_t hash = HashNoCase(name);
+    auto it =
+        std::lower_bound(m_index.begin(), m_index.end(), std::make_pair(hash, std::uint32_t{0}));
+    // Equal hashes are in index order, so the first real match is the lowest index.
+    for (; it != m_index.end() && it->first == hash; ++it) {
+        if (it->second < entries.size() && EqualsNoCase(entries[it->second].m_strFile, name)) {
+            return static_cast<int>(it->second);
+        }
+    }
+    return -1;
+}
+
+std::string CRezCatalog::ExtractEntry(std::string name, std::uint32_t position,
+                                      std::uint32_t size) {
+    RezFile archive;
+    if (!archive.Open(m_strRezPath)) {
+        Report("Error opening: " + m_strRezPath);
+        return name;
+    }
+    const std::string fileName = FromFsPath(ToFsPath(m_strRezPath).filename());
+    if (std::uint64_t{position} + size > archive.Size()) {
+        ReportDamaged(fileName);
+        return name;
+    }
+    std::string path;
+    int fd = -1;
+    if (PrivateTempFolder::IsPlainFileName(name) && !m_tempFolder.Ensure().empty()) {
+        fd = m_tempFolder.CreateFile(name, path);
+    }
+    if (fd < 0) {
+        Report("Error writing temp File");
+        return name;
+    }
+
+    // Stream the resource; a voice never has to fit in memory at once.
+    std::vector<unsigned char> block(std::min<std::size_t>(size, kCopyBlockSize));
+    bool readOk = true;
+    bool writeOk = true;
+    std::uint64_t offset = position;
+    std::uint32_t left = size;
+    while (left > 0) {
+        const std::size_t want = std::min<std::size_t>(left, block.size());
+        const std::size_t got = archive.ReadAt(offset, block.data(), want);
+        if (got != want) {
+            readOk = false;  // the archive shrank under us
+            break;
+        }
+        if (!WriteAll(fd, block.data(), want)) {
+            writeOk = false;
+            break;
+        }
+        offset += want;
+        left -= static_cast<std::uint32_t>(want);
+    }
+    if (CloseFile(fd) != 0) {
+        writeOk = false;
+    }
+    if (!readOk || !writeOk) {
+        std::error_code ec;
+        fs::remove(ToFsPath(path), ec);
+        if (!readOk) {
+            ReportDamaged(fileName);
+        } else {
+            Report("Error writing temp File");
+        }
+        return name;
+    }
+    m_aTempFiles.push_back(path);
+    return path;
+}
+
+void CRezCatalog::DeleteTempFiles() {
+    for (const std::string& path : m_aTempFiles) {
+        std::error_code ec;
+        fs::remove(ToFsPath(path), ec);  // already gone or in use: dropped all the same
+    }
+    m_aTempFiles.clear();
+}
+
+}  // namespace jibeloom
