@@ -1,0 +1,23 @@
+#pragma once
+// The About box: the program's name and version, the maker's notice and a
+// credit to the libraries the program is built on.
+
+#include <QDialog>
+
+namespace jibeloom {
+
+// The maker's notice, kept together. No address is registered yet, so they
+// stay under the reserved example domain until one is.
+inline constexpr const char* kAboutVersionText = "Vantelle Jibeloom Version 1.0";
+inline constexpr const char* kCopyrightYear = "2026";
+inline constexpr const char* kMakerName = "Corvessa Software";
+inline constexpr const char* kWebPage = "www.example.com/jibeloom";
+inline constexpr const char* kContactAddress = "jibeloom@example.com";
+
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+};
+
+}  // namespace jibeloom

@@ -1,0 +1,31 @@
+#pragma once
+// What the window asks of the user through modal boxes: a message with an OK
+// button, and the choice of a folder. Behind an interface so that tests can
+// answer in advance instead of blocking on a real box.
+
+#include <QString>
+
+#include <memory>
+
+#include "app/FolderPickerBase.h"
+
+class QWidget;
+
+namespace jibeloom {
+
+// Title of every message box of the program.
+inline constexpr const char* kMessageBoxTitle = "Jibeloom";
+
+class IPrompts {
+public:
+    virtual ~IPrompts() = default;
+
+    // A modal box with `text` and an OK button only; returns once it is closed.
+    // `owner` may be null (before the main window is on screen).
+    virtual void ShowMessage(QWidget* owner, const QString& text) = 0;
+
+    // A folder chooser for one run of the Preferences command.
+    virtual std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget* owner) = 0;
+};
+
+}  // namespace jibeloom

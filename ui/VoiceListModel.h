@@ -1,0 +1,29 @@
+#pragma once
+// The voice list's items, handed to the combo box in one piece: all entries
+// at once, converted to Qt text only when a row is shown or searched.
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+#include "voice/VoiceLineTable.h"
+
+namespace jibeloom {
+
+class CVoiceListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    // Item data role that carries the voice ID of a row.
+    static constexpr int VoiceIdRole = Qt::UserRole;
+
+    explicit CVoiceListModel(std::vector<CVoiceListEntry> entries, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    std::vector<CVoiceListEntry> m_entries;
+};
+
+}  // namespace jibeloom

@@ -1,0 +1,14 @@
+#pragma once
+// The prompts as the user sees them: QMessageBox and the folder chooser.
+
+#include "ui/Prompts.h"
+
+namespace jibeloom {
+
+class CWidgetPrompts : public IPrompts {
+public:
+    void ShowMessage(QWidget* owner, const QString& text) override;
+    std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget* owner) override;
+};
+
+}  // namespace jibeloom

@@ -1,0 +1,23 @@
+// Jibeloom: sets the taunts of Vantelle and plays the game's voice lines.
+
+#include <QApplication>
+
+#include "app/TauntApp.h"
+#include "ui/FirstPaintProbe.h"
+#include "ui/TauntDlg.h"
+#include "ui/WidgetPrompts.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+
+    jibeloom::CTauntApp app(jibeloom::ApplicationNameFromExecutable(
+        QCoreApplication::applicationFilePath().toStdString()));
+    jibeloom::CWidgetPrompts prompts;
+    app.m_runMainWindow = [&app, &prompts] {
+        jibeloom::CTauntDlg dialog(app, prompts);
+        jibeloom::CFirstPaintProbe::InstallIfAsked(dialog);
+        dialog.DoModal();
+    };
+    app.InitInstance();
+    return 0;
+}
