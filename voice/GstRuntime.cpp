@@ -1,0 +1,54 @@
+#include "voice/GstRuntime.h"
+
+#include <gst/gst.h>
+
+#include <future>
+#include <system_error>
+
+namespace jibeloom {
+
+namespace {
+
+bool Initialise() {
+    if (!gst_init_check(nullptr, nullptr, nullptr)) {
+        return false;
+    }
+    // Load the plugins the player uses now, in the background, rather than in the
+    // first Load after the user pressed Play. A missing one is the player's concern.
+    for (const char* name : {"filesrc", "decodebin", "typefind", "wavparse", "adpcmdec",
+                             "audioconvert", "audioresample", "autoaudiosink"}) {
+        if (GstElementFactory* factory = gst_element_factory_find(name)) {
+            if (GstPluginFeature* loaded = gst_plugin_feature_load(GST_PLUGIN_FEATURE(factory))) {
+                gst_object_unref(loaded);
+            }
+            gst_object_unref(factory);
+        }
+    }
+    // GStreamer stays initialised for the rest of the process: gst_deinit may be
+    // called only once and nothing may use GStreamer after it.
+    return true;
+}
+
+const std::shared_future<bool>& Initialised() {
+    static const std::shared_future<bool> done = [] {
+        try {
+            return std::async(std::launch::async, Initialise).share();
+        } catch (const std::system_error&) {
+            // No thread to spare: initialise in the first Wait instead.
+            return std::async(std::launch::deferred, Initialise).share();
+        }
+    }();
+    return done;
+}
+
+}  // namespace
+
+void CGstRuntime::Start() {
+    Initialised();
+}
+
+bool CGstRuntime::Wait() {
+    return Initialised().get();
+}
+
+}  // namespace jibeloom

@@ -1,0 +1,120 @@
+#include "voice/VoiceLineTable.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+
+namespace jibeloom {
+
+extern const unsigned char kVoiceLinesData[];
+extern const std::size_t kVoiceLinesData_size;
+
+namespace {
+
+constexpr int kFirstListedId = 10000;
+constexpr int kListEnd = 14000;  // the fill stops before this ID
+
+// A voice ID is plain decimal digits; signs, spaces and values beyond int are rejected.
+bool ParseVoiceId(std::string_view digits, int& id) {
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    return ec == std::errc() && end == digits.data() + digits.size();
+}
+
+}  // namespace
+
+const CVoiceLineTable& CVoiceLineTable::BuiltIn() {
+    static const CVoiceLineTable table = FromText(
+        std::string_view(reinterpret_cast<const char*>(kVoiceLinesData), kVoiceLinesData_size));
+    return table;
+}
+
+CVoiceLineTable CVoiceLineTable::FromText(std::string_view utf8) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (utf8.substr(0, kBom.size()) == kBom) {
+        utf8.remove_prefix(kBom.size());
+    }
+    CVoiceLineTable table;
+    table.m_strTexts.reserve(utf8.size());
+    while (!utf8.empty()) {
+        const std::size_t eol = utf8.find('\n');
+        std::string_view line = utf8.substr(0, eol);
+        utf8.remove_prefix(eol == std::string_view::npos ? utf8.size() : eol + 1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        const std::size_t tab = line.find('\t');
+        int id = 0;
+        if (tab == std::string_view::npos || !ParseVoiceId(line.substr(0, tab), id)) {
+            continue;
+        }
+        const std::string_view text = line.substr(tab + 1);
+        if (text.empty()) {
+            continue;
+        }
+        table.m_aEntries.push_back({id, table.m_strTexts.size(), text.size()});
+        table.m_strTexts.append(text);
+    }
+    // Stable, so that among equal IDs the later line comes last and is kept.
+    auto& entries = table.m_aEntries;
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.m_nVoiceId < b.m_nVoiceId; });
+    std::vector<Entry> unique;
+    unique.reserve(entries.size());
+    for (const Entry& e : entries) {
+        if (!unique.empty() && unique.back().m_nVoiceId == e.m_nVoiceId) {
+            unique.back() = e;
+        } else {
+            unique.push_back(e);
+        }
+    }
+    entries = std::move(unique);
+    return table;
+}
+
+const CVoiceLineTable::Entry* CVoiceLineTable::Find(int voiceId) const {
+    auto it = std::lower_bound(m_aEntries.begin(), m_aEntries.end(), voiceId,
+                               [](const Entry& e, int id) { return e.m_nVoiceId < id; });
+    return it != m_aEntries.end() && it->m_nVoiceId == voiceId ? &*it : nullptr;
+}
+
+bool CVoiceLineTable::Lookup(int voiceId, std::string& text) const {
+    const Entry* e = Find(voiceId);
+    if (e == nullptr) {
+        text.clear();
+        return false;
+    }
+    text.assign(m_strTexts, e->m_nOffset, e->m_nLength);
+    return true;
+}
+
+std::vector<int> CVoiceLineTable::Ids() const {
+    std::vector<int> ids;
+    ids.reserve(m_aEntries.size());
+    for (const Entry& e : m_aEntries) {
+        ids.push_back(e.m_nVoiceId);
+    }
+    return ids;
+}
+
+std::vector<CVoiceListEntry> FillVoiceList(const CVoiceLineTable& table) {
+    // Walking the sorted entries in range gives the same list as looking up
+    // every ID from 10000 to 13999, without 4000 searches.
+    const auto& entries = table.m_aEntries;
+    auto it =
+        std::lower_bound(entries.begin(), entries.end(), kFirstListedId,
+                         [](const CVoiceLineTable::Entry& e, int id) { return e.m_nVoiceId < id; });
+    std::vector<CVoiceListEntry> list;
+    for (; it != entries.end() && it->m_nVoiceId < kListEnd; ++it) {
+        std::string entry = std::to_string(it->m_nVoiceId);
+        entry += " - ";
+        entry.append(table.m_strTexts, it->m_nOffset, it->m_nLength);
+        list.push_back({std::move(entry), it->m_nVoiceId});
+    }
+    return list;
+}
+
+}  // namespace jibeloom

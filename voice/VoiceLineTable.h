@@ -1,0 +1,57 @@
+#pragma once
+// The subtitle text of every voice line, keyed by voice ID, and the entries
+// of the voice list built from it.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace jibeloom {
+
+// One entry of the voice list: "%i - %s" with the ID and the whole text; the ID
+// is the entry's item data.
+struct CVoiceListEntry {
+    std::string m_strText;
+    int m_nVoiceId;
+};
+
+class CVoiceLineTable {
+public:
+    CVoiceLineTable() = default;
+
+    // The table compiled into the program (res/voice_lines.tsv); built on first use.
+    static const CVoiceLineTable& BuiltIn();
+
+    // Reads "ID<TAB>text" lines (UTF-8, LF or CRLF, an optional BOM). Lines that are
+    // not of that form (no tab, an ID that is not a decimal number in int range) and
+    // lines with an empty text are skipped; when an ID appears twice the later line wins.
+    static CVoiceLineTable FromText(std::string_view utf8);
+
+    // True and the whole text when the table has a non-empty text under the ID;
+    // otherwise text becomes empty and the result is false.
+    bool Lookup(int voiceId, std::string& text) const;
+
+    // IDs with a text, ascending.
+    std::vector<int> Ids() const;
+    std::size_t Size() const { return m_aEntries.size(); }
+
+private:
+    struct Entry {
+        int m_nVoiceId;
+        std::size_t m_nOffset;  // into m_strTexts
+        std::size_t m_nLength;
+    };
+    const Entry* Find(int voiceId) const;
+
+    std::string m_strTexts;         // every text, back to back
+    std::vector<Entry> m_aEntries;  // sorted by ID, IDs unique
+
+    friend std::vector<CVoiceListEntry> FillVoiceList(const CVoiceLineTable& table);
+};
+
+// The voice list in the order the window adds it: IDs 10000 up to, not including,
+// 14000, ascending, leaving out IDs without a text.
+std::vector<CVoiceListEntry> FillVoiceList(const CVoiceLineTable& table);
+
+}  // namespace jibeloom

@@ -1,0 +1,284 @@
+#include "voice/VoicePlayer.h"
+
+#include <gst/gst.h>
+
+#include <atomic>
+#include <chrono>
+#include <utility>
+
+#include "voice/GstRuntime.h"
+#include "voice/VoiceEventQueue.h"
+
+namespace jibeloom {
+
+namespace {
+
+// A damaged file must never hang Load; a sound file that renders at all is
+// prerolled in milliseconds.
+constexpr std::chrono::milliseconds kPrerollTimeout{5000};
+constexpr GstClockTime kCommitTimeout = GST_SECOND;
+
+// Instance values come from a counter, not from an address, so that a released
+// pipeline's value is never handed to a later one.
+std::uintptr_t NextInstance() {
+    static std::atomic<std::uintptr_t> last{0};
+    return ++last;
+}
+
+using QueueRef = std::shared_ptr<CVoiceEventQueue>;
+
+// Runs on whichever thread posts the message. Every message is dropped here,
+// so nothing piles up on a bus that no main loop reads.
+GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
+    CVoiceEventQueue& events = **static_cast<QueueRef*>(data);
+    switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_ASYNC_DONE:
+            events.PrerollDone(true);
+            break;
+        case GST_MESSAGE_ERROR: {
+            GError* error = nullptr;
+            gst_message_parse_error(message, &error, nullptr);
+            const long code = error != nullptr ? error->code : 0;
+            g_clear_error(&error);
+            // During Load an error only fails the preroll; afterwards it ends the
+            // playback, and the owner must hear of it to release the player.
+            if (!events.PrerollDone(false)) {
+                events.Push(EC_ERRORABORT, code, 0);
+            }
+            break;
+        }
+        case GST_MESSAGE_EOS:
+            events.Push(EC_COMPLETE, 0, 0);
+            break;
+        default:
+            break;
+    }
+    return GST_BUS_DROP;
+}
+
+void DeleteQueueRef(gpointer data) {
+    delete static_cast<QueueRef*>(data);
+}
+
+// decodebin adds its pads once it knows the stream; the audio one feeds the converter.
+void OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
+    GstCaps* caps = gst_pad_get_current_caps(pad);
+    if (caps == nullptr) {
+        caps = gst_pad_query_caps(pad, nullptr);
+    }
+    const bool audio =
+        caps != nullptr && gst_caps_get_size(caps) > 0 &&
+        g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), "audio/");
+    if (caps != nullptr) {
+        gst_caps_unref(caps);
+    }
+    if (!audio) {
+        return;
+    }
+    GstPad* sinkPad = gst_element_get_static_pad(static_cast<GstElement*>(data), "sink");
+    if (sinkPad != nullptr) {
+        if (!gst_pad_is_linked(sinkPad)) {
+            gst_pad_link(pad, sinkPad);
+        }
+        gst_object_unref(sinkPad);
+    }
+}
+
+GstElement* MakeSink(const std::string& description) {
+    if (description.empty()) {
+        return gst_element_factory_make("autoaudiosink", nullptr);
+    }
+    GError* error = nullptr;
+    GstElement* sink = gst_parse_bin_from_description(description.c_str(), TRUE, &error);
+    if (error != nullptr) {
+        g_clear_error(&error);
+        if (sink != nullptr) {
+            gst_object_unref(gst_object_ref_sink(sink));
+        }
+        return nullptr;
+    }
+    return sink;
+}
+
+}  // namespace
+
+// One pipeline: filesrc ! decodebin ! audioconvert ! audioresample ! sink,
+// with its bus handler.
+class CVoicePlayer::CPipeline {
+public:
+    static std::unique_ptr<CPipeline> Create(const std::string& path, const std::string& sink);
+    ~CPipeline();
+    CPipeline(const CPipeline&) = delete;
+    CPipeline& operator=(const CPipeline&) = delete;
+
+    GstElement* Element() const { return m_pPipeline; }
+    CVoiceEventQueue& Events() const { return *m_pEvents; }
+
+private:
+    CPipeline(GstElement* pipeline, std::uintptr_t instance)
+        : m_pPipeline(pipeline),
+          m_pBus(gst_element_get_bus(pipeline)),
+          m_pEvents(std::make_shared<CVoiceEventQueue>(instance)) {
+        gst_bus_set_sync_handler(m_pBus, OnBusMessage, new QueueRef(m_pEvents), DeleteQueueRef);
+    }
+
+    GstElement* m_pPipeline;
+    GstBus* m_pBus;
+    QueueRef m_pEvents;  // the bus handler holds a second reference
+};
+
+std::unique_ptr<CVoicePlayer::CPipeline> CVoicePlayer::CPipeline::Create(const std::string& path,
+                                                                         const std::string& sink) {
+    GstElement* elements[] = {
+        gst_element_factory_make("filesrc", nullptr),
+        gst_element_factory_make("decodebin", nullptr),
+        gst_element_factory_make("audioconvert", nullptr),
+        gst_element_factory_make("audioresample", nullptr),
+        MakeSink(sink),
+    };
+    GstElement* pipeline = gst_pipeline_new(nullptr);
+    if (pipeline != nullptr) {
+        gst_object_ref_sink(pipeline);  // ours, not floating
+    }
+    bool complete = pipeline != nullptr;
+    for (GstElement* e : elements) {
+        complete = complete && e != nullptr;
+    }
+    if (!complete) {
+        for (GstElement* e : elements) {
+            if (e != nullptr) {
+                gst_object_unref(gst_object_ref_sink(e));
+            }
+        }
+        if (pipeline != nullptr) {
+            gst_object_unref(pipeline);
+        }
+        return nullptr;
+    }
+    auto [src, decode, convert, resample, out] = elements;
+    gst_bin_add_many(GST_BIN(pipeline), src, decode, convert, resample, out, nullptr);
+    if (!gst_element_link(src, decode) || !gst_element_link_many(convert, resample, out, nullptr)) {
+        gst_object_unref(pipeline);
+        return nullptr;
+    }
+    g_object_set(src, "location", path.c_str(), nullptr);
+    g_signal_connect(decode, "pad-added", G_CALLBACK(OnPadAdded), convert);
+    return std::unique_ptr<CPipeline>(new CPipeline(pipeline, NextInstance()));
+}
+
+CVoicePlayer::CPipeline::~CPipeline() {
+    // The owner first, so that nothing reaches it while the pipeline winds down;
+    // setting NULL joins the streaming threads; then the handler goes.
+    m_pEvents->Close();
+    gst_element_set_state(m_pPipeline, GST_STATE_NULL);
+    gst_bus_set_sync_handler(m_pBus, nullptr, nullptr, nullptr);
+    gst_object_unref(m_pBus);
+    gst_object_unref(m_pPipeline);
+}
+
+CVoicePlayer::CVoicePlayer(std::string audioSink) : m_strAudioSink(std::move(audioSink)) {
+    CGstRuntime::Start();
+}
+
+CVoicePlayer::~CVoicePlayer() {
+    Unload();
+}
+
+bool CVoicePlayer::Load(const std::string& path) {
+    Unload();
+    if (!CGstRuntime::Wait()) {
+        return m_bLoaded;
+    }
+    m_pPipeline = CPipeline::Create(path, m_strAudioSink);
+    if (!m_pPipeline) {
+        return m_bLoaded;
+    }
+    GstElement* pipeline = m_pPipeline->Element();
+    CVoiceEventQueue& events = m_pPipeline->Events();
+    GstStateChangeReturn ret = gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    if (ret == GST_STATE_CHANGE_ASYNC) {
+        ret = events.WaitPreroll(kPrerollTimeout) == CVoiceEventQueue::Preroll::Done
+                  ? gst_element_get_state(pipeline, nullptr, nullptr, kCommitTimeout)
+                  : GST_STATE_CHANGE_FAILURE;
+    }
+    // From here on an error is a playback event, not a failed preroll.
+    events.PrerollDone(false);
+    if (ret != GST_STATE_CHANGE_SUCCESS && ret != GST_STATE_CHANGE_NO_PREROLL) {
+        // Held: the pipeline stays until Unload, but lets go of the file and its threads.
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        return m_bLoaded;
+    }
+    m_bLoaded = true;
+    gint64 duration = 0;
+    if (gst_element_query_duration(pipeline, GST_FORMAT_TIME, &duration) && duration > 0) {
+        m_duration = static_cast<double>(duration) / GST_SECOND;
+    }
+    return m_bLoaded;
+}
+
+void CVoicePlayer::SetNotifyOwner(IVoiceNotifyOwner* owner) {
+    m_pNotifyOwner = owner;
+    if (m_pPipeline) {
+        m_pPipeline->Events().SetOwner(owner);
+    }
+}
+
+void CVoicePlayer::Run() {
+    if (m_bLoaded) {
+        gst_element_set_state(m_pPipeline->Element(), GST_STATE_PLAYING);
+    }
+}
+
+void CVoicePlayer::Stop() {
+    if (!m_bLoaded) {
+        return;
+    }
+    // Pausing silences the sink at once; the flushing seek rewinds without
+    // waiting for the stream, also after the end of the file.
+    GstElement* pipeline = m_pPipeline->Element();
+    gst_element_set_state(pipeline, GST_STATE_PAUSED);
+    gst_element_seek_simple(pipeline, GST_FORMAT_TIME,
+                            static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT),
+                            0);
+}
+
+void CVoicePlayer::Unload() {
+    m_pPipeline.reset();
+    m_bLoaded = false;
+    m_duration = 0.0;
+}
+
+std::uintptr_t CVoicePlayer::GetInstance() const {
+    return m_pPipeline ? m_pPipeline->Events().Instance() : 0;
+}
+
+bool CVoicePlayer::GetEvent(std::uintptr_t instance, long& code, long& param1, long& param2) {
+    if (!m_pPipeline || instance != m_pPipeline->Events().Instance()) {
+        return false;
+    }
+    return m_pPipeline->Events().Pop(code, param1, param2);
+}
+
+void CVoicePlayer::FreeEventParams(long, long, long) {}
+
+bool CVoicePlayer::IsPlaying() const {
+    if (!m_pPipeline) {
+        return false;
+    }
+    GstState current = GST_STATE_VOID_PENDING;
+    GstState pending = GST_STATE_VOID_PENDING;
+    gst_element_get_state(m_pPipeline->Element(), &current, &pending, 0);
+    return current == GST_STATE_PLAYING && pending == GST_STATE_VOID_PENDING;
+}
+
+double CVoicePlayer::GetPosition() const {
+    gint64 position = 0;
+    if (!m_bLoaded ||
+        !gst_element_query_position(m_pPipeline->Element(), GST_FORMAT_TIME, &position) ||
+        position < 0) {
+        return 0.0;
+    }
+    return static_cast<double>(position) / GST_SECOND;
+}
+
+}  // namespace jibeloom
