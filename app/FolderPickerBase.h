@@ -1,0 +1,21 @@
+#pragma once
+// What the Preferences steps need from a folder chooser. The window gives them
+// the real dialog; tests give them a scripted one.
+
+#include <string>
+
+namespace jibeloom {
+
+class IFolderPicker {
+public:
+    virtual ~IFolderPicker() = default;
+    virtual void SetTitle(std::string title) = 0;
+    // The folder the chooser opens in: the current game folder, may be empty.
+    virtual void SetStartFolder(std::string folder) = 0;
+    // 1 after a choice, 2 after a cancel.
+    virtual int Browse() = 0;
+    // The chosen folder; empty after a cancel.
+    virtual std::string GetPath() const = 0;
+};
+
+}  // namespace jibeloom

@@ -1,0 +1,116 @@
+#include "app/GameInstall.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "app/WinePath.h"
+#include "app/WineRegistry.h"
+#include "config/GamePath.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace jibeloom {
+
+namespace {
+
+constexpr char kGameKey[] = "Software\\Quorlane Productions\\Vantelle\\1.0";
+constexpr char kGameKey32[] = "Software\\Wow6432Node\\Quorlane Productions\\Vantelle\\1.0";
+constexpr char kWorkingDirectory[] = "WorkingDirectory";
+
+}  // namespace
+
+std::optional<std::string> FindGameInstallFolderInWinePrefix(const std::string& prefix) {
+    if (prefix.empty()) {
+        return std::nullopt;
+    }
+    std::ifstream file(ToFsPath(JoinGamePath(prefix, "system.reg")), std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    const std::vector<std::optional<std::string>> values =
+        ReadWineRegistryStrings(file, {kGameKey32, kGameKey}, kWorkingDirectory);
+    for (const std::optional<std::string>& value : values) {
+        if (value && !value->empty()) {
+            if (std::optional<std::string> local = MapWinePathToLocal(prefix, *value)) {
+                return local;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+#ifdef _WIN32
+
+namespace {
+
+// Closes the key on every way out.
+struct KeyGuard {
+    HKEY key = nullptr;
+    ~KeyGuard() {
+        if (key != nullptr) {
+            RegCloseKey(key);
+        }
+    }
+};
+
+}  // namespace
+
+std::optional<std::string> FindGameInstallFolder() {
+    KeyGuard guard;
+    // Read-only, so that players without administrator rights find the game;
+    // the 32-bit view, where the 32-bit installer wrote it.
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Quorlane Productions\\Vantelle\\1.0", 0,
+                      KEY_READ | KEY_WOW64_32KEY, &guard.key) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    // Values of any length: ask for the size, then read; again if it grew.
+    std::wstring text;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        DWORD bytes = 0;
+        if (RegGetValueW(guard.key, nullptr, L"WorkingDirectory", RRF_RT_REG_SZ, nullptr, nullptr,
+                         &bytes) != ERROR_SUCCESS) {
+            return std::nullopt;
+        }
+        text.assign(bytes / sizeof(wchar_t) + 1, L'\0');
+        bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+        const LSTATUS rc = RegGetValueW(guard.key, nullptr, L"WorkingDirectory", RRF_RT_REG_SZ,
+                                        nullptr, text.data(), &bytes);
+        if (rc == ERROR_MORE_DATA) {
+            continue;
+        }
+        if (rc != ERROR_SUCCESS) {
+            return std::nullopt;
+        }
+        text.resize(std::min(text.find(L'\0'), text.size()));
+        if (text.empty()) {
+            return std::nullopt;
+        }
+        const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                             nullptr, 0, nullptr, nullptr);
+        std::string utf8(static_cast<size_t>(size), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
+                            size, nullptr, nullptr);
+        return utf8;
+    }
+    return std::nullopt;
+}
+
+#else
+
+std::optional<std::string> FindGameInstallFolder() {
+    if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0') {
+        return FindGameInstallFolderInWinePrefix(prefix);
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return FindGameInstallFolderInWinePrefix(JoinGamePath(home, ".wine"));
+    }
+    return std::nullopt;
+}
+
+#endif
+
+}  // namespace jibeloom

@@ -1,0 +1,29 @@
+#include "app/Preferences.h"
+
+#include "app/GameFolder.h"
+
+namespace jibeloom {
+
+bool RunPreferences(IFolderPicker& picker, CTauntApp& app,
+                    const std::function<void(const std::string& gameFolder)>& reloadCatalog) {
+    picker.SetTitle(kPreferencesTitle);
+    picker.SetStartFolder(app.m_strGameFolder);
+    if (picker.Browse() != 1) {
+        return false;
+    }
+    const std::string chosen = picker.GetPath();
+    // An item without a file-system path: taking it would make "/" (or "\")
+    // the game folder, so it counts as no choice.
+    if (chosen.empty()) {
+        return false;
+    }
+    const std::string folder = WithTrailingSeparator(chosen);
+    app.WriteProfileString(kSettingsSection, kLocationEntry, folder);
+    app.m_strGameFolder = folder;
+    if (reloadCatalog) {
+        reloadCatalog(folder);
+    }
+    return true;
+}
+
+}  // namespace jibeloom

@@ -1,0 +1,23 @@
+#pragma once
+// The steps of the Preferences command: let the user choose the game folder,
+// keep the choice, and reload the archive catalogue from it.
+
+#include <functional>
+#include <string>
+
+#include "app/FolderPickerBase.h"
+#include "app/TauntApp.h"
+
+namespace jibeloom {
+
+inline constexpr char kPreferencesTitle[] = "Please Locate Your Vantelle Folder";
+
+// Runs the chooser titled kPreferencesTitle, starting in the current game
+// folder. After a choice the folder, with a separator appended when missing,
+// is stored, becomes app.m_strGameFolder and is passed to reloadCatalog, in
+// that order. A cancel, or a choice without a path, changes nothing. Gives
+// true when a folder was taken.
+bool RunPreferences(IFolderPicker& picker, CTauntApp& app,
+                    const std::function<void(const std::string& gameFolder)>& reloadCatalog);
+
+}  // namespace jibeloom

@@ -1,0 +1,84 @@
+#include "ui/FolderPicker.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "support/TempDir.h"
+
+namespace jibeloom {
+namespace {
+
+class FolderPickerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "folder_picker_test";
+        static char* argv[] = {name, nullptr};
+        s_app = new QApplication(argc, argv);
+    }
+    static void TearDownTestSuite() {
+        delete s_app;
+        s_app = nullptr;
+    }
+
+    // Runs `answer` on the chooser once it is open, as a user would.
+    static void WhenOpen(std::function<void(QFileDialog&)> answer) {
+        auto* poll = new QTimer(s_app);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                poll->stop();
+                poll->deleteLater();
+                answer(*dialog);
+            }
+        });
+        poll->start(10);
+    }
+
+    static QApplication* s_app;
+    test::TempDir m_dir;
+};
+
+QApplication* FolderPickerTest::s_app = nullptr;
+
+TEST_F(FolderPickerTest, ChooserShowsTitleAndStartFolderAndGivesTheChoice) {
+    QDir(QString::fromStdString(m_dir.str())).mkpath("Games/Vantelle");
+    const QString start = QString::fromStdString(m_dir.str() + "/Games");
+    const QString chosen = start + "/Vantelle";
+    QString title;
+    QString opened;
+    WhenOpen([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        opened = dialog.directory().absolutePath();
+        dialog.setDirectory(chosen);
+        static_cast<QDialog&>(dialog).accept();
+    });
+
+    CFolderPicker picker;
+    picker.SetTitle("Please Locate Your Vantelle Folder");
+    picker.SetStartFolder(start.toStdString() + "/");
+    EXPECT_EQ(picker.Browse(), 1);
+    EXPECT_EQ(title, "Please Locate Your Vantelle Folder");
+    EXPECT_EQ(opened, start);
+    EXPECT_EQ(picker.GetPath(), QDir::toNativeSeparators(chosen).toStdString());
+}
+
+TEST_F(FolderPickerTest, CancelGivesTwoAndForgetsAnEarlierChoice) {
+    CFolderPicker picker;
+    picker.SetStartFolder(m_dir.str());
+    WhenOpen([](QFileDialog& dialog) { static_cast<QDialog&>(dialog).accept(); });
+    ASSERT_EQ(picker.Browse(), 1);
+    ASSERT_FALSE(picker.GetPath().empty());
+
+    WhenOpen([](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(picker.Browse(), 2);
+    EXPECT_EQ(picker.GetPath(), "");
+}
+
+}  // namespace
+}  // namespace jibeloom

@@ -1,0 +1,94 @@
+#include "app/Preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ProfileHome.h"
+
+namespace jibeloom {
+namespace {
+
+// Answers Browse as scripted and remembers what it was told.
+class ScriptedPicker : public IFolderPicker {
+public:
+    ScriptedPicker(int result, std::string path) : m_result(result), m_path(std::move(path)) {}
+    void SetTitle(std::string title) override { m_title = std::move(title); }
+    void SetStartFolder(std::string folder) override { m_start = std::move(folder); }
+    int Browse() override {
+        ++m_browses;
+        return m_result;
+    }
+    std::string GetPath() const override { return m_result == 1 ? m_path : std::string(); }
+
+    int m_result;
+    std::string m_path;
+    std::string m_title;
+    std::string m_start = "(not set)";
+    int m_browses = 0;
+};
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    test::ProfileHome m_home;
+    CTauntApp m_app{"Jibeloom"};
+    std::vector<std::string> m_reloads;
+    std::function<void(const std::string&)> m_reload = [this](const std::string& folder) {
+        // By the time the catalogue reloads, the folder is stored and in use.
+        EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), folder);
+        EXPECT_EQ(m_app.m_strGameFolder, folder);
+        m_reloads.push_back(folder);
+    };
+};
+
+TEST_F(PreferencesTest, ChooserIsTitledAndStartsInTheCurrentGameFolder) {
+    for (const std::string current : {"/games/Vantelle/", ""}) {
+        m_app.m_strGameFolder = current;
+        ScriptedPicker picker(2, "");
+        RunPreferences(picker, m_app, m_reload);
+        EXPECT_EQ(picker.m_title, "Please Locate Your Vantelle Folder");
+        EXPECT_EQ(picker.m_start, current);
+        EXPECT_EQ(picker.m_browses, 1);
+    }
+}
+
+TEST_F(PreferencesTest, ChoiceIsStoredMadeTheGameFolderAndReloadedWithOneSeparator) {
+    const struct {
+        const char* chosen;
+        const char* folder;
+    } cases[] = {
+        {"/games/Shooter", "/games/Shooter/"},
+        {"/games/Shooter/", "/games/Shooter/"},
+        {"/", "/"},
+#ifdef _WIN32
+        {"D:\\Games\\Shooter", "D:\\Games\\Shooter\\"},
+        {"C:\\", "C:\\"},
+#endif
+    };
+    for (const auto& c : cases) {
+        m_reloads.clear();
+        m_app.m_strGameFolder = "/old/";
+        ScriptedPicker picker(1, c.chosen);
+        EXPECT_TRUE(RunPreferences(picker, m_app, m_reload)) << c.chosen;
+        EXPECT_EQ(m_app.m_strGameFolder, c.folder);
+        EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), c.folder);
+        EXPECT_EQ(m_reloads, std::vector<std::string>{c.folder});
+    }
+}
+
+TEST_F(PreferencesTest, CancelOrAChoiceWithoutPathChangesNothing) {
+    m_app.WriteProfileString("Settings", "Location", "/games/Vantelle/");
+    m_app.m_strGameFolder = "/games/Vantelle/";
+    ScriptedPicker cancel(2, "/games/Other");
+    ScriptedPicker noPath(1, "");
+    for (ScriptedPicker* picker : {&cancel, &noPath}) {
+        EXPECT_FALSE(RunPreferences(*picker, m_app, m_reload));
+        EXPECT_EQ(m_app.m_strGameFolder, "/games/Vantelle/");
+        EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), "/games/Vantelle/");
+        EXPECT_TRUE(m_reloads.empty());
+    }
+}
+
+}  // namespace
+}  // namespace jibeloom

@@ -1,0 +1,38 @@
+#include "ui/FolderPicker.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QString>
+
+namespace jibeloom {
+
+CFolderPicker::CFolderPicker(QWidget* parent) : m_pParent(parent) {}
+
+CFolderPicker::~CFolderPicker() = default;
+
+void CFolderPicker::SetTitle(std::string title) {
+    m_strTitle = std::move(title);
+}
+
+void CFolderPicker::SetStartFolder(std::string folder) {
+    m_strStartFolder = std::move(folder);
+}
+
+int CFolderPicker::Browse() {
+    const QString chosen = QFileDialog::getExistingDirectory(
+        m_pParent, QString::fromStdString(m_strTitle), QString::fromStdString(m_strStartFolder),
+        QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty()) {
+        m_strPath.clear();
+        return 2;
+    }
+    // Qt speaks '/' everywhere; game folders use the platform's separator.
+    m_strPath = QDir::toNativeSeparators(chosen).toStdString();
+    return 1;
+}
+
+std::string CFolderPicker::GetPath() const {
+    return m_strPath;
+}
+
+}  // namespace jibeloom
