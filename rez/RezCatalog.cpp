@@ -71,12 +71,16 @@ int CloseFile(int fd) {
 
 // What one load's walk shares across its listings.
 struct CRezCatalog::WalkState {
+    WalkState(const RezFile& f, std::vector<CRezEntry>& e)
+        : file(f), entries(e), budget(f.Size()), buffers(kMaxDepth) {}
+
     const RezFile& file;
     std::vector<CRezEntry>& entries;
-    std::unordered_set<std::uint64_t> listings;       // positions of listings entered so far
-    std::uint64_t budget = 0;                         // listing bytes left to read
-    std::vector<std::vector<unsigned char>> buffers;  // one window per depth, reused
-    std::string name;                                 // scratch for names
+    std::unordered_set<std::uint64_t> listings;  // positions of listings entered so far
+    std::uint64_t budget = 0;                    // listing bytes left to read
+    // One window per depth, reused; sized once so that no window moves while in use.
+    std::vector<std::vector<unsigned char>> buffers;
+    std::string name;  // scratch for names
 };
 
 CRezCatalog::CRezCatalog() = default;
@@ -156,7 +160,7 @@ void CRezCatalog::Serialize(const RezFile& file, const std::string& fileName,
         ReportDamaged(fileName);
         return;
     }
-    WalkState state{file, m_aDirs.front().m_aEntries, {}, file.Size(), {}, {}};
+    WalkState state(file, m_aDirs.front().m_aEntries);
     // The root has no name of its own, so resources directly in it are not voices.
     if (!ReadDirectory(state, m_rezHeader[rez::kRootDirPos],
                        static_cast<std::int32_t>(m_rezHeader[rez::kRootDirSize]), std::string(),
@@ -179,9 +183,6 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
         return false;
     }
     state.budget -= static_cast<std::uint64_t>(size);
-    if (state.buffers.size() <= static_cast<std::size_t>(depth)) {
-        state.buffers.resize(static_cast<std::size_t>(depth) + 1);
-    }
     ListingReader listing(state.file, position, static_cast<std::uint64_t>(size),
                           state.buffers[static_cast<std::size_t>(depth)]);
     const bool isVoice = EqualsNoCase(dirName, "Voice");

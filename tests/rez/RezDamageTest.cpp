@@ -1,0 +1,226 @@
+// Damaged archives: every read stays inside the file and the listing, the
+// walk of a damaged listing ends, what was read before stays, and the user
+// hears about it once.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RezHarness.h"
+#include "rez/RezFormat.h"
+#include "rez/RezWriter.h"
+
+namespace jibeloom {
+namespace {
+
+using test::kDamaged;
+using test::kNotRez;
+using test::PatchLE32;
+using test::RezHarness;
+using Files = std::vector<std::string>;
+using Layout = RezWriter::Layout;
+
+// Root: "Sound" (one resource), "Voice" (subdirectory "Inner", then three voices).
+struct Fixture {
+    RezWriter::DirId sound, voice, inner;
+    Layout layout;
+    std::vector<std::uint8_t> bytes;
+
+    Fixture() {
+        RezWriter w;
+        sound = w.AddDirectory(w.Root(), "Sound");
+        w.AddResource(sound, "boom", "WAV", test::Bytes(5, 9));
+        voice = w.AddDirectory(w.Root(), "Voice");
+        inner = w.AddDirectory(voice, "Inner");
+        w.AddResource(inner, "x", "WAV", test::Bytes(3, 3));
+        w.AddResource(voice, "10001", "WAV", test::Bytes(8, 1), "hello", {4});
+        w.AddResource(voice, "10002", "WAV", test::Bytes(8, 2), "", {5, 6});
+        w.AddResource(voice, "10003", "WAV", test::Bytes(8, 3), "bye", {7, 8, 9});
+        bytes = w.Build(&layout);
+    }
+    // Resources in order added: 0 boom, 1 x, 2..4 the voices.
+    std::size_t Entry(std::size_t resource) const { return layout.resources[resource].entryPos; }
+    std::size_t DirEntry(RezWriter::DirId d) const { return layout.directories[d].entryPos; }
+    void PointDirectoryAt(RezWriter::DirId d, RezWriter::DirId target) {
+        PatchLE32(bytes, DirEntry(d) + 4, layout.directories[target].listingPos);
+        PatchLE32(bytes, DirEntry(d) + 8, layout.directories[target].listingSize);
+    }
+    std::size_t HeaderValue(std::size_t index) const { return rez::kTextBlockSize + 4 * index; }
+};
+
+const Files kAllVoices = {"10001.WAV", "10002.WAV", "10003.WAV"};
+
+TEST(RezDamage, DamageEndsTheListingAndIsReportedOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(Fixture&)> damage;
+        Files expected;
+    } cases[] = {
+        {"undamaged", [](Fixture&) {}, kAllVoices},
+        {"type word neither 0 nor 1",
+         [](Fixture& f) { PatchLE32(f.bytes, f.Entry(3), 2); },
+         {"10001.WAV"}},
+        {"subdirectory pointing at the root listing",
+         [](Fixture& f) { f.PointDirectoryAt(f.inner, 0); }, kAllVoices},
+        {"subdirectory pointing at its parent's listing",
+         [](Fixture& f) { f.PointDirectoryAt(f.inner, f.voice); }, kAllVoices},
+        {"subdirectory sharing another's listing",
+         [](Fixture& f) { f.PointDirectoryAt(f.inner, f.sound); }, kAllVoices},
+        {"resource data starting past the end",
+         [](Fixture& f) { PatchLE32(f.bytes, f.Entry(3) + 4, f.layout.fileSize + 1); },
+         {"10001.WAV"}},
+        {"resource data reaching past the end",
+         [](Fixture& f) {
+             PatchLE32(f.bytes, f.Entry(3) + 8,
+                       f.layout.fileSize - f.layout.resources[3].dataPos + 1);
+         },
+         {"10001.WAV"}},
+        {"listing larger than the file",
+         [](Fixture& f) { PatchLE32(f.bytes, f.DirEntry(f.voice) + 8, 0x7fffffff); },
+         {}},
+        {"listing starting past the end",
+         [](Fixture& f) { PatchLE32(f.bytes, f.DirEntry(f.voice) + 4, 0xfffffff0); },
+         {}},
+        {"negative listing size",
+         [](Fixture& f) { PatchLE32(f.bytes, f.DirEntry(f.voice) + 8, 0xffffffff); },
+         {}},
+        {"listing one byte short of its last key",
+         [](Fixture& f) {
+             PatchLE32(f.bytes, f.DirEntry(f.voice) + 8,
+                       f.layout.directories[f.voice].listingSize - 1);
+         },
+         {"10001.WAV", "10002.WAV"}},
+        {"listing ending inside a name",
+         [](Fixture& f) {
+             const std::size_t cut = f.Entry(4) + 4 + rez::kResourceFixedSize + 2;
+             PatchLE32(f.bytes, f.DirEntry(f.voice) + 8,
+                       static_cast<std::uint32_t>(cut - f.layout.directories[f.voice].listingPos));
+         },
+         {"10001.WAV", "10002.WAV"}},
+        {"key count far beyond the listing",
+         [](Fixture& f) { PatchLE32(f.bytes, f.Entry(3) + 4 + 20, 0xffffffff); },
+         {"10001.WAV"}},
+        {"root listing larger than the file",
+         [](Fixture& f) { PatchLE32(f.bytes, f.HeaderValue(rez::kRootDirSize), 0x7ffffff0); },
+         {}},
+        {"root listing with a negative size",
+         [](Fixture& f) { PatchLE32(f.bytes, f.HeaderValue(rez::kRootDirSize), 0x80000000); },
+         {}},
+        {"root listing past the end",
+         [](Fixture& f) { PatchLE32(f.bytes, f.HeaderValue(rez::kRootDirPos), 0xffffffff); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        c.damage(f);
+        RezHarness h;
+        h.WriteAndLoad(f.bytes);
+        EXPECT_EQ(h.Files(), c.expected);
+        if (&c == &cases[0]) {
+            EXPECT_TRUE(h.messages.empty());
+        } else {
+            EXPECT_EQ(h.messages, std::vector<std::string>{kDamaged});
+        }
+    }
+}
+
+TEST(RezDamage, NamesLongerThan255BytesAreDamage) {
+    for (std::size_t length : {255u, 256u, 5000u}) {
+        SCOPED_TRACE(length);
+        for (bool directory : {false, true}) {
+            RezWriter w;
+            auto voice = w.AddDirectory(w.Root(), "Voice");
+            w.AddResource(voice, "first", "WAV", {});
+            if (directory) {
+                w.AddResource(w.AddDirectory(voice, std::string(length, 'd')), "z", "WAV", {});
+            } else {
+                w.AddResource(voice, std::string(length, 'n'), "", {});
+            }
+            w.AddResource(voice, "last", "WAV", {});
+            RezHarness h;
+            h.WriteAndLoad(w.Build());
+            if (length <= rez::kMaxNameLength) {
+                EXPECT_TRUE(h.messages.empty());
+                EXPECT_EQ(h.Files().size(), directory ? 2u : 3u);
+            } else {
+                EXPECT_EQ(h.messages, std::vector<std::string>{kDamaged});
+                // A bad directory entry ends its parent's listing before the resources.
+                EXPECT_EQ(h.Files(), directory ? Files{} : Files{"first.WAV"});
+            }
+        }
+    }
+}
+
+TEST(RezDamage, EveryTruncationIsRefusedOrReportedWithoutCrashing) {
+    const Fixture f;
+    for (std::size_t size = 0; size <= f.bytes.size(); ++size) {
+        SCOPED_TRACE(size);
+        RezHarness h;
+        h.WriteAndLoad({f.bytes.begin(), f.bytes.begin() + static_cast<std::ptrdiff_t>(size)});
+        const Files files = h.Files();
+        ASSERT_LE(files.size(), kAllVoices.size());
+        EXPECT_TRUE(std::equal(files.begin(), files.end(), kAllVoices.begin()));
+        if (size == f.bytes.size()) {
+            EXPECT_TRUE(h.messages.empty());
+        } else {
+            EXPECT_EQ(h.messages, std::vector<std::string>{size < 8 ? kNotRez : kDamaged});
+        }
+    }
+}
+
+TEST(RezDamage, NestingDepthIsBounded) {
+    struct Case {
+        int depth;  // directories between the root and the voices, the Voice directory included
+        bool reached;
+    } cases[] = {
+        {CRezCatalog::kMaxDepth - 1, true}, {CRezCatalog::kMaxDepth, false}, {3000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depth);
+        RezWriter w;
+        auto dir = w.Root();
+        for (int i = 1; i < c.depth; ++i) {
+            dir = w.AddDirectory(dir, "Nest");
+        }
+        w.AddResource(w.AddDirectory(dir, "Voice"), "deep", "WAV", {});
+        w.AddResource(w.AddDirectory(w.Root(), "Voice"), "shallow", "WAV", {});
+        RezHarness h;
+        h.WriteAndLoad(w.Build());
+        EXPECT_EQ(h.Files(), (c.reached ? Files{"deep.WAV", "shallow.WAV"} : Files{"shallow.WAV"}));
+        EXPECT_EQ(h.messages.empty(), c.reached);
+    }
+}
+
+// Forty levels of two entries each pointing at the same next listing would
+// take 2^40 walks if listings could be read more than once.
+TEST(RezDamage, SharedListingsAreWalkedOnce) {
+    RezWriter w;
+    std::vector<RezWriter::DirId> a, b;
+    auto dir = w.Root();
+    for (int i = 0; i < 40; ++i) {
+        const auto next = w.AddDirectory(dir, "Voice");
+        b.push_back(w.AddDirectory(dir, "Copy"));
+        w.AddResource(b.back(), "never", "WAV", {});
+        a.push_back(next);
+        dir = next;
+    }
+    w.AddResource(dir, "bottom", "WAV", {});
+    Layout layout;
+    auto bytes = w.Build(&layout);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        PatchLE32(bytes, layout.directories[b[i]].entryPos + 4,
+                  layout.directories[a[i]].listingPos);
+        PatchLE32(bytes, layout.directories[b[i]].entryPos + 8,
+                  layout.directories[a[i]].listingSize);
+    }
+    RezHarness h;
+    h.WriteAndLoad(bytes);
+    EXPECT_EQ(h.Files(), Files{"bottom.WAV"});
+    EXPECT_EQ(h.messages, std::vector<std::string>{kDamaged});
+}
+
+}  // namespace
+}  // namespace jibeloom
