@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include "config/GamePath.h"
 #include "rez/RezFormat.h"
@@ -57,11 +58,24 @@ std::size_t RezWriter::AddResource(DirId dir, std::string name, std::string type
     return index;
 }
 
+void RezWriter::WriteTree(std::vector<std::uint8_t>& out, Layout& layout) const {
+    // Post-order without recursion, so that any depth can be written: a
+    // directory is written once all its subdirectories are.
+    std::vector<std::pair<DirId, std::size_t>> stack{{Root(), 0}};
+    while (!stack.empty()) {
+        auto& [dir, next] = stack.back();
+        if (next < m_directories[dir].subdirectories.size()) {
+            const DirId sub = m_directories[dir].subdirectories[next++];
+            stack.emplace_back(sub, 0);
+            continue;
+        }
+        WriteDirectory(dir, out, layout);
+        stack.pop_back();
+    }
+}
+
 void RezWriter::WriteDirectory(DirId dir, std::vector<std::uint8_t>& out, Layout& layout) const {
     const Directory& d = m_directories[dir];
-    for (DirId sub : d.subdirectories) {
-        WriteDirectory(sub, out, layout);
-    }
     for (std::size_t r : d.resources) {
         layout.resources[r].dataPos = Offset(out);
         out.insert(out.end(), m_resources[r].data.begin(), m_resources[r].data.end());
@@ -123,7 +137,7 @@ std::vector<std::uint8_t> RezWriter::Build(Layout* layoutOut) const {
     std::copy(banner.begin(), banner.end(),
               out.begin() + static_cast<std::ptrdiff_t>(signature.size()));
 
-    WriteDirectory(Root(), out, layout);
+    WriteTree(out, layout);
 
     std::uint32_t largestKeys = 0;
     std::uint32_t largestDirName = 0;

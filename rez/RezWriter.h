@@ -82,6 +82,8 @@ private:
         std::vector<std::uint32_t> keys;
     };
 
+    void WriteTree(std::vector<std::uint8_t>& out, Layout& layout) const;
+    // Writes one directory's data and listing; its subdirectories are written.
     void WriteDirectory(DirId dir, std::vector<std::uint8_t>& out, Layout& layout) const;
 
     Signature m_signature;
