@@ -7,7 +7,10 @@
 namespace jibeloom {
 
 void CWidgetPrompts::ShowMessage(QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageBoxTitle), text,
+    // Texts break their lines the Windows way; a label wants a bare line feed.
+    QString shown = text;
+    shown.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageBoxTitle), shown,
                     QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("messageBox"));
     box.exec();

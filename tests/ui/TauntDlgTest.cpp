@@ -1,0 +1,513 @@
+// The main window driven as a user would: real clicks, keys and focus
+// changes, over sample game folders written for each test.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/Preferences.h"
+#include "app/ProfileHome.h"
+#include "app/TauntApp.h"
+#include "config/TauntSlots.h"
+#include "support/TempDir.h"
+#include "tools/sample/SampleGame.h"
+#include "ui/AboutDlg.h"
+#include "ui/QtTestApp.h"
+#include "ui/ScriptedPrompts.h"
+#include "ui/TauntDlg.h"
+#include "ui/VoiceNotifyEvent.h"
+#include "voice/VoiceLineTable.h"
+
+namespace jibeloom {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ScriptedPrompts;
+
+// A sink that keeps real time without a sound card.
+constexpr const char* kTestSink = "fakesink sync=true";
+constexpr int kPlaybackTimeoutMs = 10000;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class TauntDlgTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite() { test::EnsureQApplication(); }
+
+    void TearDown() override {
+        if (m_dlg) {
+            m_dlg->close();
+            m_dlg.reset();
+        }
+    }
+
+    // A game folder (with its trailing separator) holding a small sample game.
+    std::string MakeGame(double voiceSeconds = 0.2) {
+        m_game.m_aVoiceIds = {10000, 10001, 10002, 10020, 10500};
+        m_game.m_dVoiceSeconds = voiceSeconds;
+        std::string error;
+        EXPECT_TRUE(m_game.Write(m_folder.str(), error)) << error;
+        return m_folder.str() + "/";
+    }
+
+    // Constructs the window, runs its set-up and shows it, active.
+    void Open(const std::string& gameFolder) {
+        m_app.m_strGameFolder = gameFolder;
+        m_dlg =
+            std::make_unique<CTauntDlg>(m_app, m_prompts, CVoiceLineTable::BuiltIn(), kTestSink);
+        m_dlg->OnInitDialog();
+        m_dlg->show();
+        m_dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+    }
+
+    QLineEdit* Edit(std::size_t slot) const {
+        return m_dlg->findChild<QLineEdit*>(
+            QStringLiteral("IDC_EDIT_") +
+            QString::fromLatin1(kTauntSlots[slot].name.data(), kTauntSlots[slot].name.size())
+                .toUpper());
+    }
+    QPushButton* Button(const char* name) const {
+        return m_dlg->findChild<QPushButton*>(QLatin1StringView(name));
+    }
+    QAction* Action(const char* name) const {
+        return m_dlg->findChild<QAction*>(QLatin1StringView(name));
+    }
+    QPlainTextEdit* VoiceText() const {
+        return m_dlg->findChild<QPlainTextEdit*>(QStringLiteral("IDC_VOICE_TEXT"));
+    }
+
+    void Click(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+
+    static std::string LineOf(int voiceId) {
+        std::string text;
+        CVoiceLineTable::BuiltIn().Lookup(voiceId, text);
+        return text;
+    }
+
+    fs::path Cfg() const { return m_folder.path() / "autoexec.cfg"; }
+    bool HasTempFiles() const {
+        const std::string& folder = m_dlg->m_catalog.TempFolder();
+        return !m_dlg->m_catalog.m_aTempFiles.empty() ||
+               (!folder.empty() && fs::exists(folder) && !fs::is_empty(folder));
+    }
+
+    test::ProfileHome m_home;
+    test::TempDir m_folder;
+    CSampleGame m_game;
+    CTauntApp m_app{"jibeloom-uitest"};
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<CTauntDlg> m_dlg;
+};
+
+TEST_F(TauntDlgTest, StartUpReadsTheTauntsAndSelectsTheVoiceOfTheFirstSlot) {
+    Open(MakeGame());
+
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        EXPECT_EQ(Edit(slot)->text().toStdString(), std::to_string(m_game.m_aTaunts[slot]))
+            << kTauntSlots[slot].name;
+    }
+    EXPECT_EQ(m_dlg->m_cbVoiceList->count(), 3758);
+    EXPECT_EQ(m_dlg->focusWidget(), Edit(0));
+    EXPECT_EQ(m_dlg->GetSelectedVoiceId(), m_game.m_aTaunts[0]);
+    EXPECT_EQ(VoiceText()->toPlainText().toStdString(), LineOf(m_game.m_aTaunts[0]));
+    EXPECT_TRUE(m_prompts.m_messages.empty());
+}
+
+TEST_F(TauntDlgTest, FirstStartAsksForTheFolderAndReadsTheTauntsFromTheChoice) {
+    const std::string chosen = MakeGame();
+    m_prompts.SetNextFolderAnswer(m_folder.str());
+    Open("");
+
+    ASSERT_EQ(m_prompts.m_messages.size(), 1u);
+    EXPECT_EQ(m_prompts.m_messages[0], QString::fromLatin1(kFirstRunMessage));
+    EXPECT_EQ(m_prompts.m_pickerTitles, std::vector<std::string>{kPreferencesTitle});
+    EXPECT_EQ(m_app.m_strGameFolder, chosen);
+    EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), chosen);
+    EXPECT_EQ(Edit(0)->text().toStdString(), std::to_string(m_game.m_aTaunts[0]));
+    EXPECT_GE(m_dlg->m_catalog.FindEntry("10000.wav"), 0);
+}
+
+TEST_F(TauntDlgTest, FirstStartCancelledRunsWithoutFolderOrArchive) {
+    MakeGame();
+    m_prompts.SetNextFolderAnswer(std::nullopt);
+    Open("");
+
+    EXPECT_TRUE(m_app.m_strGameFolder.empty());
+    EXPECT_TRUE(m_app.GetProfileString("Settings", "Location").empty());
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        EXPECT_TRUE(Edit(slot)->text().isEmpty());
+    }
+    EXPECT_EQ(m_dlg->GetSelectedVoiceId(), -1);
+    EXPECT_TRUE(VoiceText()->toPlainText().isEmpty());
+
+    // With no archive, Play has nothing to find.
+    m_dlg->m_cbVoiceList->setCurrentIndex(0);
+    Click(Button("IDC_PLAY"));
+    EXPECT_EQ(m_prompts.m_messages.back(), QString::fromLatin1(kNoWavMessage));
+    EXPECT_FALSE(m_dlg->m_player.IsLoaded());
+}
+
+TEST_F(TauntDlgTest, FocusOnASlotSelectsTheFirstVoiceBeginningWithItsValue) {
+    struct Case {
+        const char* value;
+        int expected;  // the voice selected afterwards
+    };
+    // Before each case slot DM2 (10010) was visited, so "unchanged" means 10010.
+    const Case cases[] = {
+        {"10005", 10005},  // a whole voice ID
+        {"1000", 10000},   // fewer digits: the first entry they begin
+        {"99999", 10010},  // no entry: the selection stays
+        {"", 10010},       // empty slot: the selection stays
+    };
+    Open(MakeGame());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Click(Edit(2));
+        ASSERT_EQ(m_dlg->GetSelectedVoiceId(), 10010);
+        m_dlg->m_strTauntDM1 = c.value;
+        m_dlg->UpdateData(false);
+        Click(Edit(1));
+        EXPECT_EQ(m_dlg->GetSelectedVoiceId(), c.expected);
+        EXPECT_EQ(VoiceText()->toPlainText().toStdString(), LineOf(c.expected));
+        EXPECT_TRUE(m_dlg->m_cbVoiceList->currentText().startsWith(QString::number(c.expected)));
+    }
+}
+
+TEST_F(TauntDlgTest, TauntButtonPutsTheSelectedVoiceIntoItsSlotOnly) {
+    Open(MakeGame());
+    Click(Edit(1));  // selects 10005
+    ASSERT_EQ(m_dlg->GetSelectedVoiceId(), 10005);
+
+    Click(Button("IDC_SET_HARM2"));
+
+    EXPECT_EQ(m_dlg->m_strTauntHARM2, "10005");
+    EXPECT_EQ(Edit(6)->text(), QStringLiteral("10005"));
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        if (slot != 6) {
+            EXPECT_EQ(m_dlg->Slot(slot), std::to_string(m_game.m_aTaunts[slot]));
+        }
+    }
+    EXPECT_EQ(m_dlg->GetSelectedVoiceId(), 10005);
+}
+
+TEST_F(TauntDlgTest, TauntButtonWithNothingSelectedLeavesTheSlot) {
+    Open(MakeGame());
+    m_dlg->m_cbVoiceList->setCurrentIndex(-1);
+
+    Click(Button("IDC_SET_DM3"));
+
+    EXPECT_EQ(m_dlg->m_strTauntDM3, std::to_string(m_game.m_aTaunts[3]));
+    EXPECT_EQ(Edit(3)->text().toStdString(), std::to_string(m_game.m_aTaunts[3]));
+}
+
+TEST_F(TauntDlgTest, TypedDigitsAreTheSlotValueAndAreSaved) {
+    Open(MakeGame());
+    Click(Edit(1));
+    QTest::keyClick(Edit(1), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Edit(1), QStringLiteral("12x3a45"));  // letters are refused
+    EXPECT_EQ(Edit(1)->text(), QStringLiteral("12345"));
+
+    // Leaving the edit keeps what was typed; the next focus searches with it.
+    Click(Edit(2));
+    EXPECT_EQ(Edit(1)->text(), QStringLiteral("12345"));
+    EXPECT_EQ(m_dlg->m_strTauntDM1, "12345");
+    Click(Edit(1));
+    EXPECT_EQ(m_dlg->GetSelectedVoiceId(), 12345);
+
+    Action("ID_FILE_SAVE")->trigger();
+    EXPECT_NE(ReadFile(Cfg()).find("\"TauntDM1\" \"12345\"\r\n"), std::string::npos);
+}
+
+TEST_F(TauntDlgTest, SaveWritesTheSlotsAndConfirmsOnce) {
+    Open(MakeGame());
+    Click(Edit(1));
+    Click(Button("IDC_SET_UNITY0"));
+    const std::string before = ReadFile(Cfg());
+
+    Action("ID_FILE_SAVE")->trigger();
+
+    ASSERT_EQ(m_prompts.m_messages.size(), 1u);
+    EXPECT_EQ(m_prompts.m_messages[0], QString::fromLatin1(kSavedMessage));
+    std::string expected = before;
+    const std::string oldLine = "\"TauntUnity0\" \"" + std::to_string(m_game.m_aTaunts[8]) + "\"";
+    expected.replace(expected.find(oldLine), oldLine.size(), "\"TauntUnity0\" \"10005\"");
+    EXPECT_EQ(ReadFile(Cfg()), expected);
+}
+
+TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
+    struct Case {
+        const char* what;
+        void (*damage)(const fs::path& cfg);
+    };
+    const Case cases[] = {
+        {"read-only file",
+         [](const fs::path& cfg) {
+             fs::permissions(
+                 cfg, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         }},
+        {"missing file", [](const fs::path& cfg) { fs::remove(cfg); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_prompts.m_messages.clear();
+        Open(MakeGame());
+        Click(Edit(1));
+        Click(Button("IDC_SET_DM0"));
+        c.damage(Cfg());
+        const bool existed = fs::exists(Cfg());
+        const std::string before = existed ? ReadFile(Cfg()) : std::string();
+
+        Action("ID_FILE_SAVE")->trigger();
+
+        ASSERT_EQ(m_prompts.m_messages.size(), 1u);
+        EXPECT_NE(m_prompts.m_messages[0], QString::fromLatin1(kSavedMessage));
+        EXPECT_EQ(m_prompts.m_messages[0].toStdString(), m_dlg->m_config.GetLastError());
+        EXPECT_FALSE(m_prompts.m_messages[0].isEmpty());
+        EXPECT_EQ(fs::exists(Cfg()), existed);
+        if (existed) {
+            EXPECT_EQ(ReadFile(Cfg()), before);
+            fs::permissions(Cfg(), fs::perms::owner_all);
+        }
+        m_dlg.reset();
+    }
+}
+
+TEST_F(TauntDlgTest, EveryWayOutStopsPlaybackAndRemovesTheTemporaryFile) {
+    struct Case {
+        const char* what;
+        int result;
+        void (*close)(TauntDlgTest& t);
+    };
+    const Case cases[] = {
+        {"Enter in a slot edit", QDialog::Accepted,
+         [](TauntDlgTest& t) {
+             t.Click(t.Edit(4));
+             QTest::keyClick(t.Edit(4), Qt::Key_Return);
+         }},
+        {"Enter in the voice list's field", QDialog::Accepted,
+         [](TauntDlgTest& t) {
+             QLineEdit* field = t.m_dlg->m_cbVoiceList->lineEdit();
+             t.Click(field);
+             QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+         }},
+        {"Esc", QDialog::Rejected,
+         [](TauntDlgTest& t) { QTest::keyClick(t.Edit(4), Qt::Key_Escape); }},
+        {"close box", QDialog::Rejected, [](TauntDlgTest& t) { t.m_dlg->close(); }},
+        {"File > Exit", QDialog::Accepted,
+         [](TauntDlgTest& t) { t.Action("ID_FILE_EXIT")->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(MakeGame(3.0));
+        Click(Button("IDC_PLAY"));
+        ASSERT_TRUE(m_dlg->m_player.IsLoaded());
+        ASSERT_TRUE(HasTempFiles());
+
+        c.close(*this);
+
+        EXPECT_FALSE(m_dlg->isVisible());
+        EXPECT_EQ(m_dlg->result(), c.result);
+        EXPECT_FALSE(m_dlg->m_player.IsLoaded());
+        EXPECT_FALSE(HasTempFiles());
+        m_dlg.reset();
+    }
+}
+
+TEST_F(TauntDlgTest, EnterOnAFocusedButtonPressesItInsteadOfClosing) {
+    Open(MakeGame());
+    Click(Edit(1));  // selects 10005
+    QPushButton* button = Button("IDC_SET_UNITY3");
+    button->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(button, Qt::Key_Return);
+
+    EXPECT_TRUE(m_dlg->isVisible());
+    EXPECT_EQ(m_dlg->m_strTauntUnity3, "10005");
+}
+
+TEST_F(TauntDlgTest, TabVisitsTheControlsInTemplateOrder) {
+    Open(MakeGame());
+    QStringList expected;
+    for (const char* name :
+         {"IDC_EDIT_DM1", "IDC_EDIT_DM2", "IDC_EDIT_DM3", "IDC_EDIT_HARM0", "IDC_EDIT_HARM1",
+          "IDC_EDIT_HARM2", "IDC_EDIT_HARM3", "IDC_EDIT_UNITY0", "IDC_EDIT_UNITY1",
+          "IDC_EDIT_UNITY2", "IDC_EDIT_UNITY3", "IDC_VOICE_TEXT", "IDC_VOICE_LIST", "IDC_PLAY",
+          "IDC_STOP", "IDC_SET_DM0"}) {
+        expected << QLatin1StringView(name);
+    }
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        // The voice list's field stands for the list.
+        if (focus && focus->parentWidget() == m_dlg->m_cbVoiceList) {
+            focus = m_dlg->m_cbVoiceList;
+        }
+        visited << (focus ? focus->objectName() : QStringLiteral("(none)"));
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(VoiceText()->toPlainText().count(QLatin1Char('\t')), 0);
+}
+
+TEST_F(TauntDlgTest, PlayedVoiceEndsByItselfAndItsFileGoes) {
+    Open(MakeGame(0.2));
+    ASSERT_EQ(m_dlg->GetSelectedVoiceId(), 10000);
+
+    Click(Button("IDC_PLAY"));
+    ASSERT_TRUE(m_dlg->m_player.IsLoaded());
+    ASSERT_EQ(m_dlg->m_catalog.m_aTempFiles.size(), 1u);
+    const std::string tempFile = m_dlg->m_catalog.m_aTempFiles[0];
+    EXPECT_TRUE(fs::exists(tempFile));
+    EXPECT_EQ(fs::path(tempFile).filename(), "10000.wav");
+
+    QTRY_VERIFY_WITH_TIMEOUT(!m_dlg->m_player.IsLoaded(), kPlaybackTimeoutMs);
+    EXPECT_EQ(m_dlg->m_player.GetInstance(), 0u);
+    EXPECT_TRUE(m_dlg->m_catalog.m_aTempFiles.empty());
+    EXPECT_FALSE(fs::exists(tempFile));
+    EXPECT_TRUE(m_prompts.m_messages.empty());
+}
+
+TEST_F(TauntDlgTest, StopDuringPlaybackEndsItAndRemovesTheFile) {
+    Open(MakeGame(5.0));
+    Click(Button("IDC_PLAY"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_dlg->m_player.IsPlaying(), kPlaybackTimeoutMs);
+    const std::string tempFile = m_dlg->m_catalog.m_aTempFiles.at(0);
+
+    Click(Button("IDC_STOP"));
+
+    EXPECT_FALSE(m_dlg->m_player.IsLoaded());
+    EXPECT_FALSE(fs::exists(tempFile));
+    EXPECT_TRUE(m_dlg->m_catalog.m_aTempFiles.empty());
+
+    // Stop again with nothing playing changes nothing.
+    Click(Button("IDC_STOP"));
+    EXPECT_TRUE(m_prompts.m_messages.empty());
+}
+
+TEST_F(TauntDlgTest, PlayWhilePlayingReplacesTheVoiceAndIgnoresTheOldPipeline) {
+    Open(MakeGame(5.0));
+    Click(Button("IDC_PLAY"));
+    ASSERT_TRUE(m_dlg->m_player.IsLoaded());
+    const std::uintptr_t first = m_dlg->m_player.GetInstance();
+
+    Click(Edit(1));  // selects 10005
+    Click(Button("IDC_PLAY"));
+
+    ASSERT_TRUE(m_dlg->m_player.IsLoaded());
+    EXPECT_NE(m_dlg->m_player.GetInstance(), first);
+    ASSERT_EQ(m_dlg->m_catalog.m_aTempFiles.size(), 1u);
+    EXPECT_EQ(fs::path(m_dlg->m_catalog.m_aTempFiles[0]).filename(), "10005.wav");
+    EXPECT_FALSE(
+        fs::exists(fs::path(m_dlg->m_catalog.m_aTempFiles[0]).parent_path() / "10000.wav"));
+
+    // A late notice of the released pipeline touches nothing.
+    QCoreApplication::postEvent(m_dlg.get(), new CVoiceNotifyEvent(first));
+    QCoreApplication::sendPostedEvents(m_dlg.get(), CVoiceNotifyEvent::kType);
+    EXPECT_TRUE(m_dlg->m_player.IsLoaded());
+    EXPECT_EQ(m_dlg->m_catalog.m_aTempFiles.size(), 1u);
+}
+
+TEST_F(TauntDlgTest, PlayWithoutAnArchivedVoiceSaysSoAndLeavesThePlayer) {
+    struct Case {
+        const char* what;
+        bool removeArchive;
+        int selection;  // list index; -1 is nothing selected
+    };
+    const Case cases[] = {
+        {"nothing selected", false, -1},
+        {"voice not in the archive", false, 3},  // 10003
+        {"no archive", true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = MakeGame();
+        if (c.removeArchive) {
+            fs::remove(m_folder.path() / "Vantelle2.rez");
+        }
+        m_prompts.m_messages.clear();
+        Open(folder);
+        m_prompts.m_messages.clear();  // the catalogue's own report of a missing archive
+        m_dlg->m_cbVoiceList->setCurrentIndex(c.selection);
+
+        Click(Button("IDC_PLAY"));
+
+        EXPECT_EQ(m_prompts.m_messages, std::vector<QString>{QString::fromLatin1(kNoWavMessage)});
+        EXPECT_FALSE(m_dlg->m_player.IsLoaded());
+        EXPECT_TRUE(m_dlg->m_catalog.m_aTempFiles.empty());
+        m_dlg.reset();
+    }
+}
+
+TEST_F(TauntDlgTest, AboutBoxOpensFromTheMenuAndChangesNothing) {
+    Open(MakeGame());
+    Click(Edit(1));
+    QStringList texts;
+    QTimer::singleShot(0, [&texts] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("About Jibeloom"));
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+
+    Action("ID_APP_ABOUT")->trigger();
+
+    const QString all = texts.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QLatin1StringView(kAboutVersionText)));
+    EXPECT_TRUE(all.contains(QLatin1StringView(kMakerName)));
+    EXPECT_TRUE(all.contains(QLatin1StringView(kContactAddress)));
+    EXPECT_TRUE(m_dlg->isVisible());
+    EXPECT_EQ(m_dlg->GetSelectedVoiceId(), 10005);
+    EXPECT_EQ(m_dlg->m_strTauntDM1, std::to_string(m_game.m_aTaunts[1]));
+}
+
+TEST_F(TauntDlgTest, LayoutKeepsTheTemplateWhateverTheEntries) {
+    Open(MakeGame());
+    // Long entries must not widen the list beyond its place in the template.
+    const QRect list = m_dlg->m_cbVoiceList->geometry();
+    const QRect text = VoiceText()->geometry();
+    EXPECT_EQ(list.left(), text.left());
+    EXPECT_EQ(list.width(), text.width());
+    EXPECT_LE(list.bottom(), text.top());
+    EXPECT_LE(m_dlg->sizeHint().width(), m_dlg->width());
+    // Each button stands left of its slot's edit, in the same row.
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        const QRect edit = Edit(slot)->geometry();
+        const QRect button = m_dlg
+                                 ->findChild<QPushButton*>(Edit(slot)->objectName().replace(
+                                     QStringLiteral("IDC_EDIT_"), QStringLiteral("IDC_SET_")))
+                                 ->geometry();
+        EXPECT_EQ(button.top(), edit.top());
+        EXPECT_LT(button.right(), edit.left());
+    }
+    EXPECT_EQ(m_dlg->minimumSize(), m_dlg->maximumSize());
+}
+
+}  // namespace
+}  // namespace jibeloom

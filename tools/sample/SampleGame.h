@@ -1,0 +1,39 @@
+#pragma once
+// A sample game folder for trying Jibeloom without the game: an autoexec.cfg
+// with the twelve taunt lines among other console lines, and a Vantelle2.rez
+// whose "Voice" directory holds a short tune for each of a few hundred voices,
+// beside directories of other resources. Used by tools/make-sample-game, the
+// window tests and the start-up benchmark.
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace jibeloom {
+
+class CSampleGame {
+public:
+    // The taunt values written into autoexec.cfg, in slot storage order.
+    std::array<int, 12> m_aTaunts{10000, 10005, 10010, 10100, 11000, 11234,
+                                  11500, 12000, 12345, 13000, 13500, 13757};
+    // Voices that get a WAV file in the archive; the taunts' voices are added.
+    std::vector<int> m_aVoiceIds = SpreadVoiceIds(300);
+    // Length of each voice's tune.
+    double m_dVoiceSeconds = 0.6;
+    // Write the few non-voice directories as well.
+    bool m_bOtherDirectories = true;
+
+    // `count` IDs spread evenly over 10000..13757, both ends included.
+    static std::vector<int> SpreadVoiceIds(int count);
+
+    // The autoexec.cfg bytes: CR LF line ends.
+    std::string AutoexecText() const;
+    // A short tune of three notes that differs from voice to voice (16-bit PCM).
+    static std::vector<unsigned char> VoiceWav(int voiceId, double seconds);
+
+    // Writes both files into `folder` (which must exist). False, with the
+    // reason in `error`, when a file cannot be written.
+    bool Write(const std::string& folder, std::string& error) const;
+};
+
+}  // namespace jibeloom
