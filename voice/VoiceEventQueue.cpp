@@ -50,6 +50,11 @@ bool CVoiceEventQueue::Pop(long& code, long& param1, long& param2) {
     return true;
 }
 
+void CVoiceEventQueue::Discard() {
+    std::lock_guard lock(m_queueMutex);
+    m_aEvents.clear();
+}
+
 void CVoiceEventQueue::Close() {
     std::lock_guard lock(m_ownerMutex);
     m_bClosed = true;

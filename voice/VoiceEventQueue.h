@@ -25,6 +25,8 @@ public:
     void Push(long code, long param1, long param2);
     // Takes the oldest queued event without waiting; false when none is queued.
     bool Pop(long& code, long& param1, long& param2);
+    // Drops every queued event.
+    void Discard();
     // Once it returns, no call to the owner is running or will be made.
     void Close();
 

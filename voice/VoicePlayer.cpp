@@ -204,8 +204,10 @@ bool CVoicePlayer::Load(const std::string& path) {
     // From here on an error is a playback event, not a failed preroll.
     events.PrerollDone(false);
     if (ret != GST_STATE_CHANGE_SUCCESS && ret != GST_STATE_CHANGE_NO_PREROLL) {
-        // Held: the pipeline stays until Unload, but lets go of the file and its threads.
+        // Held: the pipeline stays until Unload, but lets go of the file and its
+        // threads. Further errors of the failed preroll are no playback events.
         gst_element_set_state(pipeline, GST_STATE_NULL);
+        events.Discard();
         return m_bLoaded;
     }
     m_bLoaded = true;

@@ -218,6 +218,11 @@ std::vector<std::uint8_t> MakeToneWav(WavFormat fmt, double seconds,
                     b.I16(s);
                 }
             }
+            if (b.Size() % 2 != 0) {
+                // An odd data chunk would need a pad byte after it, and GStreamer's
+                // wavparse (1.22) fails on a padded chunk at the end of a file.
+                b.U8(128);
+            }
             data = std::move(b.Data());
             break;
         }

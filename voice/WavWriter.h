@@ -8,7 +8,8 @@
 //
 // Formats: 8-bit unsigned PCM (tag 1), 16-bit PCM (tag 1), IMA ADPCM (tag 0x11)
 // and Microsoft ADPCM (tag 2), the ADPCM ones with a "fact" chunk holding the true
-// sample count; their last block is padded with silence to a whole block.
+// sample count; their last block is padded with silence to a whole block. 8-bit
+// data of an odd length gets one more silent sample, so no chunk needs a pad byte.
 
 #include <cstdint>
 #include <string>

@@ -1,0 +1,130 @@
+#include "voice/VoiceLineTable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace jibeloom {
+namespace {
+
+// ‘ “ ” ß ü ö in UTF-8.
+const std::string kNonAscii =
+    "\xE2\x80\x98Gr\xC3\xBC\xC3\x9F dich\xE2\x80\x9D, sagt er: "
+    "\xE2\x80\x9CSch\xC3\xB6n.\xE2\x80\x9D";
+
+std::string LongLine() {
+    std::string line;
+    while (line.size() < 817) {
+        line += "Two sentences here. And another one, with a comma; ";
+    }
+    line.resize(817);
+    line.back() = '!';  // a cut-off copy would lose this
+    return line;
+}
+
+// Out of order, with CRLF, a BOM, bad lines, an empty text, a duplicate and no
+// newline at the end.
+std::string FixtureText() {
+    return "\xEF\xBB\xBF"
+           "10002\t" +
+           kNonAscii +
+           "\r\n"
+           "101\t&About Jibeloom...\n"
+           "9999\tbelow the list\n"
+           "10000\t" +
+           LongLine() +
+           "\n"
+           "10003\t\n"
+           "no tab here\n"
+           "+10004\tsigned\n"
+           "10005x\tnot a number\n"
+           "99999999999\tbeyond int\n"
+           "\tno id\n"
+           "10006\tfirst\n"
+           "10006\tsecond\n"
+           "13999\tlast listed\n"
+           "14000\tnever listed\n"
+           "10001\tno newline at the end";
+}
+
+TEST(VoiceLineTable, FillVoiceListGivesTheRangeAscendingWithWholeTexts) {
+    const auto table = CVoiceLineTable::FromText(FixtureText());
+    const auto list = FillVoiceList(table);
+
+    const std::vector<std::pair<int, std::string>> expected = {
+        {10000, "10000 - " + LongLine()}, {10001, "10001 - no newline at the end"},
+        {10002, "10002 - " + kNonAscii},  {10006, "10006 - second"},
+        {13999, "13999 - last listed"},
+    };
+    ASSERT_EQ(list.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(list[i].m_nVoiceId, expected[i].first) << i;
+        EXPECT_EQ(list[i].m_strText, expected[i].second) << i;
+    }
+}
+
+TEST(VoiceLineTable, LookupReturnsWholeTextsAndClearsOnMiss) {
+    const auto table = CVoiceLineTable::FromText(FixtureText());
+    const std::vector<std::pair<int, std::string>> hits = {
+        {10000, LongLine()},
+        {10002, kNonAscii},
+        {101, "&About Jibeloom..."},
+        {14000, "never listed"},
+        {10006, "second"},
+        {9999, "below the list"},
+        {10001, "no newline at the end"},
+    };
+    for (const auto& [id, text] : hits) {
+        std::string got = "stale";
+        EXPECT_TRUE(table.Lookup(id, got)) << id;
+        EXPECT_EQ(got, text) << id;
+    }
+    for (int id : {10003, 10004, 10005, 13757, 0, -1, 2147483647}) {
+        std::string got = "stale";
+        EXPECT_FALSE(table.Lookup(id, got)) << id;
+        EXPECT_EQ(got, "") << id;
+    }
+}
+
+TEST(VoiceLineTable, MalformedTextIsSkippedSafely) {
+    const std::vector<std::pair<std::string, std::size_t>> cases = {
+        {"", 0},
+        {"\xEF\xBB\xBF", 0},
+        {"\n\n\r\n\t\t\t\n", 0},
+        {"12\t", 0},
+        {"-5\tnegative\n2147483648\ttoo big\n", 0},
+        {std::string("7\tnul\0inside\n", 13), 1},
+        {"8\ttab\tin text\n\r", 1},
+        {"\xFF\xFE"
+         "9\tnot a BOM we know\n",
+         0},
+    };
+    for (const auto& [text, size] : cases) {
+        EXPECT_EQ(CVoiceLineTable::FromText(text).Size(), size) << testing::PrintToString(text);
+    }
+    std::string got;
+    ASSERT_TRUE(CVoiceLineTable::FromText(std::string("7\tnul\0inside\n", 13)).Lookup(7, got));
+    EXPECT_EQ(got, std::string("nul\0inside", 10));
+}
+
+TEST(VoiceLineTable, BuiltInTableHasEveryVoiceOfTheGame) {
+    const auto& table = CVoiceLineTable::BuiltIn();
+    const auto list = FillVoiceList(table);
+    ASSERT_EQ(list.size(), 3758u);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ASSERT_EQ(list[i].m_nVoiceId, 10000 + static_cast<int>(i));
+    }
+    EXPECT_EQ(list.front().m_strText, "10000 - (no subtitle)");
+    EXPECT_EQ(list.back().m_strText, "13757 - (no subtitle)");
+
+    std::string text;
+    EXPECT_TRUE(table.Lookup(14000, text));
+    EXPECT_EQ(text, "(no subtitle)");
+    EXPECT_FALSE(table.Lookup(101, text));  // the About item is the window's string
+    EXPECT_FALSE(table.Lookup(13758, text));
+}
+
+}  // namespace
+}  // namespace jibeloom

@@ -1,0 +1,381 @@
+// Real playback through GStreamer, mostly on the system's default sink (a
+// silent one that keeps real time on a machine without a sound card). The
+// waits below only guard against hangs; nothing here measures speed.
+#include "voice/VoicePlayer.h"
+
+#include <gst/gst.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TempDir.h"
+#include "voice/WavWriter.h"
+
+namespace jibeloom {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kHangGuard = 10s;
+
+class RecordingOwner : public IVoiceNotifyOwner {
+public:
+    void PostVoiceNotify(std::uintptr_t instance) override {
+        std::lock_guard lock(m_mutex);
+        m_aPosts.push_back(instance);
+        if (m_bClosed) {
+            ++m_nLateCalls;
+        }
+        m_changed.notify_all();
+    }
+    bool WaitForPost(std::uintptr_t instance) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, kHangGuard, [&] {
+            return std::find(m_aPosts.begin(), m_aPosts.end(), instance) != m_aPosts.end();
+        });
+    }
+    std::vector<std::uintptr_t> Posts() {
+        std::lock_guard lock(m_mutex);
+        return m_aPosts;
+    }
+    // From now on every call is a fault.
+    void Close() {
+        std::lock_guard lock(m_mutex);
+        m_bClosed = true;
+    }
+    int LateCalls() {
+        std::lock_guard lock(m_mutex);
+        return m_nLateCalls;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::uintptr_t> m_aPosts;
+    bool m_bClosed = false;
+    int m_nLateCalls = 0;
+};
+
+// What the window's handler does: on a notification, read events up to an ending one.
+// 0 when no ending event arrives.
+long WaitForEnding(CVoicePlayer& player, RecordingOwner& owner) {
+    const std::uintptr_t instance = player.GetInstance();
+    const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!owner.WaitForPost(instance)) {
+            return 0;
+        }
+        long code = 0, p1 = 0, p2 = 0;
+        while (player.GetEvent(instance, code, p1, p2)) {
+            player.FreeEventParams(code, p1, p2);
+            if (code == EC_COMPLETE || code == EC_USERABORT || code == EC_ERRORABORT) {
+                return code;
+            }
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return 0;
+}
+
+std::vector<std::uint8_t> Le(std::uint32_t v, int bytes) {
+    std::vector<std::uint8_t> out;
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+    return out;
+}
+
+// A WAV file around any format chunk and data.
+std::vector<std::uint8_t> Riff(const std::vector<std::uint8_t>& fmt,
+                               const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> out = {'R', 'I', 'F', 'F'};
+    auto add = [&](const std::vector<std::uint8_t>& b) {
+        out.insert(out.end(), b.begin(), b.end());
+    };
+    add(Le(static_cast<std::uint32_t>(4 + 8 + fmt.size() + 8 + data.size()), 4));
+    add({'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    add(Le(static_cast<std::uint32_t>(fmt.size()), 4));
+    add(fmt);
+    add({'d', 'a', 't', 'a'});
+    add(Le(static_cast<std::uint32_t>(data.size()), 4));
+    add(data);
+    return out;
+}
+
+class VoicePlayerTest : public testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const std::string path = m_dir.str() + "/" + name;
+        EXPECT_TRUE(WriteWavFile(path, bytes));
+        return path;
+    }
+    std::string Tone(WavFormat fmt, double seconds = 0.1, int rate = 22050) {
+        return Write("tone" + std::to_string(m_nFiles++) + ".wav",
+                     MakeToneWav(fmt, seconds, {440.0, 660.0}, rate));
+    }
+
+    test::TempDir m_dir;
+    int m_nFiles = 0;
+};
+
+TEST_F(VoicePlayerTest, PlaysEachFormatToTheEndAndNotifiesTheOwner) {
+    for (WavFormat fmt :
+         {WavFormat::Pcm8, WavFormat::Pcm16, WavFormat::ImaAdpcm, WavFormat::MsAdpcm}) {
+        SCOPED_TRACE(static_cast<int>(fmt));
+        CVoicePlayer player;
+        RecordingOwner owner;
+        ASSERT_TRUE(player.Load(Tone(fmt)));
+        EXPECT_TRUE(player.IsLoaded());
+        EXPECT_NEAR(player.m_duration, 0.1, 0.05);
+        player.SetNotifyOwner(&owner);
+        player.Run();
+        EXPECT_EQ(WaitForEnding(player, owner), EC_COMPLETE);
+        long code = 0, p1 = 0, p2 = 0;
+        EXPECT_FALSE(player.GetEvent(player.GetInstance(), code, p1, p2));
+    }
+}
+
+TEST_F(VoicePlayerTest, PlaysMp3InsideWav) {
+    for (const char* needed : {"lamemp3enc", "mpg123audiodec"}) {
+        gst_init(nullptr, nullptr);
+        GstElementFactory* f = gst_element_factory_find(needed);
+        if (f == nullptr) {
+            GTEST_SKIP() << needed << " is not installed";
+        }
+        gst_object_unref(f);
+    }
+    const std::string mp3Path = m_dir.str() + "/tone.mp3";
+    GstElement* encode = gst_parse_launch(
+        "audiotestsrc num-buffers=4 samplesperbuffer=1152 ! audio/x-raw,rate=22050,channels=1 ! "
+        "lamemp3enc target=bitrate bitrate=32 cbr=true ! filesink name=out",
+        nullptr);
+    ASSERT_NE(encode, nullptr);
+    GstElement* out = gst_bin_get_by_name(GST_BIN(encode), "out");
+    g_object_set(out, "location", mp3Path.c_str(), nullptr);
+    gst_object_unref(out);
+    gst_element_set_state(encode, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(encode);
+    GstMessage* msg = gst_bus_timed_pop_filtered(
+        bus, 10 * GST_SECOND, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    ASSERT_NE(msg, nullptr);
+    EXPECT_EQ(GST_MESSAGE_TYPE(msg), GST_MESSAGE_EOS);
+    gst_message_unref(msg);
+    gst_object_unref(bus);
+    gst_element_set_state(encode, GST_STATE_NULL);
+    gst_object_unref(encode);
+
+    std::ifstream in(mp3Path, std::ios::binary);
+    const std::vector<std::uint8_t> frames((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(frames.empty());
+    // MPEGLAYER3WAVEFORMAT: tag 0x55, mono, 22050 Hz, 4000 bytes/s, then its 12 extra bytes.
+    std::vector<std::uint8_t> fmt;
+    for (auto [v, n] : std::initializer_list<std::pair<std::uint32_t, int>>{{0x55, 2},
+                                                                            {1, 2},
+                                                                            {22050, 4},
+                                                                            {4000, 4},
+                                                                            {1, 2},
+                                                                            {0, 2},
+                                                                            {12, 2},
+                                                                            {1, 2},
+                                                                            {2, 4},
+                                                                            {104, 2},
+                                                                            {1, 2},
+                                                                            {0, 2}}) {
+        const auto b = Le(v, n);
+        fmt.insert(fmt.end(), b.begin(), b.end());
+    }
+    CVoicePlayer player;
+    RecordingOwner owner;
+    ASSERT_TRUE(player.Load(Write("mp3.wav", Riff(fmt, frames))));
+    player.SetNotifyOwner(&owner);
+    player.Run();
+    EXPECT_EQ(WaitForEnding(player, owner), EC_COMPLETE);
+}
+
+TEST_F(VoicePlayerTest, RunAndStopDoNothingWhenEmptyOrHeld) {
+    const std::string tone = Tone(WavFormat::Pcm16);
+    struct Case {
+        const char* name;
+        std::string sink;
+        std::string path;
+        bool held;  // a pipeline exists, the file did not render
+    };
+    const Case cases[] = {
+        {"never loaded", "", "", false},
+        {"missing file", "", m_dir.str() + "/absent.wav", true},
+        {"folder", "", m_dir.str(), true},
+        {"no such sink", "no-such-sink-element", tone, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVoicePlayer player(c.sink);
+        RecordingOwner owner;
+        if (!c.path.empty()) {
+            EXPECT_FALSE(player.Load(c.path));
+        }
+        EXPECT_FALSE(player.IsLoaded());
+        EXPECT_EQ(player.GetInstance() != 0, c.held);
+        player.SetNotifyOwner(&owner);
+        player.Run();
+        player.Stop();
+        std::this_thread::sleep_for(200ms);  // longer than the tone would play
+        EXPECT_FALSE(player.IsPlaying());
+        EXPECT_TRUE(owner.Posts().empty());
+        player.Unload();
+        player.Unload();
+        EXPECT_EQ(player.GetInstance(), 0u);
+        long code = 0, p1 = 0, p2 = 0;
+        EXPECT_FALSE(player.GetEvent(0, code, p1, p2));
+    }
+}
+
+TEST_F(VoicePlayerTest, DamagedFileIsHeldOrEndsWithAnEventNeverHangs) {
+    const auto good = MakeToneWav(WavFormat::Pcm16, 0.1, {440.0});
+    const auto goodIma = MakeToneWav(WavFormat::ImaAdpcm, 0.1, {440.0});
+    auto patched = [](std::vector<std::uint8_t> b, std::size_t at, std::vector<std::uint8_t> v) {
+        std::copy(v.begin(), v.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
+        return b;
+    };
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
+        {"empty file", {}},
+        {"not a WAV", std::vector<std::uint8_t>(3000, 0x5A)},
+        {"header cut short", {good.begin(), good.begin() + 20}},
+        {"data cut short", {good.begin(), good.begin() + 60}},
+        {"unknown format tag", patched(good, 20, {0x77, 0x77})},
+        {"no channels", patched(good, 22, {0, 0})},
+        {"zero sample rate", patched(good, 24, {0, 0, 0, 0})},
+        {"ADPCM with block size 0", patched(goodIma, 32, {0, 0})},
+        {"data size beyond the file", patched(good, 40, {0xFF, 0xFF, 0xFF, 0x7F})},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        CVoicePlayer player;
+        RecordingOwner owner;
+        const bool loaded = player.Load(Write("damaged.wav", bytes));
+        EXPECT_EQ(player.IsLoaded(), loaded);
+        EXPECT_NE(player.GetInstance(), 0u);
+        if (loaded) {
+            player.SetNotifyOwner(&owner);
+            player.Run();
+            const long code = WaitForEnding(player, owner);
+            EXPECT_TRUE(code == EC_COMPLETE || code == EC_ERRORABORT) << code;
+        }
+    }
+}
+
+TEST_F(VoicePlayerTest, StopSilencesAtOnceRewindsAndStaysLoaded) {
+    CVoicePlayer player;
+    RecordingOwner owner;
+    ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm8, 5.0, 8000)));
+    player.SetNotifyOwner(&owner);
+    player.Run();
+    const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
+    while (player.GetPosition() < 0.05 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_GE(player.GetPosition(), 0.05);
+
+    player.Stop();
+    // A Stop that waited for the end of the 5 s file would have queued its end.
+    long code = 0, p1 = 0, p2 = 0;
+    EXPECT_FALSE(player.GetEvent(player.GetInstance(), code, p1, p2));
+    EXPECT_TRUE(player.IsLoaded());
+    EXPECT_FALSE(player.IsPlaying());
+    std::this_thread::sleep_for(200ms);
+    EXPECT_LT(player.GetPosition(), 0.05);  // rewound, and not moving on
+    EXPECT_FALSE(player.IsPlaying());
+    EXPECT_TRUE(owner.Posts().empty());
+}
+
+TEST_F(VoicePlayerTest, StopAfterTheEndRewindsForAnotherRun) {
+    CVoicePlayer player;
+    RecordingOwner owner;
+    ASSERT_TRUE(player.Load(Tone(WavFormat::ImaAdpcm)));
+    player.SetNotifyOwner(&owner);
+    player.Run();
+    ASSERT_EQ(WaitForEnding(player, owner), EC_COMPLETE);
+    player.Stop();
+    EXPECT_TRUE(player.IsLoaded());
+    player.Run();
+    EXPECT_EQ(WaitForEnding(player, owner), EC_COMPLETE);
+}
+
+TEST_F(VoicePlayerTest, ErrorDuringPlaybackIsAnEndingEvent) {
+    // A sink that fails after a few buffers stands in for a device that fails.
+    CVoicePlayer player("identity error-after=3 ! fakesink sync=true");
+    RecordingOwner owner;
+    ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm16, 1.0)));
+    player.SetNotifyOwner(&owner);
+    player.Run();
+    EXPECT_EQ(WaitForEnding(player, owner), EC_ERRORABORT);
+}
+
+TEST_F(VoicePlayerTest, NotificationOfAReleasedPipelineIsStale) {
+    CVoicePlayer player;
+    RecordingOwner owner;
+    ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm16)));
+    player.SetNotifyOwner(&owner);
+    player.Run();
+    const std::uintptr_t first = player.GetInstance();
+    ASSERT_TRUE(owner.WaitForPost(first));
+    player.Unload();  // its end-of-stream event is still unread
+
+    long code = 0, p1 = 0, p2 = 0;
+    EXPECT_FALSE(player.GetEvent(first, code, p1, p2));
+    ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm16)));
+    EXPECT_NE(player.GetInstance(), first);
+    EXPECT_FALSE(player.GetEvent(first, code, p1, p2));
+}
+
+TEST_F(VoicePlayerTest, LoadWhilePlayingReleasesTheOldPipeline) {
+    CVoicePlayer player;
+    RecordingOwner owner;
+    ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm16)));
+    player.SetNotifyOwner(&owner);
+    player.Run();
+    const std::uintptr_t first = player.GetInstance();
+
+    ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm16, 0.3)));
+    const std::size_t postsBefore = owner.Posts().size();
+    player.SetNotifyOwner(&owner);
+    player.Run();
+    // The first tone would have ended well within the second one.
+    EXPECT_EQ(WaitForEnding(player, owner), EC_COMPLETE);
+    const auto posts = owner.Posts();
+    EXPECT_EQ(
+        std::count(posts.begin() + static_cast<std::ptrdiff_t>(postsBefore), posts.end(), first),
+        0);
+}
+
+TEST_F(VoicePlayerTest, NoCallReachesTheOwnerAfterUnloadOrDestruction) {
+    const std::string tone = Tone(WavFormat::Pcm16, 0.05);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        RecordingOwner owner;
+        auto player = std::make_unique<CVoicePlayer>();
+        ASSERT_TRUE(player->Load(tone));
+        player->SetNotifyOwner(&owner);
+        player->Run();
+        // Release at different moments, around the end of the stream.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 * i));
+        if (i % 2 == 0) {
+            player->Unload();
+        } else {
+            player.reset();
+        }
+        owner.Close();
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(owner.LateCalls(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace jibeloom
