@@ -70,22 +70,25 @@ std::optional<std::string> FindGameInstallFolder() {
     // Values of any length: ask for the size, then read; again if it grew.
     std::wstring text;
     for (int attempt = 0; attempt < 4; ++attempt) {
+        DWORD type = 0;
         DWORD bytes = 0;
-        if (RegGetValueW(guard.key, nullptr, L"WorkingDirectory", RRF_RT_REG_SZ, nullptr, nullptr,
-                         &bytes) != ERROR_SUCCESS) {
+        if (RegQueryValueExW(guard.key, L"WorkingDirectory", nullptr, &type, nullptr, &bytes) !=
+                ERROR_SUCCESS ||
+            (type != REG_SZ && type != REG_EXPAND_SZ)) {
             return std::nullopt;
         }
+        // One unit more than asked for, so the text ends even when the stored
+        // value lacks its terminator.
         text.assign(bytes / sizeof(wchar_t) + 1, L'\0');
-        bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-        const LSTATUS rc = RegGetValueW(guard.key, nullptr, L"WorkingDirectory", RRF_RT_REG_SZ,
-                                        nullptr, text.data(), &bytes);
+        const LSTATUS rc = RegQueryValueExW(guard.key, L"WorkingDirectory", nullptr, &type,
+                                            reinterpret_cast<BYTE*>(text.data()), &bytes);
         if (rc == ERROR_MORE_DATA) {
             continue;
         }
         if (rc != ERROR_SUCCESS) {
             return std::nullopt;
         }
-        text.resize(std::min(text.find(L'\0'), text.size()));
+        text.resize(std::min<size_t>(text.find(L'\0'), bytes / sizeof(wchar_t)));
         if (text.empty()) {
             return std::nullopt;
         }
