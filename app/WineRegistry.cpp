@@ -247,12 +247,13 @@ public:
 
     void Line(std::string_view line, bool overlong) {
         if (m_pendingHex) {
-            if (overlong) {
-                m_pendingHex = false;
+            if (!overlong) {
+                ContinueHex(line);
                 return;
             }
-            ContinueHex(line);
-            return;
+            // Too long to be ours: drop the value, but still let a section
+            // line end the key.
+            m_pendingHex = false;
         }
         line = TrimLeft(line);
         if (line.empty()) {
