@@ -20,6 +20,12 @@ protected:
         static int argc = 1;
         static char name[] = "folder_picker_test";
         static char* argv[] = {name, nullptr};
+        // Qt's own dialog, headless: a platform theme would bring a native
+        // one that the test cannot answer.
+        qunsetenv("QT_QPA_PLATFORMTHEME");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
         s_app = new QApplication(argc, argv);
     }
     static void TearDownTestSuite() {
