@@ -9,6 +9,27 @@
 #include "voice/GstRuntime.h"
 #include "voice/VoiceEventQueue.h"
 
+// ThreadSanitizer cannot see GLib's locking (the system's GLib is not
+// instrumented), so it is told the two orderings that GStreamer guarantees the
+// bus handler: it runs only after it was installed, and never once the
+// pipeline has reached NULL.
+#if defined(__SANITIZE_THREAD__)
+#define VOICE_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VOICE_UNDER_TSAN 1
+#endif
+#endif
+#ifdef VOICE_UNDER_TSAN
+extern "C" void AnnotateHappensBefore(const char* file, int line, const volatile void* addr);
+extern "C" void AnnotateHappensAfter(const char* file, int line, const volatile void* addr);
+#define VOICE_HAPPENS_BEFORE(addr) AnnotateHappensBefore(__FILE__, __LINE__, addr)
+#define VOICE_HAPPENS_AFTER(addr) AnnotateHappensAfter(__FILE__, __LINE__, addr)
+#else
+#define VOICE_HAPPENS_BEFORE(addr) static_cast<void>(addr)
+#define VOICE_HAPPENS_AFTER(addr) static_cast<void>(addr)
+#endif
+
 namespace jibeloom {
 
 namespace {
@@ -30,6 +51,7 @@ using QueueRef = std::shared_ptr<CVoiceEventQueue>;
 // Runs on whichever thread posts the message. Every message is dropped here,
 // so nothing piles up on a bus that no main loop reads.
 GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
+    VOICE_HAPPENS_AFTER(data);
     CVoiceEventQueue& events = **static_cast<QueueRef*>(data);
     switch (GST_MESSAGE_TYPE(message)) {
         case GST_MESSAGE_ASYNC_DONE:
@@ -53,6 +75,7 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
         default:
             break;
     }
+    VOICE_HAPPENS_BEFORE(data);
     return GST_BUS_DROP;
 }
 
@@ -118,13 +141,16 @@ private:
     CPipeline(GstElement* pipeline, std::uintptr_t instance)
         : m_pPipeline(pipeline),
           m_pBus(gst_element_get_bus(pipeline)),
-          m_pEvents(std::make_shared<CVoiceEventQueue>(instance)) {
-        gst_bus_set_sync_handler(m_pBus, OnBusMessage, new QueueRef(m_pEvents), DeleteQueueRef);
+          m_pEvents(std::make_shared<CVoiceEventQueue>(instance)),
+          m_pHandlerRef(new QueueRef(m_pEvents)) {
+        VOICE_HAPPENS_BEFORE(m_pHandlerRef);
+        gst_bus_set_sync_handler(m_pBus, OnBusMessage, m_pHandlerRef, DeleteQueueRef);
     }
 
     GstElement* m_pPipeline;
     GstBus* m_pBus;
-    QueueRef m_pEvents;  // the bus handler holds a second reference
+    QueueRef m_pEvents;
+    QueueRef* m_pHandlerRef;  // the bus handler's own reference, deleted with the handler
 };
 
 std::unique_ptr<CVoicePlayer::CPipeline> CVoicePlayer::CPipeline::Create(const std::string& path,
@@ -171,6 +197,7 @@ CVoicePlayer::CPipeline::~CPipeline() {
     // setting NULL joins the streaming threads; then the handler goes.
     m_pEvents->Close();
     gst_element_set_state(m_pPipeline, GST_STATE_NULL);
+    VOICE_HAPPENS_AFTER(m_pHandlerRef);
     gst_bus_set_sync_handler(m_pBus, nullptr, nullptr, nullptr);
     gst_object_unref(m_pBus);
     gst_object_unref(m_pPipeline);

@@ -163,10 +163,8 @@ TEST_F(VoicePlayerTest, PlaysMp3InsideWav) {
     gst_object_unref(out);
     gst_element_set_state(encode, GST_STATE_PLAYING);
     GstBus* bus = gst_element_get_bus(encode);
-    GstMessage* msg = gst_bus_timed_pop_filtered(
-        bus, 10 * GST_SECOND, static_cast<GstMessageType>(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
-    ASSERT_NE(msg, nullptr);
-    EXPECT_EQ(GST_MESSAGE_TYPE(msg), GST_MESSAGE_EOS);
+    GstMessage* msg = gst_bus_timed_pop_filtered(bus, 10 * GST_SECOND, GST_MESSAGE_EOS);
+    ASSERT_NE(msg, nullptr) << "encoding did not finish";
     gst_message_unref(msg);
     gst_object_unref(bus);
     gst_element_set_state(encode, GST_STATE_NULL);
