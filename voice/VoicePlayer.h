@@ -25,8 +25,8 @@ public:
     virtual ~IVoiceNotifyOwner() = default;
     // Called from any GStreamer thread each time an event is queued, with the
     // instance value of the pipeline that queued it. It must only hand the value
-    // over to the owner's own thread (post an event): it must not call the player
-    // except GetEvent and FreeEventParams, and must not wait for the owner's thread.
+    // over to the owner's own thread (post an event): it must not call the player,
+    // and must not wait for the owner's thread.
     virtual void PostVoiceNotify(std::uintptr_t instance) = 0;
 };
 
@@ -42,6 +42,7 @@ public:
     CVoicePlayer(const CVoicePlayer&) = delete;
     CVoicePlayer& operator=(const CVoicePlayer&) = delete;
 
+    // path: the file's name as the file system spells it (UTF-8 on Windows).
     // Unloads first when not Empty, then builds a pipeline for the file and prerolls
     // it (bounded wait). Returns m_bLoaded: true when Loaded; false leaves it Held, or
     // Empty when no pipeline could be built (GStreamer or a plugin missing).

@@ -117,8 +117,9 @@ protected:
         EXPECT_TRUE(WriteWavFile(path, bytes));
         return path;
     }
+    // The names hold a space and a non-ASCII letter, as a game folder may.
     std::string Tone(WavFormat fmt, double seconds = 0.1, int rate = 22050) {
-        return Write("tone" + std::to_string(m_nFiles++) + ".wav",
+        return Write("t\xC3\xB6ne " + std::to_string(m_nFiles++) + ".wav",
                      MakeToneWav(fmt, seconds, {440.0, 660.0}, rate));
     }
 

@@ -1,0 +1,6 @@
+# The sound player: Load to playing against a bare GStreamer pipeline, and the
+# voice line table.
+pkg_check_modules(VOICE_BENCH_GST REQUIRED IMPORTED_TARGET gstreamer-1.0)
+add_executable(bench_voice ${CMAKE_CURRENT_LIST_DIR}/bench_voice.cpp)
+target_link_libraries(bench_voice PRIVATE jibeloom_voice benchmark::benchmark PkgConfig::VOICE_BENCH_GST)
+target_compile_options(bench_voice PRIVATE ${JIBELOOM_WARNINGS})
