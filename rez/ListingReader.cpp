@@ -17,7 +17,7 @@ ListingReader::ListingReader(const RezFile& file, std::uint64_t position, std::u
 }
 
 bool ListingReader::Fill(std::size_t need) {
-    std::size_t available = m_nEnd - m_nBegin;
+    const std::size_t available = m_nEnd - m_nBegin;
     if (available >= need) {
         return true;
     }
@@ -42,15 +42,6 @@ bool ListingReader::Fill(std::size_t need) {
     return m_nEnd - m_nBegin >= need;
 }
 
-bool ListingReader::Read(void* destination, std::size_t count) {
-    if (!Fill(count)) {
-        return false;
-    }
-    std::memcpy(destination, m_buffer.data() + m_nBegin, count);
-    m_nBegin += count;
-    return true;
-}
-
 bool ListingReader::Skip(std::uint64_t count) {
     if (count > Remaining()) {
         return false;
@@ -67,38 +58,41 @@ bool ListingReader::Skip(std::uint64_t count) {
     return true;
 }
 
-bool ListingReader::ReadString(std::string* out, std::size_t maxLength) {
-    if (out != nullptr) {
-        out->clear();
+bool ListingReader::ReadString(std::string_view& out, std::size_t maxLength) {
+    // The terminator must lie among the next maxLength + 1 bytes.
+    const std::size_t span =
+        static_cast<std::size_t>(std::min<std::uint64_t>(maxLength + 1, Remaining()));
+    const unsigned char* start = Peek(span);
+    if (start == nullptr) {
+        return false;
     }
-    // A string cannot be longer than what is left of the listing.
-    maxLength = static_cast<std::size_t>(std::min<std::uint64_t>(maxLength, Remaining()));
-    std::size_t scanned = 0;
+    // Names are short; a plain loop beats a library call here.
+    std::size_t length = 0;
+    while (length < span && start[length] != 0) {
+        ++length;
+    }
+    if (length == span) {
+        return false;
+    }
+    out = std::string_view(reinterpret_cast<const char*>(start), length);
+    m_nBegin += length + 1;
+    return true;
+}
+
+bool ListingReader::SkipLongString() {
     for (;;) {
         if (m_nBegin == m_nEnd && !Fill(1)) {
             return false;
         }
-        // Look for the terminator among at most maxLength + 1 bytes in all.
-        const std::size_t allowed = maxLength - scanned + 1;
-        const std::size_t span = std::min(m_nEnd - m_nBegin, allowed);
         const unsigned char* start = m_buffer.data() + m_nBegin;
-        const void* zero = std::memchr(start, 0, span);
-        const std::size_t length =
-            zero != nullptr
-                ? static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - start)
-                : span;
-        if (out != nullptr) {
-            out->append(reinterpret_cast<const char*>(start), length);
-        }
+        const std::size_t available = m_nEnd - m_nBegin;
+        const void* zero = std::memchr(start, 0, available);
         if (zero != nullptr) {
-            m_nBegin += length + 1;
+            m_nBegin +=
+                static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - start) + 1;
             return true;
         }
-        m_nBegin += length;
-        scanned += length;
-        if (span == allowed) {
-            return false;  // too long
-        }
+        m_nBegin = m_nEnd;
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace jibeloom {
@@ -13,8 +13,11 @@ class RezFile;
 
 class ListingReader {
 public:
-    // Listings up to this size are read with one file read.
+    // Listings up to this size are read with one file read; longer ones
+    // through a window of this size.
     static constexpr std::size_t kWindowSize = 64 * 1024;
+    // Peek and ReadString never need more than this at once.
+    static constexpr std::size_t kMaxPeek = 4 * 1024;
 
     // The caller checks that the listing lies inside the file. `buffer` is
     // reused storage for the window; it must outlive the reader.
@@ -24,15 +27,31 @@ public:
     std::uint64_t Remaining() const { return m_nUnread + (m_nEnd - m_nBegin); }
     bool AtEnd() const { return Remaining() == 0; }
 
-    // Each fails when the listing ends first or the file gives fewer bytes.
-    bool Read(void* destination, std::size_t count);
+    // The next `count` bytes (at most kMaxPeek), valid until the next call;
+    // null when the listing ends first or the file gives fewer bytes.
+    const unsigned char* Peek(std::size_t count) {
+        return m_nEnd - m_nBegin >= count || Fill(count) ? m_buffer.data() + m_nBegin : nullptr;
+    }
+    // Passes over bytes that Peek has shown.
+    void Consume(std::size_t count) { m_nBegin += count; }
+
+    // Passes over `count` bytes; false when the listing ends first.
     bool Skip(std::uint64_t count);
-    // A zero-terminated string of at most `maxLength` bytes before its zero;
-    // `out` may be null to skip it.
-    bool ReadString(std::string* out, std::size_t maxLength);
+    // A zero-terminated string of at most `maxLength` (at most kMaxPeek - 1)
+    // bytes before its zero, viewed in place until the next call.
+    bool ReadString(std::string_view& out, std::size_t maxLength);
+    // Passes over a zero-terminated string of any length inside the listing.
+    bool SkipString() {
+        if (m_nBegin < m_nEnd && m_buffer[m_nBegin] == 0) {
+            ++m_nBegin;  // the usual empty description
+            return true;
+        }
+        return SkipLongString();
+    }
 
 private:
     bool Fill(std::size_t need);
+    bool SkipLongString();
 
     const RezFile& m_file;
     std::vector<unsigned char>& m_buffer;

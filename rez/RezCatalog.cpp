@@ -7,7 +7,9 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
 
 #include "config/GamePath.h"
 #include "rez/ListingReader.h"
@@ -129,7 +131,7 @@ void CRezCatalog::Serialize(const RezFile& file, const std::string& fileName,
                             const std::string& title) {
     m_aDirs.clear();
     m_index.clear();
-    m_bIndexed = false;
+    m_nIndexed = 0;
     m_rezHeader.fill(0);
 
     // Bytes missing from a short file read as zero.
@@ -186,33 +188,51 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
     ListingReader listing(state.file, position, static_cast<std::uint64_t>(size),
                           state.buffers[static_cast<std::size_t>(depth)]);
     const bool isVoice = EqualsNoCase(dirName, "Voice");
+    if (isVoice) {
+        // Room for as many entries as the listing could hold, growing
+        // geometrically so that many Voice listings do not copy again and again.
+        constexpr std::size_t kSmallestResourceEntry =
+            rez::kTypeWordSize + rez::kResourceFixedSize + 2;
+        const std::size_t most =
+            state.entries.size() + static_cast<std::size_t>(size) / kSmallestResourceEntry;
+        if (most > state.entries.capacity()) {
+            state.entries.reserve(std::max(most, 2 * state.entries.capacity()));
+        }
+    }
 
     bool intact = true;
+    std::string_view name;
     while (!listing.AtEnd()) {
-        unsigned char word[rez::kTypeWordSize];
-        if (!listing.Read(word, sizeof word)) {
+        const unsigned char* word = listing.Peek(rez::kTypeWordSize);
+        if (word == nullptr) {
             return false;
         }
         const std::uint32_t type = rez::ReadLE32(word);
+        listing.Consume(rez::kTypeWordSize);
         if (type == rez::kDirectoryEntry) {
-            unsigned char fixed[rez::kDirectoryFixedSize];
-            std::string name;
-            if (!listing.Read(fixed, sizeof fixed) ||
-                !listing.ReadString(&name, rez::kMaxNameLength)) {
+            const unsigned char* fixed = listing.Peek(rez::kDirectoryFixedSize);
+            if (fixed == nullptr) {
                 return false;
             }
             const std::uint32_t subPosition = rez::ReadLE32(fixed);
             const auto subSize = static_cast<std::int32_t>(rez::ReadLE32(fixed + 4));
+            listing.Consume(rez::kDirectoryFixedSize);
+            if (!listing.ReadString(name, rez::kMaxNameLength)) {
+                return false;
+            }
             // Damage below ends only that listing; this one goes on.
-            if (!ReadDirectory(state, subPosition, subSize, name, depth + 1)) {
+            if (!ReadDirectory(state, subPosition, subSize, std::string(name), depth + 1)) {
                 intact = false;
             }
         } else if (type == rez::kResourceEntry) {
+            const unsigned char* p = listing.Peek(rez::kResourceFixedSize);
+            if (p == nullptr) {
+                return false;
+            }
             unsigned char fixed[rez::kResourceFixedSize];
-            if (!listing.Read(fixed, sizeof fixed) ||
-                !listing.ReadString(isVoice ? &state.name : nullptr, rez::kMaxNameLength) ||
-                !listing.ReadString(nullptr, SIZE_MAX) ||
-                !listing.Skip(std::uint64_t{rez::ReadLE32(fixed + 20)} * rez::kKeySize)) {
+            std::memcpy(fixed, p, sizeof fixed);
+            listing.Consume(rez::kResourceFixedSize);
+            if (!listing.ReadString(name, rez::kMaxNameLength)) {
                 return false;
             }
             const std::uint32_t dataPos = rez::ReadLE32(fixed);
@@ -220,27 +240,38 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
             if (dataPos > fileSize || dataSize > fileSize - dataPos) {
                 return false;
             }
-            if (!isVoice) {
-                continue;
+            if (isVoice) {
+                CRezEntry& entry = state.entries.emplace_back();
+                entry.m_nPos = dataPos;
+                entry.m_nSize = dataSize;
+                entry.m_nTime = rez::ReadLE32(fixed + 8);
+                entry.m_nID = rez::ReadLE32(fixed + 12);
+                // The type text is stored back to front and ends at its first zero byte.
+                char typeText[rez::kTypeTextSize];
+                std::size_t typeLength = 0;
+                while (typeLength < rez::kTypeTextSize && fixed[16 + typeLength] != 0) {
+                    ++typeLength;
+                }
+                for (std::size_t i = 0; i < typeLength; ++i) {
+                    typeText[i] = static_cast<char>(fixed[16 + typeLength - 1 - i]);
+                }
+                entry.m_strType.assign(typeText, typeLength);
+                char file[rez::kMaxNameLength + 1 + rez::kTypeTextSize];
+                std::memcpy(file, name.data(), name.size());
+                std::size_t fileLength = name.size();
+                if (typeLength > 0) {
+                    file[fileLength++] = '.';
+                    std::memcpy(file + fileLength, typeText, typeLength);
+                    fileLength += typeLength;
+                }
+                entry.m_strFile.assign(file, fileLength);
             }
-            CRezEntry& entry = state.entries.emplace_back();
-            entry.m_nPos = dataPos;
-            entry.m_nSize = dataSize;
-            entry.m_nTime = rez::ReadLE32(fixed + 8);
-            entry.m_nID = rez::ReadLE32(fixed + 12);
-            // The type text is stored back to front and ends at its first zero byte.
-            const char* typeBytes = reinterpret_cast<const char*>(fixed + 16);
-            std::size_t typeLength = 0;
-            while (typeLength < rez::kTypeTextSize && typeBytes[typeLength] != '\0') {
-                ++typeLength;
-            }
-            entry.m_strType.assign(std::make_reverse_iterator(typeBytes + typeLength),
-                                   std::make_reverse_iterator(typeBytes));
-            entry.m_strFile.reserve(state.name.size() + 1 + typeLength);
-            entry.m_strFile = state.name;
-            if (typeLength > 0) {
-                entry.m_strFile += '.';
-                entry.m_strFile += entry.m_strType;
+            if (!listing.SkipString() ||
+                !listing.Skip(std::uint64_t{rez::ReadLE32(fixed + 20)} * rez::kKeySize)) {
+                if (isVoice) {
+                    state.entries.pop_back();  // its entry does not end inside the listing
+                }
+                return false;
             }
         } else {
             return false;  // neither kind: the listing is damaged
@@ -251,17 +282,34 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
 
 void CRezCatalog::BuildIndex() const {
     m_index.clear();
+    m_nIndexed = 0;
     if (m_aDirs.empty()) {
-        m_bIndexed = true;
         return;
     }
     const std::vector<CRezEntry>& entries = m_aDirs.front().m_aEntries;
-    m_index.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        m_index.emplace_back(HashNoCase(entries[i].m_strFile), static_cast<std::uint32_t>(i));
+    std::size_t slots = 16;
+    while (slots < 2 * entries.size()) {
+        slots *= 2;
     }
-    std::sort(m_index.begin(), m_index.end());
-    m_bIndexed = true;
+    m_index.assign(slots, IndexSlot{});
+    const std::size_t mask = slots - 1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::uint64_t hash = HashNoCase(entries[i].m_strFile);
+        for (std::size_t s = static_cast<std::size_t>(hash) & mask;; s = (s + 1) & mask) {
+            IndexSlot& slot = m_index[s];
+            if (slot.entry == 0) {
+                slot = IndexSlot{static_cast<std::uint32_t>(hash >> 32),
+                                 static_cast<std::uint32_t>(i + 1)};
+                break;
+            }
+            // Of two equal names the first stays; later ones are never found.
+            if (slot.hash == static_cast<std::uint32_t>(hash >> 32) &&
+                EqualsNoCase(entries[slot.entry - 1].m_strFile, entries[i].m_strFile)) {
+                break;
+            }
+        }
+    }
+    m_nIndexed = entries.size();
 }
 
 int CRezCatalog::FindEntry(std::string name) const {
@@ -269,19 +317,21 @@ int CRezCatalog::FindEntry(std::string name) const {
         return -1;
     }
     const std::vector<CRezEntry>& entries = m_aDirs.front().m_aEntries;
-    if (!m_bIndexed || m_index.size() != entries.size()) {
+    if (m_index.empty() || m_nIndexed != entries.size()) {
         BuildIndex();
     }
     const std::uint64_t hash = HashNoCase(name);
-    auto it =
-        std::lower_bound(m_index.begin(), m_index.end(), std::make_pair(hash, std::uint32_t{0}));
-    // Equal hashes are in index order, so the first real match is the lowest index.
-    for (; it != m_index.end() && it->first == hash; ++it) {
-        if (it->second < entries.size() && EqualsNoCase(entries[it->second].m_strFile, name)) {
-            return static_cast<int>(it->second);
+    const std::size_t mask = m_index.size() - 1;
+    for (std::size_t s = static_cast<std::size_t>(hash) & mask;; s = (s + 1) & mask) {
+        const IndexSlot& slot = m_index[s];
+        if (slot.entry == 0) {
+            return -1;
+        }
+        if (slot.hash == static_cast<std::uint32_t>(hash >> 32) &&
+            EqualsNoCase(entries[slot.entry - 1].m_strFile, name)) {
+            return static_cast<int>(slot.entry - 1);
         }
     }
-    return -1;
 }
 
 std::string CRezCatalog::ExtractEntry(std::string name, std::uint32_t position,

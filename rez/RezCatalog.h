@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "rez/PrivateTempFolder.h"
@@ -94,10 +92,14 @@ private:
     Reporter m_reporter;
     PrivateTempFolder m_tempFolder;
 
-    // Lookup index over the root record's entries: (hash of the lower-case
-    // name, index), sorted, built on the first lookup after a load.
-    mutable std::vector<std::pair<std::uint64_t, std::uint32_t>> m_index;
-    mutable bool m_bIndexed = false;
+    // Lookup index over the root record's entries, built on the first lookup
+    // after the entries changed: open addressing, one slot per half entry.
+    struct IndexSlot {
+        std::uint32_t hash = 0;   // upper half of the name's hash
+        std::uint32_t entry = 0;  // entry index + 1; 0 marks a free slot
+    };
+    mutable std::vector<IndexSlot> m_index;
+    mutable std::size_t m_nIndexed = 0;  // entries covered by m_index
 };
 
 }  // namespace jibeloom

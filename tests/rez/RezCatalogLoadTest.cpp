@@ -219,8 +219,11 @@ TEST(RezWalk, EachResourceIsJudgedByItsOwnDirectory) {
              w.AddResource(v, "10001", "WAV", test::Bytes(3, 0), "first line", {1, 2, 3});
              w.AddResource(v, "10002", "WAV", {}, std::string(300, 'd'), {});
              w.AddResource(v, "10003", "WAV", {}, "", std::vector<std::uint32_t>(100, 0));
+             w.AddResource(v, "10004", "WAV", {}, std::string(100000, 'x'),
+                           {1});  // past one buffer
+             w.AddResource(v, "10005", "WAV", {});
          },
-         {"10001.WAV", "10002.WAV", "10003.WAV"}},
+         {"10001.WAV", "10002.WAV", "10003.WAV", "10004.WAV", "10005.WAV"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
