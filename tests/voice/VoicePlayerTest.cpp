@@ -26,6 +26,8 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto kHangGuard = 10s;
 
+// Declared before the player in every test: an owner must outlive the pipelines
+// that may call it, as the window outlives its player.
 class RecordingOwner : public IVoiceNotifyOwner {
 public:
     void PostVoiceNotify(std::uintptr_t instance) override {
@@ -131,8 +133,8 @@ TEST_F(VoicePlayerTest, PlaysEachFormatToTheEndAndNotifiesTheOwner) {
     for (WavFormat fmt :
          {WavFormat::Pcm8, WavFormat::Pcm16, WavFormat::ImaAdpcm, WavFormat::MsAdpcm}) {
         SCOPED_TRACE(static_cast<int>(fmt));
-        CVoicePlayer player;
         RecordingOwner owner;
+        CVoicePlayer player;
         ASSERT_TRUE(player.Load(Tone(fmt)));
         EXPECT_TRUE(player.IsLoaded());
         EXPECT_NEAR(player.m_duration, 0.1, 0.05);
@@ -191,8 +193,8 @@ TEST_F(VoicePlayerTest, PlaysMp3InsideWav) {
         const auto b = Le(v, n);
         fmt.insert(fmt.end(), b.begin(), b.end());
     }
-    CVoicePlayer player;
     RecordingOwner owner;
+    CVoicePlayer player;
     ASSERT_TRUE(player.Load(Write("mp3.wav", Riff(fmt, frames))));
     player.SetNotifyOwner(&owner);
     player.Run();
@@ -215,8 +217,8 @@ TEST_F(VoicePlayerTest, RunAndStopDoNothingWhenEmptyOrHeld) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CVoicePlayer player(c.sink);
         RecordingOwner owner;
+        CVoicePlayer player(c.sink);
         if (!c.path.empty()) {
             EXPECT_FALSE(player.Load(c.path));
         }
@@ -256,8 +258,8 @@ TEST_F(VoicePlayerTest, DamagedFileIsHeldOrEndsWithAnEventNeverHangs) {
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
-        CVoicePlayer player;
         RecordingOwner owner;
+        CVoicePlayer player;
         const bool loaded = player.Load(Write("damaged.wav", bytes));
         EXPECT_EQ(player.IsLoaded(), loaded);
         EXPECT_NE(player.GetInstance(), 0u);
@@ -271,8 +273,8 @@ TEST_F(VoicePlayerTest, DamagedFileIsHeldOrEndsWithAnEventNeverHangs) {
 }
 
 TEST_F(VoicePlayerTest, StopSilencesAtOnceRewindsAndStaysLoaded) {
-    CVoicePlayer player;
     RecordingOwner owner;
+    CVoicePlayer player;
     ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm8, 5.0, 8000)));
     player.SetNotifyOwner(&owner);
     player.Run();
@@ -295,8 +297,8 @@ TEST_F(VoicePlayerTest, StopSilencesAtOnceRewindsAndStaysLoaded) {
 }
 
 TEST_F(VoicePlayerTest, StopAfterTheEndRewindsForAnotherRun) {
-    CVoicePlayer player;
     RecordingOwner owner;
+    CVoicePlayer player;
     ASSERT_TRUE(player.Load(Tone(WavFormat::ImaAdpcm)));
     player.SetNotifyOwner(&owner);
     player.Run();
@@ -309,8 +311,8 @@ TEST_F(VoicePlayerTest, StopAfterTheEndRewindsForAnotherRun) {
 
 TEST_F(VoicePlayerTest, ErrorDuringPlaybackIsAnEndingEvent) {
     // A sink that fails after a few buffers stands in for a device that fails.
-    CVoicePlayer player("identity error-after=3 ! fakesink sync=true");
     RecordingOwner owner;
+    CVoicePlayer player("identity error-after=3 ! fakesink sync=true");
     ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm16, 1.0)));
     player.SetNotifyOwner(&owner);
     player.Run();
@@ -318,8 +320,8 @@ TEST_F(VoicePlayerTest, ErrorDuringPlaybackIsAnEndingEvent) {
 }
 
 TEST_F(VoicePlayerTest, NotificationOfAReleasedPipelineIsStale) {
-    CVoicePlayer player;
     RecordingOwner owner;
+    CVoicePlayer player;
     ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm16)));
     player.SetNotifyOwner(&owner);
     player.Run();
@@ -335,8 +337,8 @@ TEST_F(VoicePlayerTest, NotificationOfAReleasedPipelineIsStale) {
 }
 
 TEST_F(VoicePlayerTest, LoadWhilePlayingReleasesTheOldPipeline) {
-    CVoicePlayer player;
     RecordingOwner owner;
+    CVoicePlayer player;
     ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm16)));
     player.SetNotifyOwner(&owner);
     player.Run();
