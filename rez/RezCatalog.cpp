@@ -71,18 +71,27 @@ int CloseFile(int fd) {
 
 }  // namespace
 
+// A voice as the walk found it. The walk collects these compact records and
+// the catalogue's entries are made from them once, at their final count, so
+// that no entry is ever moved while the catalogue grows.
+struct StagedEntry {
+    std::uint32_t pos, size, time, id;
+    std::uint32_t fileOffset;  // the file name, "name.TYPE", in WalkState::fileNames
+    std::uint16_t fileLength;
+    std::uint8_t typeLength;  // the type is the end of the file name
+};
+
 // What one load's walk shares across its listings.
 struct CRezCatalog::WalkState {
-    WalkState(const RezFile& f, std::vector<CRezEntry>& e)
-        : file(f), entries(e), budget(f.Size()), buffers(kMaxDepth) {}
+    explicit WalkState(const RezFile& f) : file(f), budget(f.Size()), buffers(kMaxDepth) {}
 
     const RezFile& file;
-    std::vector<CRezEntry>& entries;
+    std::vector<StagedEntry> staged;
+    std::string fileNames;
     std::unordered_set<std::uint64_t> listings;  // positions of listings entered so far
     std::uint64_t budget = 0;                    // listing bytes left to read
     // One window per depth, reused; sized once so that no window moves while in use.
     std::vector<std::vector<unsigned char>> buffers;
-    std::string name;  // scratch for names
 };
 
 CRezCatalog::CRezCatalog() = default;
@@ -162,11 +171,25 @@ void CRezCatalog::Serialize(const RezFile& file, const std::string& fileName,
         ReportDamaged(fileName);
         return;
     }
-    WalkState state(file, m_aDirs.front().m_aEntries);
+    WalkState state(file);
     // The root has no name of its own, so resources directly in it are not voices.
-    if (!ReadDirectory(state, m_rezHeader[rez::kRootDirPos],
-                       static_cast<std::int32_t>(m_rezHeader[rez::kRootDirSize]), std::string(),
-                       0)) {
+    const bool intact =
+        ReadDirectory(state, m_rezHeader[rez::kRootDirPos],
+                      static_cast<std::int32_t>(m_rezHeader[rez::kRootDirSize]), std::string(), 0);
+
+    std::vector<CRezEntry>& entries = m_aDirs.front().m_aEntries;
+    entries.reserve(state.staged.size());
+    for (const StagedEntry& staged : state.staged) {
+        CRezEntry& entry = entries.emplace_back();
+        entry.m_nPos = staged.pos;
+        entry.m_nSize = staged.size;
+        entry.m_nTime = staged.time;
+        entry.m_nID = staged.id;
+        const char* name = state.fileNames.data() + staged.fileOffset;
+        entry.m_strFile.assign(name, staged.fileLength);
+        entry.m_strType.assign(name + staged.fileLength - staged.typeLength, staged.typeLength);
+    }
+    if (!intact) {
         ReportDamaged(fileName);
     }
 }
@@ -188,18 +211,6 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
     ListingReader listing(state.file, position, static_cast<std::uint64_t>(size),
                           state.buffers[static_cast<std::size_t>(depth)]);
     const bool isVoice = EqualsNoCase(dirName, "Voice");
-    if (isVoice) {
-        // Room for as many entries as the listing could hold, growing
-        // geometrically so that many Voice listings do not copy again and again.
-        constexpr std::size_t kSmallestResourceEntry =
-            rez::kTypeWordSize + rez::kResourceFixedSize + 2;
-        const std::size_t most =
-            state.entries.size() + static_cast<std::size_t>(size) / kSmallestResourceEntry;
-        if (most > state.entries.capacity()) {
-            state.entries.reserve(std::max(most, 2 * state.entries.capacity()));
-        }
-    }
-
     bool intact = true;
     std::string_view name;
     while (!listing.AtEnd()) {
@@ -235,44 +246,41 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
             if (!listing.ReadString(name, rez::kMaxNameLength)) {
                 return false;
             }
+            // Copied out now: the view does not outlive the next read.
+            char fileName[rez::kMaxNameLength + 1 + rez::kTypeTextSize];
+            std::size_t fileLength = name.size();
+            if (isVoice) {
+                std::memcpy(fileName, name.data(), name.size());
+            }
+            if (!listing.SkipString() ||
+                !listing.Skip(std::uint64_t{rez::ReadLE32(fixed + 20)} * rez::kKeySize)) {
+                return false;
+            }
             const std::uint32_t dataPos = rez::ReadLE32(fixed);
             const std::uint32_t dataSize = rez::ReadLE32(fixed + 4);
             if (dataPos > fileSize || dataSize > fileSize - dataPos) {
                 return false;
             }
-            if (isVoice) {
-                CRezEntry& entry = state.entries.emplace_back();
-                entry.m_nPos = dataPos;
-                entry.m_nSize = dataSize;
-                entry.m_nTime = rez::ReadLE32(fixed + 8);
-                entry.m_nID = rez::ReadLE32(fixed + 12);
-                // The type text is stored back to front and ends at its first zero byte.
-                char typeText[rez::kTypeTextSize];
-                std::size_t typeLength = 0;
-                while (typeLength < rez::kTypeTextSize && fixed[16 + typeLength] != 0) {
-                    ++typeLength;
-                }
+            if (!isVoice) {
+                continue;
+            }
+            // The type text is stored back to front and ends at its first zero
+            // byte; with one, the file name is "name.TYPE".
+            std::size_t typeLength = 0;
+            while (typeLength < rez::kTypeTextSize && fixed[16 + typeLength] != 0) {
+                ++typeLength;
+            }
+            if (typeLength > 0) {
+                fileName[fileLength++] = '.';
                 for (std::size_t i = 0; i < typeLength; ++i) {
-                    typeText[i] = static_cast<char>(fixed[16 + typeLength - 1 - i]);
+                    fileName[fileLength++] = static_cast<char>(fixed[16 + typeLength - 1 - i]);
                 }
-                entry.m_strType.assign(typeText, typeLength);
-                char file[rez::kMaxNameLength + 1 + rez::kTypeTextSize];
-                std::memcpy(file, name.data(), name.size());
-                std::size_t fileLength = name.size();
-                if (typeLength > 0) {
-                    file[fileLength++] = '.';
-                    std::memcpy(file + fileLength, typeText, typeLength);
-                    fileLength += typeLength;
-                }
-                entry.m_strFile.assign(file, fileLength);
             }
-            if (!listing.SkipString() ||
-                !listing.Skip(std::uint64_t{rez::ReadLE32(fixed + 20)} * rez::kKeySize)) {
-                if (isVoice) {
-                    state.entries.pop_back();  // its entry does not end inside the listing
-                }
-                return false;
-            }
+            state.staged.push_back(StagedEntry{
+                dataPos, dataSize, rez::ReadLE32(fixed + 8), rez::ReadLE32(fixed + 12),
+                static_cast<std::uint32_t>(state.fileNames.size()),
+                static_cast<std::uint16_t>(fileLength), static_cast<std::uint8_t>(typeLength)});
+            state.fileNames.append(fileName, fileLength);
         } else {
             return false;  // neither kind: the listing is damaged
         }

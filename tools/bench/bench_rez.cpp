@@ -168,6 +168,28 @@ void BM_LoadWide(benchmark::State& state) {
 BENCHMARK(BM_LoadDeep)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWide)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The floor for "wide" that no reader filling the window's CRezEntry records
+// can go below: making 200,000 of them with their two strings, no file at all.
+void BM_EntriesOnlyWide(benchmark::State& state) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 200000; ++i) {
+        names.push_back(std::to_string(100000 + i));
+    }
+    for (auto _ : state) {
+        std::vector<jibeloom::CRezEntry> entries;
+        entries.reserve(names.size());
+        for (const std::string& name : names) {
+            jibeloom::CRezEntry& e = entries.emplace_back();
+            e.m_nSize = 8;
+            e.m_strType.assign("WAV", 3);
+            e.m_strFile.assign(name);
+            e.m_strFile.append(".WAV", 4);
+        }
+        benchmark::DoNotOptimize(entries.data());
+    }
+}
+BENCHMARK(BM_EntriesOnlyWide)->Unit(benchmark::kMillisecond);
+
 // The lookup index is built on the first lookup after a load.
 void BM_FirstLookupWide(benchmark::State& state) {
     for (auto _ : state) {
