@@ -41,6 +41,13 @@ const std::string& VoiceFile() {
     return path;
 }
 
+struct Summary {
+    double player_ms = 0;
+    double bare_ms = 0;
+    double ratio = 0;
+};
+Summary g_summary;
+
 double PlayerSeconds(CVoicePlayer& player, const std::string& file) {
     const auto start = Clock::now();
     if (!player.Load(file)) {
@@ -104,8 +111,8 @@ void BM_LoadToPlaying(benchmark::State& state) {
     state.counters["player_ms"] = 1000 * player_total / n;
     state.counters["bare_ms"] = 1000 * bare_total / n;
     state.counters["ratio"] = player_total / bare_total;
-    std::printf("Load to playing: player %.3f ms, bare pipeline %.3f ms, ratio %.3fx\n",
-                1000 * player_total / n, 1000 * bare_total / n, player_total / bare_total);
+    // The last run is the one with the most iterations; main prints it.
+    g_summary = {1000 * player_total / n, 1000 * bare_total / n, player_total / bare_total};
 }
 BENCHMARK(BM_LoadToPlaying)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -157,6 +164,12 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (g_summary.ratio > 0) {
+        std::printf(
+            "Load to playing: player %.3f ms, bare pipeline %.3f ms, ratio %.3fx (target <= "
+            "1.2x)\n",
+            g_summary.player_ms, g_summary.bare_ms, g_summary.ratio);
+    }
     std::error_code ec;
     std::filesystem::remove_all(std::filesystem::path(VoiceFile()).parent_path(), ec);
     return 0;
