@@ -79,8 +79,9 @@ protected:
 
     // Reads one listing and, depth first, the listings of its subdirectories.
     // `dirName` is the name of the directory that owns the listing; its
-    // resources are catalogued when it is "Voice". Returns false on damage,
-    // which ends this listing's walk.
+    // resources are catalogued when it is "Voice". Damage ends the walk of
+    // the listing where it lies; returns false when this listing or one below
+    // it was damaged.
     bool ReadDirectory(WalkState& state, std::uint64_t position, std::int64_t size,
                        const std::string& dirName, int depth);
 
@@ -93,7 +94,7 @@ private:
     PrivateTempFolder m_tempFolder;
 
     // Lookup index over the root record's entries, built on the first lookup
-    // after the entries changed: open addressing, one slot per half entry.
+    // after the entries changed: open addressing, at least two slots per entry.
     struct IndexSlot {
         std::uint32_t hash = 0;   // upper half of the name's hash
         std::uint32_t entry = 0;  // entry index + 1; 0 marks a free slot
