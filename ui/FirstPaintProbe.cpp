@@ -22,7 +22,8 @@ bool CFirstPaintProbe::eventFilter(QObject* watched, QEvent* e) {
         m_bSeen = true;
         // Runs once the paint has been handled and flushed to the screen.
         QTimer::singleShot(0, &m_window, [this] {
-            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            // The wall clock, so that a shell script can take the launch time with date.
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
             std::printf("first-paint-ns %lld\n",
                         static_cast<long long>(
                             std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));

@@ -1,6 +1,6 @@
 #pragma once
 // For the start-up benchmark only: when JIBELOOM_BENCH_FIRST_PAINT is set,
-// prints the monotonic clock at the window's first paint ("first-paint-ns N")
+// prints the wall clock in nanoseconds at the window's first paint ("first-paint-ns N")
 // and then closes the window, so that launch-to-screen can be timed.
 
 #include <QObject>

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -22,6 +23,7 @@
 #include "ui/AboutDlg.h"
 #include "ui/DialogUnits.h"
 #include "ui/Prompts.h"
+#include "ui/VoiceListLoader.h"
 #include "ui/VoiceListModel.h"
 #include "ui/VoiceNotifyEvent.h"
 
@@ -51,6 +53,13 @@ QString ControlName(std::string_view prefix, std::string_view slotName) {
            ToQt(slotName).toUpper();
 }
 
+QIcon AppIcon() {
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/jibeloom/jibeloom-16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/jibeloom/jibeloom-32.png"), QSize(32, 32));
+    return icon;
+}
+
 bool IsEnterKey(const QKeyEvent* e) {
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     const auto mods = e->modifiers() & ~Qt::KeypadModifier;
@@ -62,20 +71,19 @@ bool IsEnterKey(const QKeyEvent* e) {
 CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, const CVoiceLineTable& table,
                      std::string audioSink)
     : QDialog(nullptr),
-      m_player(std::move(audioSink)),
       m_app(app),
       m_prompts(prompts),
-      m_table(table) {
+      m_table(table),
+      m_strAudioSink(std::move(audioSink)) {
     setObjectName(QStringLiteral("tauntDialog"));
     setWindowTitle(QStringLiteral("Jibeloom"));
     // Fixed size, no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/jibeloom/jibeloom-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/jibeloom/jibeloom-32.png"), QSize(32, 32));
-    setWindowIcon(icon);
+    // Decoding the icon costs more than the rest of the window's set-up; it
+    // follows right after the first paint.
+    QTimer::singleShot(0, this, [this] { setWindowIcon(AppIcon()); });
 
     CreateControls();
     CreateMenus();
@@ -215,7 +223,7 @@ bool CTauntDlg::OnInitDialog() {
     m_bInitDone = true;
 
     // One model for the whole list: no per-entry insertion at start-up.
-    auto* model = new CVoiceListModel(FillVoiceList(m_table), m_cbVoiceList);
+    auto* model = new CVoiceListModel(CVoiceListLoader::Take(m_table), m_cbVoiceList);
     m_cbVoiceList->setModel(model);
     m_cbVoiceList->setCurrentIndex(-1);
     m_cbVoiceList->setEditText(QString());
@@ -352,25 +360,33 @@ void CTauntDlg::OnPlay() {
         // The catalogue has reported why; a file of that bare name elsewhere is not ours to play.
         return;
     }
-    m_player.Load(path);
-    m_player.SetNotifyOwner(this);
-    m_player.Run();
+    CVoicePlayer& player = Player();
+    player.Load(path);
+    player.SetNotifyOwner(this);
+    player.Run();
 }
 
 void CTauntDlg::OnStop() {
     StopPlayback();
 }
 
+CVoicePlayer& CTauntDlg::Player() {
+    if (!m_player) {
+        m_player.emplace(m_strAudioSink);
+    }
+    return *m_player;
+}
+
 void CTauntDlg::OnVoiceNotify(std::uintptr_t instance) {
     // A notice from a pipeline that has since been released names nothing we hold.
-    if (instance == 0 || instance != m_player.GetInstance()) {
+    if (!m_player || instance == 0 || instance != m_player->GetInstance()) {
         return;
     }
     long code = 0;
     long param1 = 0;
     long param2 = 0;
-    while (m_player.GetEvent(instance, code, param1, param2)) {
-        m_player.FreeEventParams(code, param1, param2);
+    while (m_player->GetEvent(instance, code, param1, param2)) {
+        m_player->FreeEventParams(code, param1, param2);
         if (code == EC_COMPLETE || code == EC_USERABORT || code == EC_ERRORABORT) {
             StopPlayback();
             return;
@@ -379,8 +395,10 @@ void CTauntDlg::OnVoiceNotify(std::uintptr_t instance) {
 }
 
 void CTauntDlg::StopPlayback() {
-    m_player.Stop();
-    m_player.Unload();
+    if (m_player) {
+        m_player->Stop();
+        m_player->Unload();
+    }
     m_catalog.DeleteTempFiles();
 }
 
@@ -406,6 +424,11 @@ bool CTauntDlg::event(QEvent* e) {
     if (e->type() == CVoiceNotifyEvent::kType) {
         OnVoiceNotify(static_cast<CVoiceNotifyEvent*>(e)->Instance());
         return true;
+    }
+    if (e->type() == QEvent::Paint && !m_bPainted) {
+        // Once the window is on screen, GStreamer starts in the background.
+        m_bPainted = true;
+        QTimer::singleShot(0, this, [this] { Player(); });
     }
     return QDialog::event(e);
 }

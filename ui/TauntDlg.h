@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "config/TauntConfig.h"
@@ -76,9 +77,14 @@ public:
     // Members to controls (false), or controls to members (true).
     void UpdateData(bool saveAndValidate);
 
+    // The sound player, made on first need or right after the window's first
+    // paint, so that GStreamer's start-up never delays the window.
+    CVoicePlayer& Player();
+    bool IsPlayerLoaded() const { return m_player && m_player->IsLoaded(); }
+
     QComboBox* m_cbVoiceList = nullptr;
     std::string m_strVoiceText;
-    CVoicePlayer m_player;
+    std::optional<CVoicePlayer> m_player;
     CRezCatalog m_catalog;
     CTauntConfig m_config;
 
@@ -102,6 +108,8 @@ private:
     CTauntApp& m_app;
     IPrompts& m_prompts;
     const CVoiceLineTable& m_table;
+    std::string m_strAudioSink;
+    bool m_bPainted = false;
     std::array<QLineEdit*, kTauntSlotCount> m_edits{};
     std::array<QPushButton*, kTauntSlotCount> m_buttons{};
     QPlainTextEdit* m_editVoiceText = nullptr;

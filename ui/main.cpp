@@ -4,11 +4,16 @@
 
 #include "app/TauntApp.h"
 #include "ui/FirstPaintProbe.h"
+#include "ui/ImageFormatsWarmUp.h"
 #include "ui/TauntDlg.h"
+#include "ui/VoiceListLoader.h"
 #include "ui/WidgetPrompts.h"
 
 int main(int argc, char* argv[]) {
+    // The voice list is built while the toolkit starts.
+    jibeloom::CVoiceListLoader::StartBuiltIn();
     QApplication application(argc, argv);
+    const jibeloom::CImageFormatsWarmUp imageFormats;
 
     jibeloom::CTauntApp app(jibeloom::ApplicationNameFromExecutable(
         QCoreApplication::applicationFilePath().toStdString()));

@@ -168,7 +168,7 @@ TEST_F(TauntDlgTest, FirstStartCancelledRunsWithoutFolderOrArchive) {
     m_dlg->m_cbVoiceList->setCurrentIndex(0);
     Click(Button("IDC_PLAY"));
     EXPECT_EQ(m_prompts.m_messages.back(), QString::fromLatin1(kNoWavMessage));
-    EXPECT_FALSE(m_dlg->m_player.IsLoaded());
+    EXPECT_FALSE(m_dlg->IsPlayerLoaded());
 }
 
 TEST_F(TauntDlgTest, FocusOnASlotSelectsTheFirstVoiceBeginningWithItsValue) {
@@ -324,14 +324,14 @@ TEST_F(TauntDlgTest, EveryWayOutStopsPlaybackAndRemovesTheTemporaryFile) {
         SCOPED_TRACE(c.what);
         Open(MakeGame(3.0));
         Click(Button("IDC_PLAY"));
-        ASSERT_TRUE(m_dlg->m_player.IsLoaded());
+        ASSERT_TRUE(m_dlg->IsPlayerLoaded());
         ASSERT_TRUE(HasTempFiles());
 
         c.close(*this);
 
         EXPECT_FALSE(m_dlg->isVisible());
         EXPECT_EQ(m_dlg->result(), c.result);
-        EXPECT_FALSE(m_dlg->m_player.IsLoaded());
+        EXPECT_FALSE(m_dlg->IsPlayerLoaded());
         EXPECT_FALSE(HasTempFiles());
         m_dlg.reset();
     }
@@ -378,14 +378,14 @@ TEST_F(TauntDlgTest, PlayedVoiceEndsByItselfAndItsFileGoes) {
     ASSERT_EQ(m_dlg->GetSelectedVoiceId(), 10000);
 
     Click(Button("IDC_PLAY"));
-    ASSERT_TRUE(m_dlg->m_player.IsLoaded());
+    ASSERT_TRUE(m_dlg->IsPlayerLoaded());
     ASSERT_EQ(m_dlg->m_catalog.m_aTempFiles.size(), 1u);
     const std::string tempFile = m_dlg->m_catalog.m_aTempFiles[0];
     EXPECT_TRUE(fs::exists(tempFile));
     EXPECT_EQ(fs::path(tempFile).filename(), "10000.wav");
 
-    QTRY_VERIFY_WITH_TIMEOUT(!m_dlg->m_player.IsLoaded(), kPlaybackTimeoutMs);
-    EXPECT_EQ(m_dlg->m_player.GetInstance(), 0u);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_dlg->IsPlayerLoaded(), kPlaybackTimeoutMs);
+    EXPECT_EQ(m_dlg->Player().GetInstance(), 0u);
     EXPECT_TRUE(m_dlg->m_catalog.m_aTempFiles.empty());
     EXPECT_FALSE(fs::exists(tempFile));
     EXPECT_TRUE(m_prompts.m_messages.empty());
@@ -394,12 +394,12 @@ TEST_F(TauntDlgTest, PlayedVoiceEndsByItselfAndItsFileGoes) {
 TEST_F(TauntDlgTest, StopDuringPlaybackEndsItAndRemovesTheFile) {
     Open(MakeGame(5.0));
     Click(Button("IDC_PLAY"));
-    QTRY_VERIFY_WITH_TIMEOUT(m_dlg->m_player.IsPlaying(), kPlaybackTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_dlg->Player().IsPlaying(), kPlaybackTimeoutMs);
     const std::string tempFile = m_dlg->m_catalog.m_aTempFiles.at(0);
 
     Click(Button("IDC_STOP"));
 
-    EXPECT_FALSE(m_dlg->m_player.IsLoaded());
+    EXPECT_FALSE(m_dlg->IsPlayerLoaded());
     EXPECT_FALSE(fs::exists(tempFile));
     EXPECT_TRUE(m_dlg->m_catalog.m_aTempFiles.empty());
 
@@ -411,14 +411,14 @@ TEST_F(TauntDlgTest, StopDuringPlaybackEndsItAndRemovesTheFile) {
 TEST_F(TauntDlgTest, PlayWhilePlayingReplacesTheVoiceAndIgnoresTheOldPipeline) {
     Open(MakeGame(5.0));
     Click(Button("IDC_PLAY"));
-    ASSERT_TRUE(m_dlg->m_player.IsLoaded());
-    const std::uintptr_t first = m_dlg->m_player.GetInstance();
+    ASSERT_TRUE(m_dlg->IsPlayerLoaded());
+    const std::uintptr_t first = m_dlg->Player().GetInstance();
 
     Click(Edit(1));  // selects 10005
     Click(Button("IDC_PLAY"));
 
-    ASSERT_TRUE(m_dlg->m_player.IsLoaded());
-    EXPECT_NE(m_dlg->m_player.GetInstance(), first);
+    ASSERT_TRUE(m_dlg->IsPlayerLoaded());
+    EXPECT_NE(m_dlg->Player().GetInstance(), first);
     ASSERT_EQ(m_dlg->m_catalog.m_aTempFiles.size(), 1u);
     EXPECT_EQ(fs::path(m_dlg->m_catalog.m_aTempFiles[0]).filename(), "10005.wav");
     EXPECT_FALSE(
@@ -427,7 +427,7 @@ TEST_F(TauntDlgTest, PlayWhilePlayingReplacesTheVoiceAndIgnoresTheOldPipeline) {
     // A late notice of the released pipeline touches nothing.
     QCoreApplication::postEvent(m_dlg.get(), new CVoiceNotifyEvent(first));
     QCoreApplication::sendPostedEvents(m_dlg.get(), CVoiceNotifyEvent::kType);
-    EXPECT_TRUE(m_dlg->m_player.IsLoaded());
+    EXPECT_TRUE(m_dlg->IsPlayerLoaded());
     EXPECT_EQ(m_dlg->m_catalog.m_aTempFiles.size(), 1u);
 }
 
@@ -456,7 +456,7 @@ TEST_F(TauntDlgTest, PlayWithoutAnArchivedVoiceSaysSoAndLeavesThePlayer) {
         Click(Button("IDC_PLAY"));
 
         EXPECT_EQ(m_prompts.m_messages, std::vector<QString>{QString::fromLatin1(kNoWavMessage)});
-        EXPECT_FALSE(m_dlg->m_player.IsLoaded());
+        EXPECT_FALSE(m_dlg->IsPlayerLoaded());
         EXPECT_TRUE(m_dlg->m_catalog.m_aTempFiles.empty());
         m_dlg.reset();
     }

@@ -1,0 +1,33 @@
+#include "ui/VoiceListLoader.h"
+
+#include <future>
+#include <mutex>
+
+namespace jibeloom {
+
+namespace {
+
+std::mutex g_mutex;
+std::future<std::vector<CVoiceListEntry>> g_builtIn;
+
+}  // namespace
+
+void CVoiceListLoader::StartBuiltIn() {
+    const std::lock_guard<std::mutex> lock(g_mutex);
+    if (!g_builtIn.valid()) {
+        g_builtIn = std::async(std::launch::async,
+                               [] { return FillVoiceList(CVoiceLineTable::BuiltIn()); });
+    }
+}
+
+std::vector<CVoiceListEntry> CVoiceListLoader::Take(const CVoiceLineTable& table) {
+    {
+        const std::lock_guard<std::mutex> lock(g_mutex);
+        if (g_builtIn.valid() && &table == &CVoiceLineTable::BuiltIn()) {
+            return g_builtIn.get();
+        }
+    }
+    return FillVoiceList(table);
+}
+
+}  // namespace jibeloom
