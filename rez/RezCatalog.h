@@ -32,7 +32,7 @@ public:
     // Nesting beyond this is taken for damage.
     static constexpr int kMaxDepth = 128;
     // Extraction copies in blocks of this size.
-    static constexpr std::size_t kCopyBlockSize = 64 * 1024;
+    static constexpr std::size_t kCopyBlockSize = 256 * 1024;
 
     CRezCatalog();
     ~CRezCatalog();  // removes the private temporary folder and anything left in it

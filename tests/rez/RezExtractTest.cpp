@@ -33,7 +33,8 @@ protected:
         RezWriter w;
         const auto voice = w.AddDirectory(w.Root(), "Voice");
         w.AddResource(voice, "10001", "WAV", test::Bytes(100, 1));
-        w.AddResource(voice, "10002", "WAV", test::Bytes(200 * 1024, 2));  // several copy blocks
+        w.AddResource(voice, "10002", "WAV",
+                      test::Bytes(2 * CRezCatalog::kCopyBlockSize + 1000, 2));  // three copy blocks
         w.AddResource(voice, "10003", "WAV", {});
         w.AddResource(w.AddDirectory(w.Root(), "Voice"), "10001", "WAV", test::Bytes(5, 5));
         h.WriteAndLoad(w.Build(&m_layout));
@@ -198,7 +199,7 @@ TEST_F(RezExtract, FailedWriteRemovesThePartialFile) {
     rlimit limit{}, saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     limit = saved;
-    limit.rlim_cur = 100 * 1024;
+    limit.rlim_cur = CRezCatalog::kCopyBlockSize + 100;  // fails in the second block
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
 
     const std::string result = Extract("10002.wav", 1);
