@@ -1,8 +1,11 @@
 #include "ui/AboutDlg.h"
 
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include "ui/DialogUnits.h"
 
@@ -17,6 +20,11 @@ void AddText(QWidget* parent, const QString& text, QRect rect, const char* name)
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The template's boxes fit its own font exactly; give ours room for every line.
+    const QFontMetrics metrics = label->fontMetrics();
+    const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
+    rect.setHeight(std::max(rect.height(), lines * metrics.lineSpacing()));
+    rect.setWidth(std::max(rect.width(), metrics.size(0, text).width() + 1));
     label->setGeometry(rect);
 }
 

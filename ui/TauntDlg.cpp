@@ -18,6 +18,10 @@
 
 #include <utility>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include "app/Preferences.h"
 #include "app/TauntApp.h"
 #include "ui/AboutDlg.h"
@@ -222,6 +226,8 @@ bool CTauntDlg::OnInitDialog() {
     }
     m_bInitDone = true;
 
+    ExtendSystemMenu();
+
     // One model for the whole list: no per-entry insertion at start-up.
     auto* model = new CVoiceListModel(CVoiceListLoader::Take(m_table), m_cbVoiceList);
     m_cbVoiceList->setModel(model);
@@ -248,6 +254,31 @@ int CTauntDlg::DoModal() {
     OnInitDialog();
     return exec();
 }
+
+void CTauntDlg::ExtendSystemMenu() {
+#ifdef Q_OS_WIN
+    // Only Windows lets a program add to its window menu; elsewhere About is
+    // on the menu bar alone.
+    HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
+    if (menu != nullptr) {
+        const std::wstring text = QString::fromLatin1(kAboutMenuText).toStdWString();
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, text.c_str());
+    }
+#endif
+}
+
+#ifdef Q_OS_WIN
+bool CTauntDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    const MSG* msg = static_cast<const MSG*>(message);
+    if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == IDM_ABOUTBOX) {
+        OnAppAbout();
+        *result = 0;
+        return true;
+    }
+    return QDialog::nativeEvent(eventType, message, result);
+}
+#endif
 
 void CTauntDlg::PostVoiceNotify(std::uintptr_t instance) {
     QCoreApplication::postEvent(this, new CVoiceNotifyEvent(instance));

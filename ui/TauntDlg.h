@@ -35,6 +35,9 @@ inline constexpr int ID_FILE_SAVE = 57603;
 inline constexpr int ID_FILE_PREFERENCES = 32772;
 inline constexpr int ID_FILE_EXIT = 32773;
 inline constexpr int ID_APP_ABOUT = 57664;
+// The About item of the window menu, where the platform has one to extend.
+inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
+inline constexpr const char* kAboutMenuText = "&About Jibeloom...";
 
 inline constexpr const char* kFirstRunMessage =
     "You're running Jibeloom for the First Time.\r\nPlease locate your Vantelle Folder.";
@@ -97,10 +100,14 @@ protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+#ifdef Q_OS_WIN
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
 
 private:
     void CreateControls();
     void CreateMenus();
+    void ExtendSystemMenu();
     void StopPlayback();
     void Message(const QString& text);
     QWidget* PromptOwner();

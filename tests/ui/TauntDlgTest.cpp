@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -71,10 +73,10 @@ public:
     }
 
     // Constructs the window, runs its set-up and shows it, active.
-    void Open(const std::string& gameFolder) {
+    void Open(const std::string& gameFolder,
+              const CVoiceLineTable& table = CVoiceLineTable::BuiltIn()) {
         m_app.m_strGameFolder = gameFolder;
-        m_dlg =
-            std::make_unique<CTauntDlg>(m_app, m_prompts, CVoiceLineTable::BuiltIn(), kTestSink);
+        m_dlg = std::make_unique<CTauntDlg>(m_app, m_prompts, table, kTestSink);
         m_dlg->OnInitDialog();
         m_dlg->show();
         m_dlg->activateWindow();
@@ -314,6 +316,11 @@ TEST_F(TauntDlgTest, EveryWayOutStopsPlaybackAndRemovesTheTemporaryFile) {
              t.Click(field);
              QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
          }},
+        {"Enter in the voice text", QDialog::Accepted,
+         [](TauntDlgTest& t) {
+             t.Click(t.VoiceText()->viewport());
+             QTest::keyClick(t.VoiceText(), Qt::Key_Return);
+         }},
         {"Esc", QDialog::Rejected,
          [](TauntDlgTest& t) { QTest::keyClick(t.Edit(4), Qt::Key_Escape); }},
         {"close box", QDialog::Rejected, [](TauntDlgTest& t) { t.m_dlg->close(); }},
@@ -488,25 +495,41 @@ TEST_F(TauntDlgTest, AboutBoxOpensFromTheMenuAndChangesNothing) {
 }
 
 TEST_F(TauntDlgTest, LayoutKeepsTheTemplateWhateverTheEntries) {
-    Open(MakeGame());
-    // Long entries must not widen the list beyond its place in the template.
+    // Voice lines as long as the game's longest (817 characters).
+    std::string text;
+    for (int id = 10000; id < 10100; ++id) {
+        text +=
+            std::to_string(id) + "\t" + std::string(817, static_cast<char>('a' + id % 26)) + "\n";
+    }
+    const CVoiceLineTable table = CVoiceLineTable::FromText(text);
+    Open(MakeGame(), table);
+
+    // The list keeps its place in the template: as wide as the text box, above it.
     const QRect list = m_dlg->m_cbVoiceList->geometry();
-    const QRect text = VoiceText()->geometry();
-    EXPECT_EQ(list.left(), text.left());
-    EXPECT_EQ(list.width(), text.width());
-    EXPECT_LE(list.bottom(), text.top());
-    EXPECT_LE(m_dlg->sizeHint().width(), m_dlg->width());
+    const QRect voiceText = VoiceText()->geometry();
+    EXPECT_EQ(list.left(), voiceText.left());
+    EXPECT_EQ(list.width(), voiceText.width());
+    EXPECT_LE(list.bottom(), voiceText.top());
+    EXPECT_EQ(m_dlg->minimumSize(), m_dlg->maximumSize());
+    // The selected line is shown whole.
+    EXPECT_EQ(VoiceText()->toPlainText().size(), 817);
+
+    // Its popup may be wider than the box, but stays on the screen.
+    m_dlg->m_cbVoiceList->showPopup();
+    QWidget* popup = m_dlg->m_cbVoiceList->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_LE(popup->width(), m_dlg->screen()->availableGeometry().width());
+    m_dlg->m_cbVoiceList->hidePopup();
+
     // Each button stands left of its slot's edit, in the same row.
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
         const QRect edit = Edit(slot)->geometry();
-        const QRect button = m_dlg
-                                 ->findChild<QPushButton*>(Edit(slot)->objectName().replace(
-                                     QStringLiteral("IDC_EDIT_"), QStringLiteral("IDC_SET_")))
-                                 ->geometry();
+        QString buttonName = Edit(slot)->objectName();
+        buttonName.replace(QStringLiteral("IDC_EDIT_"), QStringLiteral("IDC_SET_"));
+        const QRect button = m_dlg->findChild<QPushButton*>(buttonName)->geometry();
         EXPECT_EQ(button.top(), edit.top());
         EXPECT_LT(button.right(), edit.left());
     }
-    EXPECT_EQ(m_dlg->minimumSize(), m_dlg->maximumSize());
 }
 
 }  // namespace
