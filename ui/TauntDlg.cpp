@@ -85,8 +85,8 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, const CVoiceLineTable& t
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    // Decoding the icon costs more than the rest of the window's set-up; it
-    // follows right after the first paint.
+    // Reading the icon waits for Qt's look through its image plug-ins; the
+    // icon is set once the event loop runs, not on the way to the window.
     QTimer::singleShot(0, this, [this] { setWindowIcon(AppIcon()); });
 
     CreateControls();
