@@ -247,12 +247,12 @@ public:
 
     void Line(std::string_view line, bool overlong) {
         if (m_pendingHex) {
-            if (!overlong) {
-                ContinueHex(line);
+            // A line that does not continue the value (too long to be ours, or
+            // not hex) drops the value and is read as what it is, so that a
+            // section line still ends the key.
+            if (!overlong && ContinueHex(line)) {
                 return;
             }
-            // Too long to be ours: drop the value, but still let a section
-            // line end the key.
             m_pendingHex = false;
         }
         line = TrimLeft(line);
@@ -340,16 +340,18 @@ private:
         m_results[m_current] = std::nullopt;
     }
 
-    void ContinueHex(std::string_view s) {
+    // False when `s` is no continuation of the value; the value is then dropped.
+    bool ContinueHex(std::string_view s) {
         bool continued = false;
         if (!AppendHexBytes(s, m_hexBytes, continued) || m_hexBytes.size() > kMaxWineRegistryLine) {
             m_pendingHex = false;
-            return;
+            return false;
         }
         if (!continued) {
             m_pendingHex = false;
             m_results[m_hexKey] = Utf16LeBytesToUtf8(m_hexBytes);
         }
+        return true;
     }
 
     std::string m_valueName;

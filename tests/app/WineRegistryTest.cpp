@@ -86,6 +86,14 @@ TEST(WineRegistryTest, KeysMatchWholeAndTheLastDefinitionWins) {
     EXPECT_EQ(values[1], "second");
 }
 
+TEST(WineRegistryTest, BrokenContinuedValueGivesBackTheLineThatBrokeIt) {
+    // A continued hex value cut short: the line that follows is read as what
+    // it is, so a key line still ends the game key and a value line still counts.
+    const std::string cut = "[Software\\\\Maker\\\\Game] 1\n\"Dir\"=hex(1):43,00,\\\n";
+    EXPECT_EQ(Read(cut + "[Software\\\\Other] 1\n\"Dir\"=\"other\"\n")[1], std::nullopt);
+    EXPECT_EQ(Read(cut + "\"Dir\"=\"ok\"\n")[1], "ok");
+}
+
 TEST(WineRegistryTest, OverlongLinesAreSkippedAndReadingGoesOn) {
     const std::string junk(kMaxWineRegistryLine + 100, 'x');
     // A giant value of the game key, and a giant key line that ends the game key.
