@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 #include "app/WinePath.h"
@@ -27,7 +29,13 @@ std::optional<std::string> FindGameInstallFolderInWinePrefix(const std::string& 
     if (prefix.empty()) {
         return std::nullopt;
     }
-    std::ifstream file(ToFsPath(JoinGamePath(prefix, "system.reg")), std::ios::binary);
+    // Only a regular file: opening a pipe in its place would block the start-up.
+    const std::filesystem::path registry = ToFsPath(JoinGamePath(prefix, "system.reg"));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(registry, ec)) {
+        return std::nullopt;
+    }
+    std::ifstream file(registry, std::ios::binary);
     if (!file) {
         return std::nullopt;
     }

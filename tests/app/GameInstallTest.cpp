@@ -1,6 +1,9 @@
 #include "app/GameInstall.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -120,6 +123,16 @@ TEST(GameInstallWineTest, GivesNothingWithoutAUsableEntry) {
 }
 
 #ifndef _WIN32
+TEST(GameInstallWineTest, RegistryThatIsNoRegularFileIsNotRead) {
+    // A pipe would block the start-up forever; a folder reads as nothing.
+    FakeWinePrefix wine;
+    ASSERT_EQ(mkfifo((wine.Path() / "system.reg").c_str(), 0600), 0);
+    EXPECT_EQ(FindGameInstallFolderInWinePrefix(wine.Prefix()), std::nullopt);
+    FakeWinePrefix folder;
+    std::filesystem::create_directory(folder.Path() / "system.reg");
+    EXPECT_EQ(FindGameInstallFolderInWinePrefix(folder.Prefix()), std::nullopt);
+}
+
 TEST(GameInstallTest, LooksInWineprefixElseInDotWineOfHome) {
     FakeWinePrefix wine;
     const std::string folder = wine.MakeFolder("Games/Vantelle");
