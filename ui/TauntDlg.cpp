@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <utility>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -79,31 +80,56 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, const CVoiceLineTable& t
       m_prompts(prompts),
       m_table(table),
       m_strAudioSink(std::move(audioSink)) {
+    // With the game folder known, the archive is catalogued while the window is
+    // built. Nothing else touches the catalogue until OnInitDialog waits for it.
+    if (!m_app.m_strGameFolder.empty()) {
+        m_catalog.SetReporter([this](const std::string& text) { m_aEarlyReports.push_back(text); });
+        m_archiveLoad = std::async(std::launch::async, [this, folder = m_app.m_strGameFolder] {
+            m_catalog.LoadArchive(folder);
+        });
+    } else {
+        ShowCatalogReports();
+    }
+
     setObjectName(QStringLiteral("tauntDialog"));
     setWindowTitle(QStringLiteral("Jibeloom"));
     // Fixed size, no minimise or maximise box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    // Reading the icon waits for Qt's look through its image plug-ins; the
-    // icon is set once the event loop runs, not on the way to the window.
-    QTimer::singleShot(0, this, [this] { setWindowIcon(AppIcon()); });
 
     CreateControls();
     CreateMenus();
-
-    m_catalog.SetReporter([this](const std::string& text) { Message(ToQt(text)); });
 }
 
 CTauntDlg::~CTauntDlg() {
+    if (m_archiveLoad.valid()) {
+        m_archiveLoad.wait();
+    }
     StopPlayback();
 }
 
+void CTauntDlg::ShowCatalogReports() {
+    m_catalog.SetReporter([this](const std::string& text) { Message(ToQt(text)); });
+}
+
+void CTauntDlg::FinishArchiveLoad() {
+    m_archiveLoad.get();
+    ShowCatalogReports();
+    for (const std::string& text : std::exchange(m_aEarlyReports, {})) {
+        Message(ToQt(text));
+    }
+}
+
 void CTauntDlg::CreateControls() {
-    const CDialogUnits du(font());
+    // Controls are made first and placed afterwards: the font measurements that
+    // placing needs may still be loading on the warm-up thread meanwhile.
+    std::vector<std::pair<QWidget*, QRect>> placement;  // in dialog units
+    const auto place = [&placement](QWidget* widget, int x, int y, int width, int height) {
+        placement.emplace_back(widget, QRect(x, y, width, height));
+    };
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(du.X(279), du.Y(167));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -118,14 +144,13 @@ void CTauntDlg::CreateControls() {
         const GroupColumn& column = kGroupColumns[group];
         const std::size_t first = group * kSlotsPerGroup;
         auto* box = new QGroupBox(ToQt(kTauntSlots[first].group), client);
-        box->setGeometry(du.Rect(column.groupX, 7, 86, 75));
+        place(box, column.groupX, 7, 86, 75);
         for (std::size_t slot = first; slot < first + kSlotsPerGroup; ++slot) {
             const TauntSlotInfo& info = kTauntSlots[slot];
             auto* edit = new QLineEdit(client);
             edit->setObjectName(ControlName("IDC_EDIT_", info.name));
             edit->setProperty(kSlotProperty, static_cast<int>(slot));
-            edit->setGeometry(
-                du.Rect(column.editX, kFirstRowY + kRowStep * (info.row - 1), 39, 12));
+            place(edit, column.editX, kFirstRowY + kRowStep * (info.row - 1), 39, 12);
             edit->setValidator(digits);
             edit->installEventFilter(this);
             // What is typed is the slot's value at once, so nothing typed is lost.
@@ -136,11 +161,11 @@ void CTauntDlg::CreateControls() {
     }
 
     auto* voiceBox = new QGroupBox(QStringLiteral("Voice Locator"), client);
-    voiceBox->setGeometry(du.Rect(7, 83, 265, 77));
+    place(voiceBox, 7, 83, 265, 77);
 
     m_editVoiceText = new QPlainTextEdit(client);
     m_editVoiceText->setObjectName(QStringLiteral("IDC_VOICE_TEXT"));
-    m_editVoiceText->setGeometry(du.Rect(13, 107, 251, 30));
+    place(m_editVoiceText, 13, 107, 251, 30);
     m_editVoiceText->setReadOnly(true);
     m_editVoiceText->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                              Qt::TextSelectableByKeyboard);
@@ -160,25 +185,16 @@ void CTauntDlg::CreateControls() {
     if (QLineEdit* field = m_cbVoiceList->lineEdit()) {
         field->installEventFilter(this);
     }
-    const QRect listRect = du.Rect(13, 94, 251, 150);
-    const int fieldHeight = std::min(m_cbVoiceList->sizeHint().height(), du.Y(107) - du.Y(94));
-    m_cbVoiceList->setGeometry(listRect.x(), listRect.y(), listRect.width(), fieldHeight);
-    if (auto* view = m_cbVoiceList->view()) {
-        view->setTextElideMode(Qt::ElideRight);
-        const int rowHeight = std::max(1, view->fontMetrics().height() + 2);
-        m_cbVoiceList->setMaxVisibleItems(
-            std::max(1, (listRect.height() - fieldHeight) / rowHeight));
-    }
     connect(m_cbVoiceList, &QComboBox::currentIndexChanged, this,
             [this](int) { OnSelchangeVoiceList(); });
 
     auto* play = new QPushButton(QStringLiteral("Play"), client);
     play->setObjectName(QStringLiteral("IDC_PLAY"));
-    play->setGeometry(du.Rect(94, 142, 43, 12));
+    place(play, 94, 142, 43, 12);
     connect(play, &QPushButton::clicked, this, &CTauntDlg::OnPlay);
     auto* stop = new QPushButton(QStringLiteral("Stop"), client);
     stop->setObjectName(QStringLiteral("IDC_STOP"));
-    stop->setGeometry(du.Rect(139, 142, 43, 12));
+    place(stop, 139, 142, 43, 12);
     connect(stop, &QPushButton::clicked, this, &CTauntDlg::OnStop);
 
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
@@ -186,11 +202,24 @@ void CTauntDlg::CreateControls() {
         const GroupColumn& column = kGroupColumns[slot / kSlotsPerGroup];
         auto* button = new QPushButton(ToQt(info.buttonCaption), client);
         button->setObjectName(ControlName("IDC_SET_", info.name));
-        button->setGeometry(
-            du.Rect(column.buttonX, kFirstRowY + kRowStep * (info.row - 1), 33, 12));
+        place(button, column.buttonX, kFirstRowY + kRowStep * (info.row - 1), 33, 12);
         connect(button, &QPushButton::clicked, this, [this, slot] { OnSetTaunt(slot); });
         m_buttons[slot] = button;
     }
+
+    const CDialogUnits du(font());
+    client->setFixedSize(du.X(279), du.Y(167));
+    for (const auto& [widget, rect] : placement) {
+        widget->setGeometry(du.Rect(rect.x(), rect.y(), rect.width(), rect.height()));
+    }
+    // The list's field is as high as the toolkit draws it, up to the text box below;
+    // its 150 units are the height with the list dropped down.
+    const QRect listRect = du.Rect(13, 94, 251, 150);
+    const int fieldHeight = std::min(m_cbVoiceList->sizeHint().height(), du.Y(107) - du.Y(94));
+    m_cbVoiceList->setGeometry(listRect.x(), listRect.y(), listRect.width(), fieldHeight);
+    // The popup (made only when first opened) elides long entries at the right.
+    const int rowHeight = std::max(1, m_cbVoiceList->fontMetrics().height() + 2);
+    m_cbVoiceList->setMaxVisibleItems(std::max(1, (listRect.height() - fieldHeight) / rowHeight));
 
     // Enter belongs to the window, not to whichever button was made first.
     for (QPushButton* button : client->findChildren<QPushButton*>()) {
@@ -234,7 +263,9 @@ bool CTauntDlg::OnInitDialog() {
     m_cbVoiceList->setCurrentIndex(-1);
     m_cbVoiceList->setEditText(QString());
 
-    if (!m_app.m_strGameFolder.empty()) {
+    if (m_archiveLoad.valid()) {
+        FinishArchiveLoad();
+    } else if (!m_app.m_strGameFolder.empty()) {
         m_catalog.LoadArchive(m_app.m_strGameFolder);
     } else {
         Message(QString::fromLatin1(kFirstRunMessage));
@@ -339,9 +370,17 @@ void CTauntDlg::OnSetfocusEdit(std::size_t slot) {
     if (!prefix.empty()) {
         const int found =
             m_cbVoiceList->findText(QString::fromStdString(prefix), Qt::MatchStartsWith);
-        if (found >= 0) {
+        if (found >= 0 && found != m_cbVoiceList->currentIndex()) {
+            // The list's change signal shows the new voice's line.
             m_cbVoiceList->setCurrentIndex(found);
-            m_cbVoiceList->setEditText(m_cbVoiceList->itemText(found));
+            return;
+        }
+        if (found >= 0) {
+            // Same entry: the field may still hold what was typed into it.
+            const QString entry = m_cbVoiceList->itemText(found);
+            if (m_cbVoiceList->currentText() != entry) {
+                m_cbVoiceList->setEditText(entry);
+            }
         }
     }
     OnSelchangeVoiceList();
@@ -457,9 +496,13 @@ bool CTauntDlg::event(QEvent* e) {
         return true;
     }
     if (e->type() == QEvent::Paint && !m_bPainted) {
-        // Once the window is on screen, GStreamer starts in the background.
+        // Once the window is on screen: its icon (an image read), and GStreamer
+        // starting in the background.
         m_bPainted = true;
-        QTimer::singleShot(0, this, [this] { Player(); });
+        QTimer::singleShot(0, this, [this] {
+            setWindowIcon(AppIcon());
+            Player();
+        });
     }
     return QDialog::event(e);
 }

@@ -7,8 +7,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
@@ -109,6 +111,8 @@ private:
     void CreateMenus();
     void ExtendSystemMenu();
     void StopPlayback();
+    void ShowCatalogReports();
+    void FinishArchiveLoad();
     void Message(const QString& text);
     QWidget* PromptOwner();
 
@@ -117,6 +121,10 @@ private:
     const CVoiceLineTable& m_table;
     std::string m_strAudioSink;
     bool m_bPainted = false;
+    // The start-up catalogue load, run while the window is built, and the
+    // reports it made meanwhile, shown once the set-up reaches that step.
+    std::vector<std::string> m_aEarlyReports;
+    std::future<void> m_archiveLoad;
     std::array<QLineEdit*, kTauntSlotCount> m_edits{};
     std::array<QPushButton*, kTauntSlotCount> m_buttons{};
     QPlainTextEdit* m_editVoiceText = nullptr;

@@ -1,5 +1,8 @@
 #include "ui/VoiceListModel.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace jibeloom {
@@ -26,6 +29,32 @@ QVariant CVoiceListModel::data(const QModelIndex& index, int role) const {
         default:
             return {};
     }
+}
+
+QModelIndexList CVoiceListModel::match(const QModelIndex& start, int role, const QVariant& value,
+                                       int hits, Qt::MatchFlags flags) const {
+    const QString text = value.toString();
+    // Without letters in the prefix, letter case cannot matter: plain bytes compare.
+    const bool letterless = std::none_of(
+        text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80 || c.isLetter(); });
+    const bool prefixSearch = (flags & Qt::MatchTypeMask) == Qt::MatchStartsWith &&
+                              !(flags & (Qt::MatchWrap | Qt::MatchRecursive));
+    if (role != Qt::DisplayRole || !prefixSearch || !letterless || start.parent().isValid() ||
+        value.userType() != QMetaType::QString) {
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    }
+    const std::string prefix = text.toStdString();
+    QModelIndexList found;
+    for (int row = std::max(0, start.row()); row < rowCount(); ++row) {
+        if (std::string_view(m_entries[static_cast<std::size_t>(row)].m_strText)
+                .starts_with(prefix)) {
+            found.append(index(row, start.column()));
+            if (hits != -1 && found.size() >= hits) {
+                break;
+            }
+        }
+    }
+    return found;
 }
 
 Qt::ItemFlags CVoiceListModel::flags(const QModelIndex& index) const {

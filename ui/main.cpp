@@ -4,8 +4,8 @@
 
 #include "app/TauntApp.h"
 #include "ui/FirstPaintProbe.h"
-#include "ui/ImageFormatsWarmUp.h"
 #include "ui/TauntDlg.h"
+#include "ui/ToolkitWarmUp.h"
 #include "ui/VoiceListLoader.h"
 #include "ui/WidgetPrompts.h"
 
@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
     // The voice list is built while the toolkit starts.
     jibeloom::CVoiceListLoader::StartBuiltIn();
     QApplication application(argc, argv);
-    const jibeloom::CImageFormatsWarmUp imageFormats;
+    const jibeloom::CToolkitWarmUp warmUp;
 
     jibeloom::CTauntApp app(jibeloom::ApplicationNameFromExecutable(
         QCoreApplication::applicationFilePath().toStdString()));
