@@ -122,8 +122,8 @@ void CTauntDlg::FinishArchiveLoad() {
 }
 
 void CTauntDlg::CreateControls() {
-    // Controls are made first and placed afterwards: the font measurements that
-    // placing needs may still be loading on the warm-up thread meanwhile.
+    // Controls are made with their template rectangles, in dialog units, and
+    // placed together once the font's measures are known.
     std::vector<std::pair<QWidget*, QRect>> placement;  // in dialog units
     const auto place = [&placement](QWidget* widget, int x, int y, int width, int height) {
         placement.emplace_back(widget, QRect(x, y, width, height));
@@ -178,6 +178,9 @@ void CTauntDlg::CreateControls() {
     m_cbVoiceList->setObjectName(QStringLiteral("IDC_VOICE_LIST"));
     m_cbVoiceList->setEditable(true);
     m_cbVoiceList->setInsertPolicy(QComboBox::NoInsert);
+    // A plain drop-down field: typing into it completes nothing (and the
+    // completer would index all 3758 entries).
+    m_cbVoiceList->setCompleter(nullptr);
     // Never size the box after its 3758 entries, some of them hundreds of characters long.
     m_cbVoiceList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_cbVoiceList->setMinimumContentsLength(20);

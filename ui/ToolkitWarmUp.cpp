@@ -1,20 +1,12 @@
 #include "ui/ToolkitWarmUp.h"
 
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QImageReader>
 
 namespace jibeloom {
 
-CToolkitWarmUp::CToolkitWarmUp()
-    : m_thread([] {
-          // Both are thread-safe in Qt: the font database behind its own lock,
-          // the image plug-in index behind the loader's.
-          (void)QFontDatabase::families();
-          (void)QFontMetrics(QFont()).height();
-          (void)QImageReader::supportedImageFormats();
-      }) {}
+// The plug-in index is built behind the loader's own lock, so the UI thread
+// may ask for it meanwhile and simply waits for the rest.
+CToolkitWarmUp::CToolkitWarmUp() : m_thread([] { (void)QImageReader::supportedImageFormats(); }) {}
 
 CToolkitWarmUp::~CToolkitWarmUp() {
     if (m_thread.joinable()) {

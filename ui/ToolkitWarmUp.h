@@ -1,9 +1,8 @@
 #pragma once
-// Two one-time costs of the toolkit are larger than building the whole window:
-// loading the font database, and the first image read, which makes Qt look
-// through its image format plug-ins (the menu bar reads one). This starts both
-// on a worker thread as soon as the application exists, while the window's
-// controls are made; whoever needs them first waits for the rest.
+// The first image that Qt reads makes it look through its image format
+// plug-ins, which costs more than building half the window; the menu bar reads
+// one while it is made. This starts that look-up on a worker thread as soon as
+// the application exists, so the window need not wait for it.
 
 #include <thread>
 
