@@ -58,27 +58,6 @@ bool ListingReader::Skip(std::uint64_t count) {
     return true;
 }
 
-bool ListingReader::ReadString(std::string_view& out, std::size_t maxLength) {
-    // The terminator must lie among the next maxLength + 1 bytes.
-    const std::size_t span =
-        static_cast<std::size_t>(std::min<std::uint64_t>(maxLength + 1, Remaining()));
-    const unsigned char* start = Peek(span);
-    if (start == nullptr) {
-        return false;
-    }
-    // Names are short; a plain loop beats a library call here.
-    std::size_t length = 0;
-    while (length < span && start[length] != 0) {
-        ++length;
-    }
-    if (length == span) {
-        return false;
-    }
-    out = std::string_view(reinterpret_cast<const char*>(start), length);
-    m_nBegin += length + 1;
-    return true;
-}
-
 bool ListingReader::SkipLongString() {
     for (;;) {
         if (m_nBegin == m_nEnd && !Fill(1)) {

@@ -39,7 +39,28 @@ public:
     bool Skip(std::uint64_t count);
     // A zero-terminated string of at most `maxLength` (at most kMaxPeek - 1)
     // bytes before its zero, viewed in place until the next call.
-    bool ReadString(std::string_view& out, std::size_t maxLength);
+    // Inline: it runs for every entry of every listing.
+    bool ReadString(std::string_view& out, std::size_t maxLength) {
+        // The terminator must lie among the next maxLength + 1 bytes.
+        const std::uint64_t remaining = Remaining();
+        const std::size_t span =
+            maxLength + 1 < remaining ? maxLength + 1 : static_cast<std::size_t>(remaining);
+        const unsigned char* start = Peek(span);
+        if (start == nullptr) {
+            return false;
+        }
+        // Names are short; a plain loop beats a library call here.
+        std::size_t length = 0;
+        while (length < span && start[length] != 0) {
+            ++length;
+        }
+        if (length == span) {
+            return false;
+        }
+        out = std::string_view(reinterpret_cast<const char*>(start), length);
+        m_nBegin += length + 1;
+        return true;
+    }
     // Passes over a zero-terminated string of any length inside the listing.
     bool SkipString() {
         if (m_nBegin < m_nEnd && m_buffer[m_nBegin] == 0) {

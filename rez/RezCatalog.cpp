@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -71,14 +72,58 @@ int CloseFile(int fd) {
 
 }  // namespace
 
-// A voice as the walk found it. The walk collects these compact records and
-// the catalogue's entries are made from them once, at their final count, so
-// that no entry is ever moved while the catalogue grows.
-struct StagedEntry {
-    std::uint32_t pos, size, time, id;
-    std::uint32_t fileOffset;  // the file name, "name.TYPE", in WalkState::fileNames
-    std::uint16_t fileLength;
-    std::uint8_t typeLength;  // the type is the end of the file name
+// The voices as the walk found them, as compact records written one after
+// another into blocks that never move: position, size, time and ID (four
+// 32-bit values), the file name's length (16 bits), the type's length (8
+// bits; the type is the end of the file name), then the file name. The
+// catalogue's entries are made from them once, at their final count, so that
+// no entry is moved or copied while the catalogue grows, and no staging
+// buffer is copied and touched again as it grows either.
+struct StagedVoices {
+    static constexpr std::size_t kFixedSize = 4 * 4 + 2 + 1;
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+
+    void Add(const unsigned char fixed[16], const char* fileName, std::size_t fileLength,
+             std::size_t typeLength) {
+        const std::size_t need = kFixedSize + fileLength;
+        if (m_blocks.empty() || kBlockSize - m_used.back() < need) {
+            m_blocks.emplace_back(new unsigned char[kBlockSize]);
+            m_used.push_back(0);
+        }
+        unsigned char* p = m_blocks.back().get() + m_used.back();
+        std::memcpy(p, fixed, 16);
+        p[16] = static_cast<unsigned char>(fileLength);
+        p[17] = static_cast<unsigned char>(fileLength >> 8);
+        p[18] = static_cast<unsigned char>(typeLength);
+        std::memcpy(p + kFixedSize, fileName, fileLength);
+        m_used.back() += need;
+        ++m_nCount;
+    }
+
+    void AppendTo(std::vector<CRezEntry>& entries) const {
+        entries.reserve(entries.size() + m_nCount);
+        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+            const unsigned char* p = m_blocks[b].get();
+            const unsigned char* const end = p + m_used[b];
+            while (p < end) {
+                const std::size_t fileLength = std::size_t{p[16]} | (std::size_t{p[17]} << 8);
+                const std::size_t typeLength = p[18];
+                const char* name = reinterpret_cast<const char*>(p + kFixedSize);
+                CRezEntry& entry = entries.emplace_back();
+                entry.m_nPos = rez::ReadLE32(p);
+                entry.m_nSize = rez::ReadLE32(p + 4);
+                entry.m_nTime = rez::ReadLE32(p + 8);
+                entry.m_nID = rez::ReadLE32(p + 12);
+                entry.m_strFile.assign(name, fileLength);
+                entry.m_strType.assign(name + fileLength - typeLength, typeLength);
+                p += kFixedSize + fileLength;
+            }
+        }
+    }
+
+    std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+    std::vector<std::size_t> m_used;  // bytes written into each block
+    std::size_t m_nCount = 0;
 };
 
 // What one load's walk shares across its listings.
@@ -86,8 +131,7 @@ struct CRezCatalog::WalkState {
     explicit WalkState(const RezFile& f) : file(f), budget(f.Size()), buffers(kMaxDepth) {}
 
     const RezFile& file;
-    std::vector<StagedEntry> staged;
-    std::string fileNames;
+    StagedVoices staged;
     std::unordered_set<std::uint64_t> listings;  // positions of listings entered so far
     std::uint64_t budget = 0;                    // listing bytes left to read
     // One window per depth, reused; sized once so that no window moves while in use.
@@ -177,18 +221,7 @@ void CRezCatalog::Serialize(const RezFile& file, const std::string& fileName,
         ReadDirectory(state, m_rezHeader[rez::kRootDirPos],
                       static_cast<std::int32_t>(m_rezHeader[rez::kRootDirSize]), std::string(), 0);
 
-    std::vector<CRezEntry>& entries = m_aDirs.front().m_aEntries;
-    entries.reserve(state.staged.size());
-    for (const StagedEntry& staged : state.staged) {
-        CRezEntry& entry = entries.emplace_back();
-        entry.m_nPos = staged.pos;
-        entry.m_nSize = staged.size;
-        entry.m_nTime = staged.time;
-        entry.m_nID = staged.id;
-        const char* name = state.fileNames.data() + staged.fileOffset;
-        entry.m_strFile.assign(name, staged.fileLength);
-        entry.m_strType.assign(name + staged.fileLength - staged.typeLength, staged.typeLength);
-    }
+    state.staged.AppendTo(m_aDirs.front().m_aEntries);
     if (!intact) {
         ReportDamaged(fileName);
     }
@@ -276,11 +309,7 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
                     fileName[fileLength++] = static_cast<char>(fixed[16 + typeLength - 1 - i]);
                 }
             }
-            state.staged.push_back(StagedEntry{
-                dataPos, dataSize, rez::ReadLE32(fixed + 8), rez::ReadLE32(fixed + 12),
-                static_cast<std::uint32_t>(state.fileNames.size()),
-                static_cast<std::uint16_t>(fileLength), static_cast<std::uint8_t>(typeLength)});
-            state.fileNames.append(fileName, fileLength);
+            state.staged.Add(fixed, fileName, fileLength, typeLength);
         } else {
             return false;  // neither kind: the listing is damaged
         }
