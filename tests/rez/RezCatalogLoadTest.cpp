@@ -168,6 +168,12 @@ TEST(RezWalk, EachResourceIsJudgedByItsOwnDirectory) {
              w.AddResource(v, "four", "TEXT", {});
          },
          {"bare", "tune.OGG", "four.TEXT"}},
+        {"the longest name keeps its type",
+         Order::DirectoriesFirst,
+         [](RezWriter& w) {
+             w.AddResource(w.AddDirectory(w.Root(), "Voice"), std::string(255, 'n'), "WAV", {});
+         },
+         {std::string(255, 'n') + ".WAV"}},
         {"resources of the root and of other directories are not voices",
          Order::DirectoriesFirst,
          [](RezWriter& w) {
