@@ -16,10 +16,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #ifdef Q_OS_WIN
+// Without NOMINMAX the header's min and max macros break std::min and std::max below.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #endif
 
