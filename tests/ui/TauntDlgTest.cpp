@@ -43,7 +43,10 @@ using test::ScriptedPrompts;
 
 // A sink that keeps real time without a sound card.
 constexpr const char* kTestSink = "fakesink sync=true";
-constexpr int kPlaybackTimeoutMs = 10000;
+// Generous limits for waits on a condition: a loaded CI machine may be slow to
+// start GStreamer or to activate a window, and a passing test never waits them out.
+constexpr int kPlaybackTimeoutMs = 30000;
+constexpr int kWindowTimeoutMs = 30000;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -80,7 +83,7 @@ public:
         m_dlg->OnInitDialog();
         m_dlg->show();
         m_dlg->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get(), kWindowTimeoutMs));
     }
 
     QLineEdit* Edit(std::size_t slot) const {
@@ -473,14 +476,20 @@ TEST_F(TauntDlgTest, AboutBoxOpensFromTheMenuAndChangesNothing) {
     Open(MakeGame());
     Click(Edit(1));
     QStringList texts;
-    QTimer::singleShot(0, [&texts] {
-        QWidget* box = QApplication::activeModalWidget();
+    QTimer::singleShot(0, m_dlg.get(), [this, &texts] {
+        // Found as the window's child, so that a failed check still closes it.
+        auto* box = m_dlg->findChild<QDialog*>(QStringLiteral("aboutBox"));
         ASSERT_NE(box, nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget(), box);
         EXPECT_EQ(box->windowTitle(), QStringLiteral("About Jibeloom"));
         for (QLabel* label : box->findChildren<QLabel*>()) {
             texts << label->text();
         }
         QTest::keyClick(box, Qt::Key_Escape);
+        if (box->isVisible()) {
+            ADD_FAILURE() << "Esc left the About box open";
+            box->reject();
+        }
     });
 
     Action("ID_APP_ABOUT")->trigger();
