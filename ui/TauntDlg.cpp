@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -89,10 +90,15 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, const CVoiceLineTable& t
     // built. Nothing else touches the catalogue until OnInitDialog waits for it.
     if (!m_app.m_strGameFolder.empty()) {
         m_catalog.SetReporter([this](const std::string& text) { m_aEarlyReports.push_back(text); });
-        m_archiveLoad = std::async(std::launch::async, [this, folder = m_app.m_strGameFolder] {
-            m_catalog.LoadArchive(folder);
-        });
-    } else {
+        try {
+            m_archiveLoad = std::async(std::launch::async, [this, folder = m_app.m_strGameFolder] {
+                m_catalog.LoadArchive(folder);
+            });
+        } catch (const std::system_error&) {
+            // No thread to spare: the set-up loads the archive itself, in its turn.
+        }
+    }
+    if (!m_archiveLoad.valid()) {
         ShowCatalogReports();
     }
 

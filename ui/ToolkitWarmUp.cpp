@@ -2,11 +2,19 @@
 
 #include <QImageReader>
 
+#include <system_error>
+
 namespace jibeloom {
 
 // The plug-in index is built behind the loader's own lock, so the UI thread
 // may ask for it meanwhile and simply waits for the rest.
-CToolkitWarmUp::CToolkitWarmUp() : m_thread([] { (void)QImageReader::supportedImageFormats(); }) {}
+CToolkitWarmUp::CToolkitWarmUp() {
+    try {
+        m_thread = std::thread([] { (void)QImageReader::supportedImageFormats(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the first image read builds the index instead.
+    }
+}
 
 CToolkitWarmUp::~CToolkitWarmUp() {
     if (m_thread.joinable()) {

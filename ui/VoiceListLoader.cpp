@@ -2,6 +2,7 @@
 
 #include <future>
 #include <mutex>
+#include <system_error>
 
 namespace jibeloom {
 
@@ -15,8 +16,12 @@ std::future<std::vector<CVoiceListEntry>> g_builtIn;
 void CVoiceListLoader::StartBuiltIn() {
     const std::lock_guard<std::mutex> lock(g_mutex);
     if (!g_builtIn.valid()) {
-        g_builtIn = std::async(std::launch::async,
-                               [] { return FillVoiceList(CVoiceLineTable::BuiltIn()); });
+        try {
+            g_builtIn = std::async(std::launch::async,
+                                   [] { return FillVoiceList(CVoiceLineTable::BuiltIn()); });
+        } catch (const std::system_error&) {
+            // No thread to spare: Take builds the list itself.
+        }
     }
 }
 
