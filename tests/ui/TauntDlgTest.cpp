@@ -176,6 +176,73 @@ TEST_F(TauntDlgTest, FirstStartCancelledRunsWithoutFolderOrArchive) {
     EXPECT_FALSE(m_dlg->IsPlayerLoaded());
 }
 
+TEST_F(TauntDlgTest, ArchiveReportOfTheStartUpLoadIsShownDuringTheSetUp) {
+    struct Case {
+        const char* what;
+        void (*damage)(const fs::path& rez);
+        std::string expected;  // with the archive's path where "%s" stands
+    };
+    const Case cases[] = {
+        {"archive missing", [](const fs::path& rez) { fs::remove(rez); }, "Error opening: %s"},
+        {"not an archive",
+         [](const fs::path& rez) { std::ofstream(rez, std::ios::binary | std::ios::trunc) << "x"; },
+         "File: 'Vantelle2.rez' does not appear to be a Valid Rez File!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_prompts.m_messages.clear();
+        const std::string folder = MakeGame();
+        const fs::path rez = m_folder.path() / "Vantelle2.rez";
+        c.damage(rez);
+        m_app.m_strGameFolder = folder;
+
+        // The archive is read while the window is made; its report waits for its turn.
+        m_dlg =
+            std::make_unique<CTauntDlg>(m_app, m_prompts, CVoiceLineTable::BuiltIn(), kTestSink);
+        EXPECT_TRUE(m_prompts.m_messages.empty());
+        m_dlg->OnInitDialog();
+
+        std::string expected = c.expected;
+        if (const std::size_t at = expected.find("%s"); at != std::string::npos) {
+            expected.replace(at, 2, folder + "Vantelle2.rez");
+        }
+        EXPECT_EQ(m_prompts.m_messages, std::vector<QString>{QString::fromStdString(expected)});
+        // The set-up goes on: the taunts are read all the same.
+        EXPECT_EQ(Edit(0)->text().toStdString(), std::to_string(m_game.m_aTaunts[0]));
+        m_dlg.reset();
+    }
+}
+
+TEST_F(TauntDlgTest, PreferencesReloadsTheArchiveFromTheChosenFolder) {
+    Open(MakeGame());
+    test::TempDir other;
+    CSampleGame otherGame;
+    otherGame.m_aVoiceIds = {10003};
+    otherGame.m_dVoiceSeconds = 0.2;
+    std::string error;
+    ASSERT_TRUE(otherGame.Write(other.str(), error)) << error;
+    ASSERT_LT(m_dlg->m_catalog.FindEntry("10003.wav"), 0);
+
+    m_prompts.SetNextFolderAnswer(other.str());
+    Action("ID_FILE_PREFERENCES")->trigger();
+
+    EXPECT_EQ(m_app.m_strGameFolder, other.str() + "/");
+    EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), other.str() + "/");
+    m_dlg->m_cbVoiceList->setCurrentIndex(3);  // 10003
+    Click(Button("IDC_PLAY"));
+    EXPECT_TRUE(m_dlg->IsPlayerLoaded());
+    EXPECT_TRUE(m_prompts.m_messages.empty());
+
+    // A folder without an archive: the user is told at once.
+    test::TempDir empty;
+    m_prompts.SetNextFolderAnswer(empty.str());
+    Action("ID_FILE_PREFERENCES")->trigger();
+    EXPECT_EQ(m_prompts.m_messages,
+              std::vector<QString>{QStringLiteral("Error opening: ") +
+                                   QString::fromStdString(empty.str() + "/Vantelle2.rez")});
+    m_dlg.reset();
+}
+
 TEST_F(TauntDlgTest, FocusOnASlotSelectsTheFirstVoiceBeginningWithItsValue) {
     struct Case {
         const char* value;
