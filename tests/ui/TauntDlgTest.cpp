@@ -218,7 +218,7 @@ TEST_F(TauntDlgTest, PreferencesReloadsTheArchiveFromTheChosenFolder) {
     test::TempDir other;
     CSampleGame otherGame;
     otherGame.m_aVoiceIds = {10003};
-    otherGame.m_dVoiceSeconds = 0.2;
+    otherGame.m_dVoiceSeconds = 1.0;
     std::string error;
     ASSERT_TRUE(otherGame.Write(other.str(), error)) << error;
     ASSERT_LT(m_dlg->m_catalog.FindEntry("10003.wav"), 0);
@@ -451,7 +451,8 @@ TEST_F(TauntDlgTest, TabVisitsTheControlsInTemplateOrder) {
 }
 
 TEST_F(TauntDlgTest, PlayedVoiceEndsByItselfAndItsFileGoes) {
-    Open(MakeGame(0.2));
+    // Long enough that the checks right after Play come before its end on a slow machine.
+    Open(MakeGame(1.0));
     ASSERT_EQ(m_dlg->GetSelectedVoiceId(), 10000);
 
     Click(Button("IDC_PLAY"));
