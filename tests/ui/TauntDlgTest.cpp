@@ -484,6 +484,12 @@ TEST_F(TauntDlgTest, StopDuringPlaybackEndsItAndRemovesTheFile) {
     // Stop again with nothing playing changes nothing.
     Click(Button("IDC_STOP"));
     EXPECT_TRUE(m_prompts.m_messages.empty());
+
+    // The same voice again writes its file again, under the same name.
+    Click(Button("IDC_PLAY"));
+    EXPECT_TRUE(m_dlg->IsPlayerLoaded());
+    EXPECT_EQ(m_dlg->m_catalog.m_aTempFiles, std::vector<std::string>{tempFile});
+    EXPECT_TRUE(fs::exists(tempFile));
 }
 
 TEST_F(TauntDlgTest, PlayWhilePlayingReplacesTheVoiceAndIgnoresTheOldPipeline) {
