@@ -58,52 +58,54 @@ bool CTauntConfig::Fail(std::string message) {
     return false;
 }
 
-bool CTauntConfig::LoadTaunts(const std::string& gameFolder) {
-    m_lastError.clear();
-    const std::string what = "Could not read " + Quoted(kFileName) + ": ";
+std::optional<CTauntConfig::ConfigFile> CTauntConfig::ReadConfigFile(const std::string& gameFolder,
+                                                                     std::string_view verb) {
+    const auto fail = [this, verb](std::string_view name, std::string_view reason) {
+        Fail("Could not " + std::string(verb) + " " + Quoted(name) + ": " + std::string(reason) +
+             ".");
+        return std::nullopt;
+    };
     if (m_pDlg == nullptr) {
-        return Fail(what + "there are no taunt slots to fill.");
+        return fail(kFileName, "there are no taunt slots");
     }
     // Without a folder the bare name would resolve against whatever folder we
     // were started from, which may hold some other game's file.
     if (gameFolder.empty()) {
-        return Fail(what + "no game folder is set.");
+        return fail(kFileName, "no game folder is set");
     }
-    const auto path = FindInFolderNoCase(gameFolder, kFileName);
+    // A save rewrites the file that a load reads; a missing one is not created.
+    auto path = FindInFolderNoCase(gameFolder, kFileName);
     if (!path) {
-        return Fail(what + "the file is not in the game folder.");
+        return fail(kFileName, "the file is not in the game folder");
     }
-    const std::string name = FromFsPath(ToFsPath(*path).filename());
+    ConfigFile file{*path, FromFsPath(ToFsPath(*path).filename()), {}};
     std::string reason;
-    const auto bytes = ReadFileBytes(*path, reason);
+    auto bytes = ReadFileBytes(file.path, reason);
     if (!bytes) {
-        return Fail("Could not read " + Quoted(name) + ": " + reason + ".");
+        return fail(file.name, reason);
     }
-    ReadTauntBytes(*bytes, *m_pDlg);
+    file.bytes = std::move(*bytes);
+    return file;
+}
+
+bool CTauntConfig::LoadTaunts(const std::string& gameFolder) {
+    m_lastError.clear();
+    const auto file = ReadConfigFile(gameFolder, "read");
+    if (!file) {
+        return false;
+    }
+    ReadTauntBytes(file->bytes, *m_pDlg);
     return true;
 }
 
 bool CTauntConfig::SaveTaunts(const std::string& gameFolder) {
     m_lastError.clear();
-    const std::string what = "Could not write " + Quoted(kFileName) + ": ";
-    if (m_pDlg == nullptr) {
-        return Fail(what + "there are no taunt slots to save.");
+    const auto file = ReadConfigFile(gameFolder, "write");
+    if (!file) {
+        return false;
     }
-    if (gameFolder.empty()) {
-        return Fail(what + "no game folder is set.");
-    }
-    // A save rewrites the file that a load would read; a missing one is not created.
-    const auto path = FindInFolderNoCase(gameFolder, kFileName);
-    if (!path) {
-        return Fail(what + "the file is not in the game folder.");
-    }
-    const std::string name = Quoted(FromFsPath(ToFsPath(*path).filename()));
-    std::string reason;
-    const auto bytes = ReadFileBytes(*path, reason);
-    if (!bytes) {
-        return Fail("Could not write " + name + ": " + reason + ".");
-    }
-    const TauntRewrite rewrite = RewriteTauntBytes(*bytes, *m_pDlg);
+    const std::string name = Quoted(file->name);
+    const TauntRewrite rewrite = RewriteTauntBytes(file->bytes, *m_pDlg);
     if (rewrite.badSlot) {
         return Fail("Could not write " + name + ": the taunt " +
                     std::string(kTauntSlots[*rewrite.badSlot].name) + " holds no voice ID.");
@@ -112,7 +114,7 @@ bool CTauntConfig::SaveTaunts(const std::string& gameFolder) {
     if (rewrite.changedLines == 0) {
         return true;
     }
-    if (!m_writer.Replace(*path, rewrite.bytes)) {
+    if (!m_writer.Replace(file->path, rewrite.bytes)) {
         return Fail("Could not write " + name + ": " + m_writer.Error() + ".");
     }
     return true;

@@ -2,7 +2,9 @@
 // Reads the twelve taunt slots from the game's autoexec.cfg and writes them
 // back into their lines, leaving every other byte of the file as it was.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "config/AtomicFileWriter.h"
 #include "config/TauntSlots.h"
@@ -33,6 +35,15 @@ public:
     CAtomicFileWriter m_writer;
 
 private:
+    struct ConfigFile {
+        std::string path;   // as found, in the file's own letter case
+        std::string name;   // its file name, for messages
+        std::string bytes;  // its whole content
+    };
+
+    // Finds the folder's autoexec.cfg and reads it whole; on failure sets a
+    // reason that starts "Could not <verb> ...".
+    std::optional<ConfigFile> ReadConfigFile(const std::string& gameFolder, std::string_view verb);
     bool Fail(std::string message);
 
     std::string m_lastError;
