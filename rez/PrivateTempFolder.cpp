@@ -34,7 +34,7 @@ bool PrivateTempFolder::IsPlainFileName(const std::string& name) {
         return false;
     }
     for (char c : name) {
-        if (c == '\0' || c == '/' || c == '\\' || IsPathSeparator(c)) {
+        if (c == '\0' || c == '/' || c == '\\') {  // either platform's separator
             return false;
         }
     }
@@ -49,28 +49,23 @@ bool PrivateTempFolder::IsOurs() const {
     return !ec && fs::is_directory(status);
 }
 
-std::string PrivateTempFolder::Ensure() {
-    if (!m_strPath.empty() && IsOurs()) {
-        return m_strPath;
-    }
-    m_strPath.clear();
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    if (ec) {
-        return {};
-    }
+namespace {
+
+std::string MakeFolderIn(const fs::path& base) {
     // The folder lies in the user's own profile; a fresh random name that
     // create_directory refuses to reuse is enough there.
     std::random_device random;
+    std::error_code ec;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate = base / ("jibeloom-" + std::to_string(random()));
         if (fs::create_directory(candidate, ec) && !ec) {
-            m_strPath = FromFsPath(candidate);
-            return m_strPath;
+            return FromFsPath(candidate);
         }
     }
     return {};
 }
+
+}  // namespace
 
 int PrivateTempFolder::CreateFile(const std::string& name, std::string& path) {
     path = JoinGamePath(m_strPath, name);
@@ -88,23 +83,17 @@ bool PrivateTempFolder::IsOurs() const {
            st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
-std::string PrivateTempFolder::Ensure() {
-    if (!m_strPath.empty() && IsOurs()) {
-        return m_strPath;
-    }
-    m_strPath.clear();
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    if (ec) {
-        return {};
-    }
+namespace {
+
+std::string MakeFolderIn(const fs::path& base) {
     std::string pattern = FromFsPath(base / "jibeloom-XXXXXX");
     if (::mkdtemp(pattern.data()) == nullptr) {  // owner-only access
         return {};
     }
-    m_strPath = pattern;
-    return m_strPath;
+    return pattern;
 }
+
+}  // namespace
 
 int PrivateTempFolder::CreateFile(const std::string& name, std::string& path) {
     path = JoinGamePath(m_strPath, name);
@@ -116,5 +105,18 @@ int PrivateTempFolder::CreateFile(const std::string& name, std::string& path) {
 }
 
 #endif
+
+std::string PrivateTempFolder::Ensure() {
+    if (!m_strPath.empty() && IsOurs()) {
+        return m_strPath;
+    }
+    m_strPath.clear();
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    if (!ec) {
+        m_strPath = MakeFolderIn(base);
+    }
+    return m_strPath;
+}
 
 }  // namespace jibeloom
