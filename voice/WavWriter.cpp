@@ -189,6 +189,27 @@ std::vector<std::uint8_t> MsBlocks(const std::vector<std::int16_t>& samples, std
     return out;
 }
 
+// The fields every "fmt " chunk starts with, for one channel.
+void FormatHeader(Bytes& format, unsigned tag, std::uint32_t rate, std::uint32_t byteRate,
+                  unsigned blockAlign, unsigned bitsPerSample) {
+    format.U16(tag);
+    format.U16(1);
+    format.U32(rate);
+    format.U32(byteRate);
+    format.U16(blockAlign);
+    format.U16(bitsPerSample);
+}
+
+// ADPCM: blocks of `align` bytes holding `perBlock` samples each, then the
+// extension's size and the samples per block.
+void AdpcmFormatHeader(Bytes& format, unsigned tag, std::uint32_t rate, unsigned align,
+                       std::size_t perBlock, unsigned extensionSize) {
+    FormatHeader(format, tag, rate,
+                 static_cast<std::uint32_t>(std::uint64_t{rate} * align / perBlock), align, 4);
+    format.U16(extensionSize);
+    format.U16(static_cast<unsigned>(perBlock));
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> MakeToneWav(WavFormat fmt, double seconds,
@@ -204,12 +225,7 @@ std::vector<std::uint8_t> MakeToneWav(WavFormat fmt, double seconds,
         case WavFormat::Pcm8:
         case WavFormat::Pcm16: {
             const unsigned width = fmt == WavFormat::Pcm8 ? 1 : 2;
-            format.U16(1);
-            format.U16(1);
-            format.U32(urate);
-            format.U32(urate * width);
-            format.U16(width);
-            format.U16(width * 8);
+            FormatHeader(format, 1, urate, urate * width, width, width * 8);
             Bytes b;
             for (std::int16_t s : samples) {
                 if (width == 1) {
@@ -229,14 +245,7 @@ std::vector<std::uint8_t> MakeToneWav(WavFormat fmt, double seconds,
         case WavFormat::ImaAdpcm: {
             const unsigned align = AdpcmBlockAlign(rate);
             const std::size_t perBlock = (align - 4) * 2 + 1;
-            format.U16(0x11);
-            format.U16(1);
-            format.U32(urate);
-            format.U32(static_cast<std::uint32_t>(std::uint64_t{urate} * align / perBlock));
-            format.U16(align);
-            format.U16(4);
-            format.U16(2);
-            format.U16(static_cast<unsigned>(perBlock));
+            AdpcmFormatHeader(format, 0x11, urate, align, perBlock, 2);
             data = ImaBlocks(samples, perBlock);
             fact = true;
             break;
@@ -244,14 +253,7 @@ std::vector<std::uint8_t> MakeToneWav(WavFormat fmt, double seconds,
         case WavFormat::MsAdpcm: {
             const unsigned align = AdpcmBlockAlign(rate);
             const std::size_t perBlock = (align - 7) * 2 + 2;
-            format.U16(2);
-            format.U16(1);
-            format.U32(urate);
-            format.U32(static_cast<std::uint32_t>(std::uint64_t{urate} * align / perBlock));
-            format.U16(align);
-            format.U16(4);
-            format.U16(32);
-            format.U16(static_cast<unsigned>(perBlock));
+            AdpcmFormatHeader(format, 2, urate, align, perBlock, 32);
             format.U16(static_cast<unsigned>(kMsCoef1.size()));
             for (std::size_t i = 0; i < kMsCoef1.size(); ++i) {
                 format.I16(kMsCoef1[i]);
