@@ -45,7 +45,7 @@ std::string JoinGamePath(std::string_view folder, std::string_view name) {
     return path;
 }
 
-static char LowerAscii(char c) {
+char LowerAscii(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 

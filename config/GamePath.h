@@ -20,6 +20,9 @@ bool IsPathSeparator(char c);
 // An empty folder gives the bare name.
 std::string JoinGamePath(std::string_view folder, std::string_view name);
 
+// An ASCII capital letter in small, anything else as it is.
+char LowerAscii(char c);
+
 // Compares two names as the game's platform does: ASCII letters without regard to case.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 

@@ -28,10 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // FNV-1a over the name as FindEntry compares it.
 std::uint64_t HashNoCase(const std::string& name) {
     std::uint64_t hash = 14695981039346656037ull;
