@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/FakeWinePrefix.h"
-#include "app/ScopedEnv.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace jibeloom {

@@ -8,7 +8,7 @@
 
 #include "app/FakeWinePrefix.h"
 #include "app/ProfileHome.h"
-#include "app/ScopedEnv.h"
+#include "support/ScopedEnv.h"
 
 namespace jibeloom {
 namespace {

@@ -13,6 +13,7 @@
 
 #include "RezHarness.h"
 #include "rez/RezWriter.h"
+#include "support/ScopedEnv.h"
 
 namespace jibeloom {
 namespace {
@@ -25,11 +26,6 @@ using test::RezHarness;
 class RezExtract : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* old = getenv("TMPDIR");
-        m_hadTmp = old != nullptr;
-        m_oldTmp = old ? old : "";
-        setenv("TMPDIR", m_userTmp.str().c_str(), 1);
-
         RezWriter w;
         const auto voice = w.AddDirectory(w.Root(), "Voice");
         w.AddResource(voice, "10001", "WAV", test::Bytes(100, 1));
@@ -39,13 +35,6 @@ protected:
         w.AddResource(w.AddDirectory(w.Root(), "Voice"), "10001", "WAV", test::Bytes(5, 5));
         h.WriteAndLoad(w.Build(&m_layout));
         ASSERT_TRUE(h.messages.empty());
-    }
-    void TearDown() override {
-        if (m_hadTmp) {
-            setenv("TMPDIR", m_oldTmp.c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
     }
 
     const CRezEntry& Entry(int index) const { return h.catalog.m_aDirs.at(0).m_aEntries.at(index); }
@@ -60,11 +49,8 @@ protected:
 
     test::TempDir m_userTmp;
     RezWriter::Layout m_layout;
-    RezHarness h;
-
-private:
-    bool m_hadTmp = false;
-    std::string m_oldTmp;
+    RezHarness h;  // its game folder stays outside the user's temporary folder
+    test::ScopedEnv m_tmpEnv{"TMPDIR", m_userTmp.str().c_str()};
 };
 
 TEST_F(RezExtract, FindEntryIgnoresCaseAndTheFirstOfTwoWins) {
