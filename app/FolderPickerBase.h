@@ -12,8 +12,8 @@ public:
     virtual void SetTitle(std::string title) = 0;
     // The folder the chooser opens in: the current game folder, may be empty.
     virtual void SetStartFolder(std::string folder) = 0;
-    // 1 after a choice, 2 after a cancel.
-    virtual int Browse() = 0;
+    // Shows the chooser; true after a choice, false after a cancel.
+    virtual bool Browse() = 0;
     // The chosen folder; empty after a cancel.
     virtual std::string GetPath() const = 0;
 };

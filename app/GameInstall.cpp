@@ -13,6 +13,13 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <set>
+#include <string_view>
+#include <utility>
 #endif
 
 namespace jibeloom {
@@ -32,7 +39,9 @@ std::optional<std::string> FindGameInstallFolderInWinePrefix(const std::string& 
     // Only a regular file: opening a pipe in its place would block the start-up.
     const std::filesystem::path registry = ToFsPath(JoinGamePath(prefix, "system.reg"));
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(registry, ec)) {
+    // A registry far beyond any real one is damage; it is not worth the wait.
+    if (!std::filesystem::is_regular_file(registry, ec) ||
+        std::filesystem::file_size(registry, ec) > kMaxSystemRegBytes || ec) {
         return std::nullopt;
     }
     std::ifstream file(registry, std::ios::binary);
@@ -65,20 +74,17 @@ struct KeyGuard {
     }
 };
 
-}  // namespace
-
-std::optional<std::string> FindGameInstallFolder() {
+// The WorkingDirectory text of the game's key in one view of the registry, as
+// stored; nothing when the key or the value is missing or the value is not text.
+std::optional<std::wstring> ReadWorkingDirectory(REGSAM view, DWORD& type) {
     KeyGuard guard;
-    // Read-only, so that players without administrator rights find the game;
-    // the 32-bit view, where the 32-bit installer wrote it.
+    // Read-only, so that players without administrator rights find the game.
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Quorlane Productions\\Vantelle\\1.0", 0,
-                      KEY_READ | KEY_WOW64_32KEY, &guard.key) != ERROR_SUCCESS) {
+                      KEY_QUERY_VALUE | view, &guard.key) != ERROR_SUCCESS) {
         return std::nullopt;
     }
     // Values of any length: ask for the size, then read; again if it grew.
-    std::wstring text;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        DWORD type = 0;
         DWORD bytes = 0;
         if (RegQueryValueExW(guard.key, L"WorkingDirectory", nullptr, &type, nullptr, &bytes) !=
                 ERROR_SUCCESS ||
@@ -87,37 +93,206 @@ std::optional<std::string> FindGameInstallFolder() {
         }
         // One unit more than asked for, so the text ends even when the stored
         // value lacks its terminator.
-        text.assign(bytes / sizeof(wchar_t) + 1, L'\0');
+        std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
         const LSTATUS rc = RegQueryValueExW(guard.key, L"WorkingDirectory", nullptr, &type,
                                             reinterpret_cast<BYTE*>(text.data()), &bytes);
         if (rc == ERROR_MORE_DATA) {
             continue;
         }
-        if (rc != ERROR_SUCCESS) {
+        if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
             return std::nullopt;
         }
         text.resize(std::min<size_t>(text.find(L'\0'), bytes / sizeof(wchar_t)));
-        if (text.empty()) {
+        return text;
+    }
+    return std::nullopt;
+}
+
+// The %NAME% references of a REG_EXPAND_SZ value, replaced from the environment.
+std::optional<std::wstring> ExpandEnvironment(const std::wstring& text) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const DWORD size = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+        if (size == 0) {
             return std::nullopt;
         }
-        const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                             nullptr, 0, nullptr, nullptr);
-        std::string utf8(static_cast<size_t>(size), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
-                            size, nullptr, nullptr);
-        return utf8;
+        std::wstring expanded(size, L'\0');
+        const DWORD used = ExpandEnvironmentStringsW(text.c_str(), expanded.data(), size);
+        if (used == 0) {
+            return std::nullopt;
+        }
+        if (used <= size) {  // a variable may have grown between the calls
+            expanded.resize(used - 1);
+            return expanded;
+        }
+    }
+    return std::nullopt;
+}
+
+// Nothing for text that is not valid UTF-16: no file could be named by its UTF-8.
+std::optional<std::string> ToUtf8(const std::wstring& text) {
+    const int size =
+        WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(),
+                            static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    if (size <= 0) {
+        return std::nullopt;
+    }
+    std::string utf8(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
+                        utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
+}  // namespace
+
+std::optional<std::string> FindGameInstallFolder() {
+    // The 32-bit view first, where the game's 32-bit installer wrote it, then
+    // the native one; an entry whose folder is not there counts as none.
+    for (const REGSAM view : {REGSAM{KEY_WOW64_32KEY}, REGSAM{KEY_WOW64_64KEY}}) {
+        DWORD type = REG_NONE;
+        std::optional<std::wstring> folder = ReadWorkingDirectory(view, type);
+        if (folder && type == REG_EXPAND_SZ) {
+            folder = ExpandEnvironment(*folder);
+        }
+        if (!folder || folder->empty()) {
+            continue;
+        }
+        std::error_code ec;
+        if (!std::filesystem::is_directory(std::filesystem::path(*folder), ec)) {
+            continue;
+        }
+        if (std::optional<std::string> utf8 = ToUtf8(*folder)) {
+            return utf8;
+        }
     }
     return std::nullopt;
 }
 
 #else
 
+namespace {
+
+// Where Wine prefixes are looked for, relative to the home folder, in this
+// order: the folder itself, or every folder inside it (followed by `inside`,
+// where the front end keeps the prefix one level down).
+struct PrefixHome {
+    const char* folder;
+    bool eachInside;
+    const char* inside;
+};
+
+constexpr PrefixHome kPrefixHomes[] = {
+    {".wine", false, ""},
+    {".local/share/bottles/bottles", true, ""},
+    {".var/app/com.usebottles.bottles/data/bottles/bottles", true, ""},
+    {"Games", true, ""},
+    {".PlayOnLinux/wineprefix", true, ""},
+    {"Games/Heroic/Prefixes", true, ""},
+    {"Games/Heroic/Prefixes/default", true, ""},
+    {".steam/steam/steamapps/compatdata", true, "pfx"},
+    {".local/share/Steam/steamapps/compatdata", true, "pfx"},
+};
+
+// Names read from one home folder; bounds the cost of a crowded ~/Games.
+constexpr size_t kMaxNamesPerHome = 4096;
+
+struct Prefix {
+    std::string path;
+    struct timespec changed;
+};
+
+class PrefixSearch {
+public:
+    explicit PrefixSearch(std::string home) : m_home(std::move(home)) {}
+
+    std::optional<std::string> Run() {
+        for (const PrefixHome& home : kPrefixHomes) {
+            if (std::optional<std::string> found = SearchHome(home)) {
+                return found;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::optional<std::string> SearchHome(const PrefixHome& home) {
+        const std::string folder = JoinGamePath(m_home, home.folder);
+        std::vector<Prefix> prefixes;
+        if (!home.eachInside) {
+            Add(folder, prefixes);
+        } else {
+            for (const std::string& name : NamesIn(folder)) {
+                std::string path = JoinGamePath(folder, name);
+                if (*home.inside != '\0') {
+                    path = JoinGamePath(path, home.inside);
+                }
+                Add(path, prefixes);
+            }
+        }
+        // The prefix changed last is most likely the one the player uses; on
+        // equal times the name order stands.
+        std::stable_sort(prefixes.begin(), prefixes.end(), [](const Prefix& a, const Prefix& b) {
+            return a.changed.tv_sec != b.changed.tv_sec ? a.changed.tv_sec > b.changed.tv_sec
+                                                        : a.changed.tv_nsec > b.changed.tv_nsec;
+        });
+        for (const Prefix& prefix : prefixes) {
+            if (std::optional<std::string> found = FindGameInstallFolderInWinePrefix(prefix.path)) {
+                return found;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The folder's entries in name order. An unreadable folder has none.
+    static std::vector<std::string> NamesIn(const std::string& folder) {
+        std::vector<std::string> names;
+        DIR* dir = opendir(folder.c_str());
+        if (dir == nullptr) {
+            return names;
+        }
+        while (names.size() < kMaxNamesPerHome) {
+            const dirent* entry = readdir(dir);
+            if (entry == nullptr) {
+                break;
+            }
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.emplace_back(name);
+            }
+        }
+        closedir(dir);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Takes `path` when it is a prefix (it holds a regular system.reg) that
+    // has not been seen yet under another name, up to the bound. stat follows
+    // links and fails on loops and on folders it may not enter.
+    void Add(const std::string& path, std::vector<Prefix>& prefixes) {
+        if (m_seen.size() >= kMaxWinePrefixes) {
+            return;
+        }
+        struct stat st {};
+        if (stat(JoinGamePath(path, "system.reg").c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            return;
+        }
+        if (!m_seen.insert({st.st_dev, st.st_ino}).second) {
+            return;
+        }
+        prefixes.push_back({path, st.st_mtim});
+    }
+
+    std::string m_home;
+    std::set<std::pair<dev_t, ino_t>> m_seen;
+};
+
+}  // namespace
+
 std::optional<std::string> FindGameInstallFolder() {
     if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0') {
         return FindGameInstallFolderInWinePrefix(prefix);
     }
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return FindGameInstallFolderInWinePrefix(JoinGamePath(home, ".wine"));
+        return PrefixSearch(home).Run();
     }
     return std::nullopt;
 }

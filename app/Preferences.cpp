@@ -5,10 +5,11 @@
 namespace jibeloom {
 
 bool RunPreferences(IFolderPicker& picker, CTauntApp& app,
-                    const std::function<void(const std::string& gameFolder)>& reloadCatalog) {
+                    const std::function<void(const std::string& gameFolder)>& reloadCatalog,
+                    const std::function<bool(const std::string& gameFolder)>& confirmChange) {
     picker.SetTitle(kPreferencesTitle);
     picker.SetStartFolder(app.m_strGameFolder);
-    if (picker.Browse() != 1) {
+    if (!picker.Browse()) {
         return false;
     }
     const std::string chosen = picker.GetPath();
@@ -18,6 +19,9 @@ bool RunPreferences(IFolderPicker& picker, CTauntApp& app,
         return false;
     }
     const std::string folder = WithTrailingSeparator(chosen);
+    if (confirmChange && !confirmChange(folder)) {
+        return false;
+    }
     app.WriteProfileString(kSettingsSection, kLocationEntry, folder);
     app.m_strGameFolder = folder;
     if (reloadCatalog) {

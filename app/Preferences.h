@@ -15,9 +15,12 @@ inline constexpr char kPreferencesTitle[] = "Please Locate Your Vantelle Folder"
 // Runs the chooser titled kPreferencesTitle, starting in the current game
 // folder. After a choice the folder, with a separator appended when missing,
 // is stored, becomes app.m_strGameFolder and is passed to reloadCatalog, in
-// that order. A cancel, or a choice without a path, changes nothing. Gives
-// true when a folder was taken.
+// that order. A cancel, or a choice without a path, changes nothing. When
+// given, confirmChange is asked with the chosen folder before anything
+// changes, and false from it changes nothing either. Gives true when a folder
+// was taken.
 bool RunPreferences(IFolderPicker& picker, CTauntApp& app,
-                    const std::function<void(const std::string& gameFolder)>& reloadCatalog);
+                    const std::function<void(const std::string& gameFolder)>& reloadCatalog,
+                    const std::function<bool(const std::string& gameFolder)>& confirmChange = {});
 
 }  // namespace jibeloom

@@ -1,7 +1,12 @@
 #include "app/TauntApp.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
 
 #include "app/GameFolder.h"
 #include "app/GameInstall.h"
@@ -15,6 +20,38 @@ CTauntApp* g_pApp = nullptr;
 
 QString ToQString(const std::string& utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string FromBytes(const QByteArray& bytes) {
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// The raw text of `entry` in `section` of an INI file, trimmed as QSettings
+// trims a value; nothing when it is not there or holds quotes or escapes,
+// whose meaning only QSettings knows.
+std::optional<std::string> RawIniValue(const QString& fileName, const QString& section,
+                                       const QString& entry) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    std::optional<std::string> found;
+    bool inSection = false;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.startsWith('[')) {
+            inSection = line == "[" + section.toUtf8() + "]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (!inSection || equals < 0 || line.left(equals).trimmed() != entry.toUtf8()) {
+            continue;
+        }
+        const QByteArray value = line.mid(equals + 1).trimmed();
+        found = value.contains('"') || value.contains('\\') ? std::nullopt
+                                                            : std::optional(FromBytes(value));
+    }
+    return found;
 }
 
 }  // namespace
@@ -34,7 +71,11 @@ CTauntApp* GetTauntApp() {
 }
 
 bool CTauntApp::InitInstance() {
-    SettleGameFolder();
+    if (m_strGivenGameFolder) {
+        m_strGameFolder = *m_strGivenGameFolder;
+    } else {
+        SettleGameFolder();
+    }
     if (m_runMainWindow) {
         m_runMainWindow();
     }
@@ -42,17 +83,30 @@ bool CTauntApp::InitInstance() {
 }
 
 void CTauntApp::SettleGameFolder() {
-    m_strGameFolder = GetProfileString(kSettingsSection, kLocationEntry);
-    if (!m_strGameFolder.empty()) {
-        return;
+    bool fromInstall = false;
+    m_strGameFolder = FindGameFolder(&fromInstall);
+    if (fromInstall) {
+        // A failed store is not fatal: the folder is still used for this run.
+        WriteProfileString(kSettingsSection, kLocationEntry, m_strGameFolder);
+    }
+}
+
+std::string CTauntApp::FindGameFolder(bool* fromInstall) const {
+    if (fromInstall != nullptr) {
+        *fromInstall = false;
+    }
+    std::string stored = GetProfileString(kSettingsSection, kLocationEntry);
+    if (!stored.empty()) {
+        return stored;
     }
     const std::optional<std::string> installed = FindGameInstallFolder();
     if (!installed || installed->empty()) {
-        return;
+        return {};
     }
-    m_strGameFolder = WithTrailingSeparator(*installed);
-    // A failed store is not fatal: the folder is still used for this run.
-    WriteProfileString(kSettingsSection, kLocationEntry, m_strGameFolder);
+    if (fromInstall != nullptr) {
+        *fromInstall = true;
+    }
+    return WithTrailingSeparator(*installed);
 }
 
 std::string CTauntApp::GetProfileString(const std::string& section,
@@ -62,7 +116,21 @@ std::string CTauntApp::GetProfileString(const std::string& section,
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromUtf8(kRegistryKey), ToQString(m_strAppName));
     settings.beginGroup(ToQString(section));
-    return settings.value(ToQString(entry)).toString().toStdString();
+    const QVariant value = settings.value(ToQString(entry));
+    switch (value.typeId()) {
+        case QMetaType::QByteArray:
+            // A name that is not UTF-8, as the file system gave it (see below).
+            return FromBytes(value.toByteArray());
+        case QMetaType::QStringList: {
+            // An unquoted comma, typed by hand, makes a list of one text: take
+            // the text as written in the file, else its parts joined as
+            // QSettings split them (the registry never splits).
+            const auto raw = RawIniValue(settings.fileName(), ToQString(section), ToQString(entry));
+            return raw ? *raw : value.toStringList().join(QStringLiteral(", ")).toStdString();
+        }
+        default:
+            return value.toString().toStdString();
+    }
 }
 
 bool CTauntApp::WriteProfileString(const std::string& section, const std::string& entry,
@@ -70,7 +138,15 @@ bool CTauntApp::WriteProfileString(const std::string& section, const std::string
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromUtf8(kRegistryKey), ToQString(m_strAppName));
     settings.beginGroup(ToQString(section));
-    settings.setValue(ToQString(entry), ToQString(value));
+    // A folder name that is not valid UTF-8 has no exact text form: keep its
+    // bytes, so that the same folder is found at the next start.
+    const QString text = ToQString(value);
+    const QByteArray bytes(value.data(), static_cast<qsizetype>(value.size()));
+    if (text.toUtf8() == bytes) {
+        settings.setValue(ToQString(entry), text);
+    } else {
+        settings.setValue(ToQString(entry), bytes);
+    }
     settings.endGroup();
     settings.sync();
     return settings.status() == QSettings::NoError;

@@ -3,6 +3,7 @@
 // window, and keeps the per-user stored setting.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace jibeloom {
@@ -23,6 +24,10 @@ public:
     // Constructs and runs the main window modally; set by main().
     std::function<void()> m_runMainWindow;
 
+    // The game folder given for this run (on the command line): InitInstance
+    // takes it as it is, neither looking one up nor storing it.
+    std::optional<std::string> m_strGivenGameFolder;
+
     // Settles the game folder, then runs the main window (if set). Returns
     // false: the program ends when the window closes.
     bool InitInstance();
@@ -32,6 +37,10 @@ public:
     // missing, becomes the game folder and is stored; otherwise the folder
     // stays empty.
     void SettleGameFolder();
+
+    // The folder that SettleGameFolder would take, without storing anything;
+    // `fromInstall` tells whether it came from the installation entry.
+    std::string FindGameFolder(bool* fromInstall = nullptr) const;
 
     // The per-user store, addressed by maker, application name, section and
     // entry. A missing entry reads as empty text. Writing gives false when the

@@ -1,7 +1,9 @@
 #include "app/WineRegistry.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "config/GamePath.h"
 
@@ -243,7 +245,15 @@ public:
         for (const std::string& path : keyPaths) {
             m_keys.push_back(SplitKeyPath(path));
         }
+        m_marker = ChooseMarker(m_keys);
     }
+
+    // Text that every section line of our keys holds, in small letters; empty
+    // when there is none to go by.
+    const std::string& Marker() const { return m_marker; }
+
+    // True while no line can matter but a section line of one of our keys.
+    bool Idle() const { return m_current == kNone && !m_pendingHex; }
 
     void Line(std::string_view line, bool overlong) {
         if (m_pendingHex) {
@@ -275,6 +285,30 @@ public:
 
 private:
     static constexpr size_t kNone = static_cast<size_t>(-1);
+
+    // The longest key name that all keys share and that Wine writes as it
+    // stands (printable ASCII that it does not escape in key names).
+    static std::string ChooseMarker(const std::vector<std::vector<std::string>>& keys) {
+        std::string best;
+        if (keys.empty()) {
+            return best;
+        }
+        for (const std::string& name : keys[0]) {
+            const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+                return c >= 0x20 && c < 0x7f && c != '\\' && c != '[' && c != ']' && c != '"';
+            });
+            const bool shared = std::all_of(keys.begin(), keys.end(), [&](const auto& key) {
+                return std::any_of(key.begin(), key.end(), [&](const std::string& other) {
+                    return EqualsNoCase(name, other);
+                });
+            });
+            if (plain && shared && name.size() > best.size()) {
+                best = name;
+            }
+        }
+        std::transform(best.begin(), best.end(), best.begin(), LowerAscii);
+        return best;
+    }
 
     size_t MatchSection(std::string_view s) const {
         size_t i = 0;
@@ -356,6 +390,7 @@ private:
 
     std::string m_valueName;
     std::vector<std::vector<std::string>> m_keys;
+    std::string m_marker;
     std::vector<std::optional<std::string>> m_results;
     size_t m_current = kNone;
     bool m_pendingHex = false;
@@ -363,11 +398,89 @@ private:
     std::string m_hexBytes;
 };
 
+// Finds a small-letter ASCII marker in any letter case in one chunk of text.
+// The next place of its first letter is kept for each case, so each byte is
+// looked at once per case however often the search is resumed.
+class MarkerSearch {
+public:
+    explicit MarkerSearch(std::string_view marker) : m_marker(marker) {
+        m_first[0] = marker.empty() ? '\0' : marker[0];
+        m_first[1] = static_cast<char>(m_first[0] >= 'a' && m_first[0] <= 'z' ? m_first[0] - 0x20
+                                                                              : m_first[0]);
+    }
+
+    void NewChunk(const char* end) {
+        m_end = end;
+        m_next = {nullptr, nullptr};
+        m_none = {false, false};
+    }
+
+    // The first place at or after `from` where the whole marker stands in
+    // this chunk, or nullptr.
+    const char* Find(const char* from) {
+        if (m_marker.empty()) {
+            return nullptr;
+        }
+        const size_t cases = m_first[0] == m_first[1] ? 1 : 2;
+        while (true) {
+            const char* at = nullptr;
+            for (size_t k = 0; k < cases; ++k) {
+                const char* next = Next(k, from);
+                if (next != nullptr && (at == nullptr || next < at)) {
+                    at = next;
+                }
+            }
+            // A marker cut by the chunk's end is not here; its line is read
+            // whole with the next chunk.
+            if (at == nullptr || static_cast<size_t>(m_end - at) < m_marker.size()) {
+                return nullptr;
+            }
+            if (EqualsNoCase(std::string_view(at, m_marker.size()), m_marker)) {
+                return at;
+            }
+            from = at + 1;
+        }
+    }
+
+private:
+    const char* Next(size_t k, const char* from) {
+        if (m_none[k]) {
+            return nullptr;
+        }
+        if (m_next[k] == nullptr || m_next[k] < from) {
+            m_next[k] = static_cast<const char*>(
+                std::memchr(from, m_first[k], static_cast<size_t>(m_end - from)));
+            m_none[k] = m_next[k] == nullptr;
+        }
+        return m_next[k];
+    }
+
+    std::string_view m_marker;
+    std::array<char, 2> m_first{};
+    const char* m_end = nullptr;
+    std::array<const char*, 2> m_next{};
+    std::array<bool, 2> m_none{};
+};
+
+// Where in `rest`, which starts a line, reading must resume while the parser
+// is idle: the start of the first line that holds the marker, else of the
+// last, unfinished line. The lines before cannot name one of our keys.
+size_t SkipIdleLines(std::string_view rest, MarkerSearch& search) {
+    const char* hit = search.Find(rest.data());
+    const size_t limit = hit == nullptr ? rest.size() : static_cast<size_t>(hit - rest.data());
+    if (limit == 0) {
+        return 0;
+    }
+    const size_t nl = rest.rfind('\n', limit - 1);
+    return nl == std::string_view::npos ? 0 : nl + 1;
+}
+
 }  // namespace
 
 std::vector<std::optional<std::string>> ReadWineRegistryStrings(
     std::istream& in, const std::vector<std::string>& keyPaths, std::string_view valueName) {
     LineParser parser(keyPaths, valueName);
+    MarkerSearch search(parser.Marker());
     std::array<char, 64 * 1024> chunk;
     std::string line;
     bool overlong = false;
@@ -378,7 +491,13 @@ std::vector<std::optional<std::string>> ReadWineRegistryStrings(
             break;
         }
         std::string_view rest(chunk.data(), got);
+        search.NewChunk(rest.data() + rest.size());
         while (!rest.empty()) {
+            // Most of a registry file belongs to other keys: while nothing of
+            // ours is open, go straight to the next line that can name one.
+            if (line.empty() && !overlong && parser.Idle()) {
+                rest.remove_prefix(SkipIdleLines(rest, search));
+            }
             const size_t nl = rest.find('\n');
             const std::string_view piece = rest.substr(0, nl);
             const size_t room = kMaxWineRegistryLine - line.size();

@@ -22,6 +22,10 @@ inline constexpr size_t kMaxWineRegistryLine = size_t{4} << 20;
 // a string. Key and value names compare without regard to ASCII letter case,
 // as the registry does. When a value is defined more than once, the last
 // definition counts, as when Wine loads the file. Damaged lines are skipped.
+// For speed, only section lines that hold the longest key name shared by all
+// of `keyPaths` as Wine writes it (unescaped, in any letter case) are looked
+// at closely; a key line that spells that name's letters as escapes is not
+// recognised.
 std::vector<std::optional<std::string>> ReadWineRegistryStrings(
     std::istream& in, const std::vector<std::string>& keyPaths, std::string_view valueName);
 

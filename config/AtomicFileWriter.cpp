@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -18,6 +19,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#endif
+#ifdef __linux__
+#include <sys/xattr.h>
+
+#include <cstdint>
+#include <vector>
 #endif
 
 namespace jibeloom {
@@ -66,13 +74,31 @@ bool IsWritable(const fs::path& file) {
 }
 
 // The platform's few differences: an exclusively created file with a name no
-// one can guess in advance, plain writes, and a flush to the disk.
+// one can guess in advance, plain writes, a flush to the disk, and the
+// original's access rights on the new file.
 #ifdef _WIN32
+fs::path TempName(const fs::path& dir, const fs::path& name, unsigned number) {
+    return dir / (L"." + name.wstring() + L"." + std::to_wstring(number) + L".tmp");
+}
+bool IsTempName(const std::wstring& entry, const std::wstring& name) {
+    const std::wstring prefix = L"." + name + L".";
+    const std::wstring suffix = L".tmp";
+    if (entry.size() <= prefix.size() + suffix.size() ||
+        entry.compare(0, prefix.size(), prefix) != 0 ||
+        entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    for (std::size_t i = prefix.size(); i < entry.size() - suffix.size(); ++i) {
+        if (entry[i] < L'0' || entry[i] > L'9') {
+            return false;
+        }
+    }
+    return true;
+}
 int CreateUniqueFile(const fs::path& dir, const fs::path& name, fs::path& created) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate =
-            dir / (L"." + name.wstring() + L"." + std::to_wstring(random()) + L".tmp");
+        const fs::path candidate = TempName(dir, name, random());
         int fd = -1;
         _wsopen_s(&fd, candidate.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYRW,
                   _S_IREAD | _S_IWRITE);
@@ -95,11 +121,27 @@ int SyncFile(int fd) {
 int CloseFile(int fd) {
     return _close(fd);
 }
-void CopyModeAndOwner(int, const fs::path&) {}  // only the read-only flag, checked above
+void CopyAccess(int, const fs::path&, bool) {}  // only the read-only flag, checked above
 void SyncFolder(const fs::path&) {}
 #else
+constexpr const char* kTempSuffix = "XXXXXX";  // mkstemp's letters and digits
+
+bool IsTempName(const std::string& entry, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    const std::size_t length = std::strlen(kTempSuffix);
+    if (entry.size() != prefix.size() + length || entry.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    for (std::size_t i = prefix.size(); i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) {
+            return false;
+        }
+    }
+    return true;
+}
 int CreateUniqueFile(const fs::path& dir, const fs::path& name, fs::path& created) {
-    std::string pattern = (dir / ("." + name.string() + ".XXXXXX")).string();
+    std::string pattern = (dir / ("." + name.string() + "." + kTempSuffix)).string();
     const int fd = mkstemp(pattern.data());  // O_CREAT | O_EXCL, mode 0600
     if (fd >= 0) {
         created = pattern;
@@ -115,17 +157,131 @@ int SyncFile(int fd) {
 int CloseFile(int fd) {
     return close(fd);
 }
-void CopyModeAndOwner(int fd, const fs::path& original) {
-    struct stat st {};
-    if (stat(original.c_str(), &st) == 0) {
-        if (fchmod(fd, st.st_mode & 07777) != 0) {
-            // Keeps mkstemp's owner-only mode: safe, if stricter than before.
+
+#ifdef __linux__
+constexpr const char* kAclName = "system.posix_acl_access";
+
+// getxattr and listxattr into a buffer of the right size; the size can change
+// between the two calls, so they are retried a few times.
+template <typename Call>
+std::optional<std::vector<char> > ReadAttribute(Call&& call) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = call(nullptr, 0);
+        if (size < 0) {
+            return std::nullopt;
         }
-        if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Only root may give a file away; everyone else keeps their own file.
+        std::vector<char> buffer(static_cast<std::size_t>(size));
+        const ssize_t got = call(buffer.data(), buffer.size());
+        if (got >= 0) {
+            buffer.resize(static_cast<std::size_t>(got));
+            return buffer;
+        }
+        if (errno != ERANGE) {
+            return std::nullopt;
         }
     }
+    return std::nullopt;
 }
+
+// The permissions that an access ACL gives the owning group (its group-class
+// bits in the mode are the ACL's mask instead). Nothing when it is unreadable.
+std::optional<mode_t> AclOwningGroupBits(const std::vector<char>& acl) {
+    constexpr std::size_t kHeader = 4;
+    constexpr std::size_t kEntry = 8;
+    constexpr std::uint16_t kGroupObj = 0x04;
+    if (acl.size() < kHeader || (acl.size() - kHeader) % kEntry != 0) {
+        return std::nullopt;
+    }
+    for (std::size_t at = kHeader; at < acl.size(); at += kEntry) {
+        std::uint16_t tag = 0;
+        std::uint16_t perm = 0;
+        std::memcpy(&tag, acl.data() + at, sizeof tag);  // little-endian on disk, as in memory here
+        std::memcpy(&perm, acl.data() + at + 2, sizeof perm);
+        if (tag == kGroupObj) {
+            return static_cast<mode_t>((perm & 07) << 3);
+        }
+    }
+    return std::nullopt;
+}
+
+// Copies the original's extended attributes, its access ACL among them, as far
+// as the file system and our rights allow. Gives the group-class bits that the
+// new file may have at most: all of them when the ACL came along or there was
+// none, else only what the owning group had, so a lost ACL never widens access.
+mode_t CopyAttributes(int fd, const fs::path& original, bool failAcl) {
+    const char* path = original.c_str();
+    const auto names = ReadAttribute(
+        [&](char* buffer, std::size_t size) { return listxattr(path, buffer, size); });
+    std::optional<std::vector<char> > acl;
+    bool aclCopied = false;
+    for (std::size_t at = 0; names && at < names->size();) {
+        const std::string name(names->data() + at);
+        at += name.size() + 1;
+        const auto value = ReadAttribute([&](char* buffer, std::size_t size) {
+            return getxattr(path, name.c_str(), buffer, size);
+        });
+        if (!value) {
+            continue;
+        }
+        const bool isAcl = name == kAclName;
+        if (isAcl) {
+            acl = value;
+            if (failAcl) {
+                continue;
+            }
+        }
+        // Some names are not ours to set (security labels, trusted.*): those stay as made.
+        if (fsetxattr(fd, name.c_str(), value->data(), value->size(), 0) == 0 && isAcl) {
+            aclCopied = true;
+        }
+    }
+    if (!aclCopied) {
+        // An ACL inherited from the folder's default would give rights the original did not.
+        fremovexattr(fd, kAclName);
+    }
+    if (!acl || aclCopied) {
+        return S_IRWXG;
+    }
+    return AclOwningGroupBits(*acl).value_or(0);
+}
+#else
+mode_t CopyAttributes(int, const fs::path&, bool) {
+    return S_IRWXG;
+}
+#endif
+
+// The original's owner, group, mode and extended attributes on the new file,
+// never with more access than the original gave.
+void CopyAccess(int fd, const fs::path& original, bool failAcl) {
+    struct stat st {};
+    if (stat(original.c_str(), &st) != 0) {
+        return;  // mkstemp's owner-only mode: safe, if stricter than before
+    }
+    // Only root may give a file away; others can often still keep its group.
+    if (fchown(fd, st.st_uid, st.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+        // Neither: the file stays ours, in our group.
+    }
+    struct stat made {};
+    if (fstat(fd, &made) != 0) {
+        return;
+    }
+    mode_t mode = st.st_mode & 07777;
+    if (made.st_uid != st.st_uid) {
+        mode &= ~static_cast<mode_t>(S_ISUID);
+    }
+    if (made.st_gid != st.st_gid) {
+        // Another group's members only had what everyone had.
+        mode &= ~static_cast<mode_t>(S_ISGID | (S_IRWXG & ~((mode & S_IRWXO) << 3)));
+    }
+    mode &= ~static_cast<mode_t>(S_IRWXG & ~CopyAttributes(fd, original, failAcl));
+    // Last, since setting an ACL rewrites the group-class bits. On a file with an
+    // ACL this sets its mask, which the original's mode shows.
+    if (fchmod(fd, mode) != 0) {
+        // Keeps mkstemp's owner-only mode: safe, if stricter than before.
+    }
+}
+
 void SyncFolder(const fs::path& dir) {
     // Makes the rename itself durable; a failure here loses nothing.
     const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -137,6 +293,32 @@ void SyncFolder(const fs::path& dir) {
 #endif
 
 }  // namespace
+
+void CAtomicFileWriter::RemoveLeftovers(const std::string& targetUtf8) {
+    std::error_code ec;
+    const fs::path target = fs::canonical(ToFsPath(targetUtf8), ec);
+    if (!ec) {
+        RemoveLeftoversBeside(target);
+    }
+}
+
+void CAtomicFileWriter::RemoveLeftoversBeside(const fs::path& target) {
+    // A minute is far longer than any replacement takes, so a file younger
+    // than that may belong to a save still under way, in another window.
+    const auto cutoff = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    std::error_code ec;
+    for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const fs::path& entry = it->path();
+        std::error_code entryEc;
+        if (!IsTempName(entry.filename().native(), target.filename().native()) ||
+            !fs::is_regular_file(fs::symlink_status(entry, entryEc)) ||
+            fs::last_write_time(entry, entryEc) > cutoff || entryEc) {
+            continue;
+        }
+        fs::remove(entry, entryEc);  // a failure only leaves it for the next save
+    }
+}
 
 bool CAtomicFileWriter::Fail(std::string reason) {
     m_error = std::move(reason);
@@ -159,6 +341,7 @@ bool CAtomicFileWriter::Replace(const std::string& targetUtf8, std::string_view 
     }
 
     const fs::path dir = target.parent_path();
+    RemoveLeftoversBeside(target);
     fs::path temp;
     int fd = CreateUniqueFile(dir, target.filename(), temp);
     if (fd < 0 || m_failAt == Step::Create) {
@@ -178,7 +361,7 @@ bool CAtomicFileWriter::Replace(const std::string& targetUtf8, std::string_view 
         return Fail(Reason(error));
     };
 
-    CopyModeAndOwner(fd, target);
+    CopyAccess(fd, target, m_failAclCopy);
     // A failing write stops half-way, as a full disk would.
     const std::size_t limit = m_failAt == Step::Write ? bytes.size() / 2 : bytes.size();
     std::size_t written = 0;

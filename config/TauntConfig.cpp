@@ -1,7 +1,10 @@
 #include "config/TauntConfig.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <new>
 #include <optional>
 #include <system_error>
 
@@ -20,12 +23,39 @@ std::string Quoted(std::string_view name) {
     return "'" + std::string(name) + "'";
 }
 
+// "312.5 MiB", rounded up so that a size just over a limit never reads as the limit.
+std::string SizeText(std::uintmax_t bytes) {
+    if (bytes < 1024) {
+        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    }
+    const bool mebi = bytes >= (std::uintmax_t{1} << 20);
+    const std::uintmax_t unit = mebi ? std::uintmax_t{1} << 20 : 1024;
+    const std::uintmax_t tenths = bytes / unit * 10 + ((bytes % unit) * 10 + unit - 1) / unit;
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) {
+        text += "." + std::to_string(tenths % 10);
+    }
+    return text + (mebi ? " MiB" : " KiB");
+}
+
+std::string TooLarge(std::string_view what, std::uintmax_t size, std::uintmax_t limit) {
+    return std::string(what) + " " + SizeText(size) + ", larger than the limit of " +
+           SizeText(limit);
+}
+
 // The whole file as bytes, or nothing with `reason` set. Only regular files
-// are read, so a pipe or device in the file's place cannot hang or flood us.
-std::optional<std::string> ReadFileBytes(const std::string& path, std::string& reason) {
+// are read, so a pipe or device in the file's place cannot hang or flood us,
+// and never more than `limit` bytes, even from a file that grows meanwhile.
+std::optional<std::string> ReadFileBytes(const std::string& path, std::uintmax_t limit,
+                                         std::string& reason) {
     std::error_code ec;
     if (!fs::is_regular_file(ToFsPath(path), ec)) {
         reason = ec ? "it cannot be opened" : "it is not a regular file";
+        return std::nullopt;
+    }
+    const std::uintmax_t size = fs::file_size(ToFsPath(path), ec);
+    if (!ec && size > limit) {
+        reason = TooLarge("it is", size, limit);
         return std::nullopt;
     }
     std::ifstream in(ToFsPath(path), std::ios::binary);
@@ -34,9 +64,16 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string& r
         return std::nullopt;
     }
     std::string bytes;
+    if (!ec) {
+        bytes.reserve(static_cast<std::size_t>(size));
+    }
     char buffer[16384];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > limit) {
+            reason = "it is larger than the limit of " + SizeText(limit);
+            return std::nullopt;
+        }
     }
     if (in.bad()) {
         reason = "it cannot be read";
@@ -47,77 +84,117 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string& r
 
 }  // namespace
 
-CTauntConfig::~CTauntConfig() = default;
-
-const std::string& CTauntConfig::GetLastError() const {
-    return m_lastError;
-}
-
-bool CTauntConfig::Fail(std::string message) {
-    m_lastError = std::move(message);
-    return false;
-}
-
-std::optional<CTauntConfig::ConfigFile> CTauntConfig::ReadConfigFile(const std::string& gameFolder,
-                                                                     std::string_view verb) {
-    const auto fail = [this, verb](std::string_view name, std::string_view reason) {
-        Fail("Could not " + std::string(verb) + " " + Quoted(name) + ": " + std::string(reason) +
-             ".");
-        return std::nullopt;
+void CTauntConfig::ReadConfigFile(const std::string& gameFolder, std::string_view verb,
+                                  ReadResult& result) const {
+    const auto fail = [&result, verb](std::string_view name, std::string_view reason) {
+        result.error = "Could not " + std::string(verb) + " " + Quoted(name) + ": " +
+                       std::string(reason) + ".";
     };
-    if (m_pDlg == nullptr) {
-        return fail(kFileName, "there are no taunt slots");
-    }
     // Without a folder the bare name would resolve against whatever folder we
     // were started from, which may hold some other game's file.
     if (gameFolder.empty()) {
-        return fail(kFileName, "no game folder is set");
+        fail(kFileName, "no game folder is set");
+        return;
     }
     // A save rewrites the file that a load reads; a missing one is not created.
     auto path = FindInFolderNoCase(gameFolder, kFileName);
     if (!path) {
-        return fail(kFileName, "the file is not in the game folder");
+        fail(kFileName, "the file is not in the game folder");
+        return;
     }
+    result.foundFile = true;
     ConfigFile file{*path, FromFsPath(ToFsPath(*path).filename()), {}};
     std::string reason;
-    auto bytes = ReadFileBytes(file.path, reason);
+    auto bytes = ReadFileBytes(file.path, m_maxFileBytes, reason);
     if (!bytes) {
-        return fail(file.name, reason);
+        fail(file.name, reason);
+        return;
     }
     file.bytes = std::move(*bytes);
-    return file;
+    result.file = std::move(file);
 }
 
-bool CTauntConfig::LoadTaunts(const std::string& gameFolder) {
-    m_lastError.clear();
-    const auto file = ReadConfigFile(gameFolder, "read");
-    if (!file) {
-        return false;
+CTauntLoadResult CTauntConfig::LoadTaunts(const std::string& gameFolder) {
+    CTauntLoadResult result;
+    ReadResult read;
+    try {
+        ReadConfigFile(gameFolder, "read", read);
+        if (read.file) {
+            CTauntSlots slots;
+            ReadTauntBytes(read.file->bytes, slots);
+            result.taunts = std::move(slots);
+        } else {
+            result.error = std::move(read.error);
+        }
+    } catch (const std::bad_alloc&) {
+        result.taunts.reset();
+        result.error = "Could not read " + Quoted(kFileName) + ": there is not enough memory.";
     }
-    ReadTauntBytes(file->bytes, *m_pDlg);
-    return true;
+    result.foundFile = read.foundFile;
+    return result;
 }
 
-bool CTauntConfig::SaveTaunts(const std::string& gameFolder) {
-    m_lastError.clear();
-    const auto file = ReadConfigFile(gameFolder, "write");
-    if (!file) {
-        return false;
+CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder, const CTauntSlots& slots) {
+    CTauntSaveResult result;
+    try {
+        Save(gameFolder, slots, result);
+    } catch (const std::bad_alloc&) {
+        result.saved = false;
+        result.badSlot.reset();
+        result.notes.clear();
+        result.error = "Could not write " + Quoted(kFileName) + ": there is not enough memory.";
     }
-    const std::string name = Quoted(file->name);
-    const TauntRewrite rewrite = RewriteTauntBytes(file->bytes, *m_pDlg);
+    return result;
+}
+
+void CTauntConfig::Save(const std::string& gameFolder, const CTauntSlots& slots,
+                        CTauntSaveResult& result) {
+    ReadResult read;
+    ReadConfigFile(gameFolder, "write", read);
+    if (!read.file) {
+        result.error = read.error;
+        return;
+    }
+    const ConfigFile& file = *read.file;
+    result.fileName = file.name;
+    const std::string name = Quoted(file.name);
+    const CTauntRewrite rewrite = RewriteTauntBytes(file.bytes, slots);
     if (rewrite.badSlot) {
-        return Fail("Could not write " + name + ": the taunt " +
-                    std::string(kTauntSlots[*rewrite.badSlot].name) + " holds no voice ID.");
+        result.badSlot = rewrite.badSlot;
+        return;
+    }
+    std::vector<CTauntSaveNote> notes;
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        const bool empty = slots.Slot(slot).empty();
+        if (empty && rewrite.hasLine[slot]) {
+            notes.push_back({slot, CTauntSaveNote::Kind::EmptyLineKept});
+        } else if (!empty && !rewrite.hasLine[slot]) {
+            notes.push_back({slot, CTauntSaveNote::Kind::NoLine});
+        }
+    }
+    if (m_bAllValuesOrNothing) {
+        std::vector<CTauntSaveNote> unsaved;
+        std::copy_if(
+            notes.begin(), notes.end(), std::back_inserter(unsaved),
+            [](const CTauntSaveNote& note) { return note.kind == CTauntSaveNote::Kind::NoLine; });
+        if (!unsaved.empty()) {
+            result.notes = std::move(unsaved);
+            return;
+        }
     }
     // Nothing to change: leave the file alone, its time stamp included.
     if (rewrite.changedLines == 0) {
-        return true;
+        m_writer.RemoveLeftovers(file.path);
+    } else if (rewrite.bytes.size() > m_maxFileBytes) {
+        result.error = "Could not write " + name + ": " +
+                       TooLarge("it would be", rewrite.bytes.size(), m_maxFileBytes) + ".";
+        return;
+    } else if (!m_writer.Replace(file.path, rewrite.bytes)) {
+        result.error = "Could not write " + name + ": " + m_writer.Error() + ".";
+        return;
     }
-    if (!m_writer.Replace(file->path, rewrite.bytes)) {
-        return Fail("Could not write " + name + ": " + m_writer.Error() + ".");
-    }
-    return true;
+    result.saved = true;
+    result.notes = std::move(notes);
 }
 
 }  // namespace jibeloom

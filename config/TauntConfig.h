@@ -2,37 +2,85 @@
 // Reads the twelve taunt slots from the game's autoexec.cfg and writes them
 // back into their lines, leaving every other byte of the file as it was.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/AtomicFileWriter.h"
 #include "config/TauntSlots.h"
 
 namespace jibeloom {
 
+// The largest autoexec.cfg read or written: far beyond any real one, and small
+// enough that the file and its rewrite always fit in memory.
+inline constexpr std::uintmax_t kMaxTauntFileBytes = std::uintmax_t{256} << 20;
+
+// What a load gives: the slots, or why there are none.
+struct CTauntLoadResult {
+    // Every slot that has a taunt line with a value gets it; the others are
+    // empty. Nothing when there is no folder or file or it cannot be read.
+    std::optional<CTauntSlots> taunts;
+    // Without them: a short reason for the user that names the file.
+    std::string error;
+    // The folder holds the file. Without taunts it could not be used (too
+    // large, unreadable), which is worth telling even where a missing file is not.
+    bool foundFile = false;
+};
+
+// A slot whose value did not reach the file on a successful save.
+struct CTauntSaveNote {
+    enum class Kind {
+        EmptyLineKept,  // the slot is empty: its line was left as it was
+        NoLine,         // the file has no line for the slot: its value was not saved
+    };
+    std::size_t slot;  // in storage order
+    Kind kind;
+
+    bool operator==(const CTauntSaveNote&) const = default;
+};
+
+// What a save gives.
+struct CTauntSaveResult {
+    // True when the file was rewritten or already held those values; false,
+    // with the file untouched (and not created), when it is missing,
+    // read-only or cannot be replaced, or a slot holds no voice ID.
+    bool saved = false;
+    // When not saved: a short reason for the user that names the file. Empty
+    // when badSlot or notes are the reason, which the window says by the
+    // slots' captions.
+    std::string error;
+    // When not saved: a non-empty slot that holds no voice ID stopped the save.
+    std::optional<std::size_t> badSlot;
+    // The file's name as found in the game folder, for messages.
+    std::string fileName;
+    // When saved: each slot whose value did not reach the file, in storage
+    // order. When refused for CTauntConfig::m_bAllValuesOrNothing: the slots
+    // whose values have no line to go to (NoLine notes only).
+    std::vector<CTauntSaveNote> notes;
+};
+
 class CTauntConfig {
 public:
-    virtual ~CTauntConfig();
+    // The slots that the folder's autoexec.cfg (found whatever its letter
+    // case) holds.
+    CTauntLoadResult LoadTaunts(const std::string& gameFolder);
 
-    CTauntSlots* m_pDlg = nullptr;  // the slots read and written; not owned
-
-    // Sets the slots that have a taunt line with a value in the folder's
-    // autoexec.cfg (found whatever its letter case). True when the file was
-    // read; false, with every slot as it was, when there is no folder or file
-    // or it cannot be read.
-    bool LoadTaunts(const std::string& gameFolder);
-
-    // Puts the non-empty slots into their taunt lines. True when the file was
-    // rewritten or already held those values; false, with the file untouched
-    // (and not created), when it is missing, read-only or cannot be replaced.
-    bool SaveTaunts(const std::string& gameFolder);
-
-    // After a false result: a short reason for the user that names the file.
-    const std::string& GetLastError() const;
+    // Puts the non-empty slots into their taunt lines of the folder's autoexec.cfg.
+    CTauntSaveResult SaveTaunts(const std::string& gameFolder, const CTauntSlots& taunts);
 
     // Replaces the file on save; tests make it fail on purpose.
     CAtomicFileWriter m_writer;
+
+    // Files larger than this, and rewrites that would be, are refused; tests lower it.
+    std::uintmax_t m_maxFileBytes = kMaxTauntFileBytes;
+
+    // All or nothing: a save in which a slot's value has no line to go to is
+    // refused before anything is written, with a NoLine note for each such
+    // slot. The command line saves this way.
+    bool m_bAllValuesOrNothing = false;
 
 private:
     struct ConfigFile {
@@ -40,13 +88,18 @@ private:
         std::string name;   // its file name, for messages
         std::string bytes;  // its whole content
     };
+    struct ReadResult {
+        std::optional<ConfigFile> file;
+        std::string error;  // without a file: "Could not <verb> ..."
+        bool foundFile = false;
+    };
 
-    // Finds the folder's autoexec.cfg and reads it whole; on failure sets a
-    // reason that starts "Could not <verb> ...".
-    std::optional<ConfigFile> ReadConfigFile(const std::string& gameFolder, std::string_view verb);
-    bool Fail(std::string message);
-
-    std::string m_lastError;
+    // Finds the folder's autoexec.cfg and reads it whole; on failure gives a
+    // reason that starts "Could not <verb> ...". Into `result` as it goes, so
+    // that running out of memory still leaves whether the file was found.
+    void ReadConfigFile(const std::string& gameFolder, std::string_view verb,
+                        ReadResult& result) const;
+    void Save(const std::string& gameFolder, const CTauntSlots& taunts, CTauntSaveResult& result);
 };
 
 }  // namespace jibeloom

@@ -3,9 +3,11 @@
 // values and rewriting them. No file access here, so tests and the fuzzer
 // drive exactly the logic that the program uses.
 //
-// A line ends at LF; a CR directly before the LF belongs to the line end, not
-// to the line. A last line without LF is still a line.
+// A line ends at CR LF, at LF or at a lone CR; the line end is not part of the
+// line and is kept as found. A last line without a line end is still a line.
+// A UTF-8 byte-order mark before the first line is not part of that line.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -37,16 +39,18 @@ std::string FormatTauntLine(std::string_view key, std::string_view value);
 // slot wins. Other slots keep their text.
 void ReadTauntBytes(std::string_view bytes, CTauntSlots& slots);
 
-struct TauntRewrite {
+struct CTauntRewrite {
     std::string bytes;                   // the new file content (valid when !badSlot)
     std::size_t changedLines = 0;        // taunt lines whose text was replaced
     std::optional<std::size_t> badSlot;  // a non-empty slot that holds no voice ID
+    std::array<bool, kTauntSlotCount> hasLine{};  // the file has a taunt line for the slot
 };
 
-// Replaces the text of every taunt line whose value differs from its slot's
-// non-empty value; line ends and all other bytes stay. A slot that is neither
-// empty nor a voice ID stops the rewrite (badSlot), so nothing odd reaches
-// the file.
-TauntRewrite RewriteTauntBytes(std::string_view bytes, const CTauntSlots& slots);
+// Replaces key, separator and value of every taunt line whose value differs
+// from its slot's non-empty value; whatever follows the value on the line (a
+// comment, another setting), the line ends and all other bytes stay. A slot
+// that is neither empty nor a voice ID stops the rewrite (badSlot), so nothing
+// odd reaches the file.
+CTauntRewrite RewriteTauntBytes(std::string_view bytes, const CTauntSlots& slots);
 
 }  // namespace jibeloom

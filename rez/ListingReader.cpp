@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "rez/RezFile.h"
+#include "rez/RezSource.h"
 
 namespace jibeloom {
 
-ListingReader::ListingReader(const RezFile& file, std::uint64_t position, std::uint64_t size,
+ListingReader::ListingReader(const RezSource& file, std::uint64_t position, std::uint64_t size,
                              std::vector<unsigned char>& buffer)
     : m_file(file), m_buffer(buffer), m_nNextRead(position), m_nUnread(size) {
     const std::size_t window = static_cast<std::size_t>(std::min<std::uint64_t>(size, kWindowSize));
@@ -42,7 +42,7 @@ bool ListingReader::Fill(std::size_t need) {
     return m_nEnd - m_nBegin >= need;
 }
 
-bool ListingReader::Skip(std::uint64_t count) {
+bool ListingReader::SkipLong(std::uint64_t count) {
     if (count > Remaining()) {
         return false;
     }

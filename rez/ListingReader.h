@@ -9,7 +9,7 @@
 
 namespace jibeloom {
 
-class RezFile;
+class RezSource;
 
 class ListingReader {
 public:
@@ -21,7 +21,7 @@ public:
 
     // The caller checks that the listing lies inside the file. `buffer` is
     // reused storage for the window; it must outlive the reader.
-    ListingReader(const RezFile& file, std::uint64_t position, std::uint64_t size,
+    ListingReader(const RezSource& file, std::uint64_t position, std::uint64_t size,
                   std::vector<unsigned char>& buffer);
 
     std::uint64_t Remaining() const { return m_nUnread + (m_nEnd - m_nBegin); }
@@ -32,11 +32,30 @@ public:
     const unsigned char* Peek(std::size_t count) {
         return m_nEnd - m_nBegin >= count || Fill(count) ? m_buffer.data() + m_nBegin : nullptr;
     }
-    // Passes over bytes that Peek has shown.
+    // Passes over bytes that Peek or Window has shown.
     void Consume(std::size_t count) { m_nBegin += count; }
 
+    // The unconsumed bytes in the window, topped up first to at least
+    // `want` (at most kMaxPeek) or the rest of the listing, whichever is
+    // less, when the file gives them. For reading runs of entries in place.
+    const unsigned char* Window(std::size_t want, std::size_t& available) {
+        const std::uint64_t remaining = Remaining();
+        const std::size_t need = want < remaining ? want : static_cast<std::size_t>(remaining);
+        if (m_nEnd - m_nBegin < need) {
+            Fill(need);
+        }
+        available = m_nEnd - m_nBegin;
+        return m_buffer.data() + m_nBegin;
+    }
+
     // Passes over `count` bytes; false when the listing ends first.
-    bool Skip(std::uint64_t count);
+    bool Skip(std::uint64_t count) {
+        if (count <= m_nEnd - m_nBegin) {
+            m_nBegin += static_cast<std::size_t>(count);  // the usual few keys, or none
+            return true;
+        }
+        return SkipLong(count);
+    }
     // A zero-terminated string of at most `maxLength` (at most kMaxPeek - 1)
     // bytes before its zero, viewed in place until the next call.
     // Inline: it runs for every entry of every listing.
@@ -72,9 +91,10 @@ public:
 
 private:
     bool Fill(std::size_t need);
+    bool SkipLong(std::uint64_t count);
     bool SkipLongString();
 
-    const RezFile& m_file;
+    const RezSource& m_file;
     std::vector<unsigned char>& m_buffer;
     std::uint64_t m_nNextRead;  // file position of the first byte not yet in the window
     std::uint64_t m_nUnread;    // listing bytes not yet in the window

@@ -1,12 +1,14 @@
 #include "rez/RezCatalog.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -28,8 +30,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// FNV-1a over the name as FindEntry compares it.
-std::uint64_t HashNoCase(const std::string& name) {
+// FNV-1a over the name as FindVoice compares it.
+std::uint64_t HashNoCase(std::string_view name) {
     std::uint64_t hash = 14695981039346656037ull;
     for (char c : name) {
         hash ^= static_cast<unsigned char>(LowerAscii(c));
@@ -58,6 +60,101 @@ bool WriteAll(int fd, const unsigned char* data, std::size_t count) {
     return true;
 }
 
+void AddModule(std::vector<CRezEntry>& modules, const unsigned char fixed[16],
+               std::string_view fileName) {
+    CRezEntry& entry = modules.emplace_back();
+    entry.m_nPos = rez::ReadLE32(fixed);
+    entry.m_nSize = rez::ReadLE32(fixed + 4);
+    entry.m_nTime = rez::ReadLE32(fixed + 8);
+    entry.m_nID = rez::ReadLE32(fixed + 12);
+    entry.m_strFile = fileName;
+    entry.m_strType = fileName.substr(fileName.size() - 3);
+}
+
+// Names up to this length are copied in one fixed-size step.
+constexpr std::size_t kShortName = 16;
+
+// The shortest resource entry: type word, fixed part, empty name and description.
+constexpr std::size_t kMinResourceEntry = rez::kTypeWordSize + rez::kResourceFixedSize + 2;
+
+// Writes "." and the type text at `out` when the type is not empty, and
+// gives the type's length. The text is stored back to front and ends at its
+// first zero byte. Writes up to eight bytes at `out` in any case.
+std::size_t AppendType(char* out, std::uint32_t word) {
+    const std::uint32_t zeros = (word - 0x01010101u) & ~word & 0x80808080u;
+    const std::size_t length =
+        zeros == 0 ? 4 : static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+    if (length == 0) {
+        return 0;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        // Turned around in one step: the type's last byte comes first.
+        if (length < 4) {
+            word &= (std::uint32_t{1} << (8 * length)) - 1;
+        }
+        const std::uint32_t turned =
+            (word >> 24) | ((word >> 8) & 0xff00u) | ((word << 8) & 0xff0000u) | (word << 24);
+        const std::uint64_t text = turned >> (8 * (4 - length));
+        const std::uint64_t suffix = (text << 8) | '.';
+        std::memcpy(out, &suffix, 8);
+    } else {
+        out[0] = '.';
+        for (std::size_t i = 0; i < length; ++i) {
+            out[1 + i] = static_cast<char>(word >> (8 * (length - 1 - i)));
+        }
+    }
+    return length;
+}
+
+// The type text is stored back to front: "LLD" is a DLL, "EXE" an EXE; here
+// read as a little-endian word. Runs for every resource of the archive.
+bool IsModuleWord(std::uint32_t word) {
+    // Setting bit 5 lowers a letter, and turns no other byte into l, d, e or x.
+    const std::uint32_t lower = word | 0x00202020u;
+    return (word >> 24) == 0 && (lower == 0x00646c6cu || lower == 0x00657865u);
+}
+
+// For a name at `name` with eight bytes of the window at hand: a mark in the
+// top bit of each zero byte among those eight, none when the first seven
+// hold no zero (a longer name, or too little window: the caller searches).
+// Exact for every byte, unlike the usual borrowing test.
+std::uint64_t ShortNameZeros(const unsigned char* name, const unsigned char* end) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return 0;
+    }
+    if (end - name < 8) {
+        return 0;
+    }
+    std::uint64_t v;
+    std::memcpy(&v, name, 8);
+    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
+    const std::uint64_t zeros = ~(((v & kLow7) + kLow7) | v) & ~kLow7;
+    return (zeros & 0x0080808080808080ull) != 0 ? zeros : 0;
+}
+
+// The offset of the first zero byte among the `count` at `p`, or `count`.
+// Eight bytes at a time where the machine's byte order allows it: a name is
+// looked for in every entry of the archive.
+std::size_t ZeroAt(const unsigned char* p, std::size_t count) {
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+        for (; i + 8 <= count; i += 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p + i, 8);
+            const std::uint64_t zeros = (v - kOnes) & ~v & kHighs;
+            if (zeros != 0) {
+                return i + static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+            }
+        }
+    }
+    while (i < count && p[i] != 0) {
+        ++i;
+    }
+    return i;
+}
+
 int CloseFile(int fd) {
 #ifdef _WIN32
     return _close(fd);
@@ -68,66 +165,12 @@ int CloseFile(int fd) {
 
 }  // namespace
 
-// The voices as the walk found them, as compact records written one after
-// another into blocks that never move: position, size, time and ID (four
-// 32-bit values), the file name's length (16 bits), the type's length (8
-// bits; the type is the end of the file name), then the file name. The
-// catalogue's entries are made from them once, at their final count, so that
-// no entry is moved or copied while the catalogue grows, and no staging
-// buffer is copied and touched again as it grows either.
-struct StagedVoices {
-    static constexpr std::size_t kFixedSize = 4 * 4 + 2 + 1;
-    static constexpr std::size_t kBlockSize = 64 * 1024;
-
-    void Add(const unsigned char fixed[16], const char* fileName, std::size_t fileLength,
-             std::size_t typeLength) {
-        const std::size_t need = kFixedSize + fileLength;
-        if (m_blocks.empty() || kBlockSize - m_used.back() < need) {
-            m_blocks.emplace_back(new unsigned char[kBlockSize]);
-            m_used.push_back(0);
-        }
-        unsigned char* p = m_blocks.back().get() + m_used.back();
-        std::memcpy(p, fixed, 16);
-        p[16] = static_cast<unsigned char>(fileLength);
-        p[17] = static_cast<unsigned char>(fileLength >> 8);
-        p[18] = static_cast<unsigned char>(typeLength);
-        std::memcpy(p + kFixedSize, fileName, fileLength);
-        m_used.back() += need;
-        ++m_nCount;
-    }
-
-    void AppendTo(std::vector<CRezEntry>& entries) const {
-        entries.reserve(entries.size() + m_nCount);
-        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
-            const unsigned char* p = m_blocks[b].get();
-            const unsigned char* const end = p + m_used[b];
-            while (p < end) {
-                const std::size_t fileLength = std::size_t{p[16]} | (std::size_t{p[17]} << 8);
-                const std::size_t typeLength = p[18];
-                const char* name = reinterpret_cast<const char*>(p + kFixedSize);
-                CRezEntry& entry = entries.emplace_back();
-                entry.m_nPos = rez::ReadLE32(p);
-                entry.m_nSize = rez::ReadLE32(p + 4);
-                entry.m_nTime = rez::ReadLE32(p + 8);
-                entry.m_nID = rez::ReadLE32(p + 12);
-                entry.m_strFile.assign(name, fileLength);
-                entry.m_strType.assign(name + fileLength - typeLength, typeLength);
-                p += kFixedSize + fileLength;
-            }
-        }
-    }
-
-    std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
-    std::vector<std::size_t> m_used;  // bytes written into each block
-    std::size_t m_nCount = 0;
-};
-
 // What one load's walk shares across its listings.
 struct CRezCatalog::WalkState {
-    explicit WalkState(const RezFile& f) : file(f), budget(f.Size()), buffers(kMaxDepth) {}
+    explicit WalkState(const RezSource& f) : file(f), budget(f.Size()), buffers(kMaxDepth) {}
 
-    const RezFile& file;
-    StagedVoices staged;
+    const RezSource& file;
+    std::vector<CRezEntry> modules;
     std::unordered_set<std::uint64_t> listings;  // positions of listings entered so far
     std::uint64_t budget = 0;                    // listing bytes left to read
     // One window per depth, reused; sized once so that no window moves while in use.
@@ -138,57 +181,116 @@ CRezCatalog::CRezCatalog() = default;
 
 CRezCatalog::~CRezCatalog() = default;
 
-void CRezCatalog::SetReporter(Reporter reporter) {
-    m_reporter = std::move(reporter);
+namespace {
+
+std::string DamagedMessage(const std::string& fileName) {
+    return "File: '" + fileName + "' is damaged; some voices may be missing.";
 }
 
-void CRezCatalog::Report(const std::string& message) const {
-    if (m_reporter) {
-        m_reporter(message);
+}  // namespace
+
+std::unique_ptr<RezSource> CRezCatalog::OpenArchive(const std::string& path,
+                                                    std::string& message) const {
+    auto file = std::make_unique<RezFile>();
+    if (file->Open(path)) {
+        return file;
     }
+    message = "Error opening: " + path + (file->NotAFile() ? " (not a regular file)" : "");
+    return nullptr;
 }
 
-void CRezCatalog::ReportDamaged(const std::string& fileName) const {
-    Report("File: '" + fileName + "' is damaged; some voices may be missing.");
+void CRezCatalog::Clear() {
+    m_root.reset();
+    m_records.Release();
+    m_names.Release();
+    m_nVoices = 0;
+    m_nNamesUsed = 0;
+    m_aModules.clear();
+    m_index.Release();
+    m_nIndexSlots = 0;
+    m_rezHeader.fill(0);
 }
 
-void CRezCatalog::LoadArchive(const std::string& gameFolder) {
+void CRezCatalog::GrowStorage(std::size_t records, std::size_t nameBytes) {
+    // Offsets of names must fit below the type's bits, and voice numbers in
+    // the lookup index.
+    if (nameBytes > kNameOffsetMask - m_nNamesUsed ||
+        records > std::size_t{UINT32_MAX - 1} - m_nVoices) {
+        throw std::bad_alloc();
+    }
+    m_records.Grow((m_nVoices + records) * sizeof(VoiceRecord), m_nVoices * sizeof(VoiceRecord));
+    m_names.Grow(m_nNamesUsed + nameBytes, m_nNamesUsed);
+}
+
+void CRezCatalog::AddVoice(const unsigned char fixed[16], std::size_t fileLength,
+                           std::size_t typeLength) {
+    VoiceRecord& r = Records()[m_nVoices];
+    r.position = rez::ReadLE32(fixed);
+    r.size = rez::ReadLE32(fixed + 4);
+    r.time = rez::ReadLE32(fixed + 8);
+    r.id = rez::ReadLE32(fixed + 12);
+    r.name = static_cast<std::uint32_t>(m_nNamesUsed) |
+             static_cast<std::uint32_t>(typeLength << kTypeLengthShift);
+    m_nNamesUsed += fileLength;
+    ++m_nVoices;
+}
+
+RezVoice CRezCatalog::VoiceAt(std::size_t index) const {
+    const VoiceRecord& r = Records()[index];
+    const std::string_view fileName = FileNameOf(index);
+    return RezVoice{r.position, r.size,
+                    r.time,     r.id,
+                    fileName,   fileName.substr(fileName.size() - (r.name >> kTypeLengthShift))};
+}
+
+RezLoadReport CRezCatalog::LoadArchive(const std::string& gameFolder) {
+    RezLoadReport report;
     const std::optional<std::string> found = FindInFolderNoCase(gameFolder, kArchiveName);
     m_strRezPath = found ? *found : JoinGamePath(gameFolder, kArchiveName);
+    report.archivePath = m_strRezPath;
 
-    RezFile file;
-    if (!file.Open(m_strRezPath)) {
-        Report("Error opening: " + m_strRezPath);
-        return;
+    std::string message;
+    const std::unique_ptr<RezSource> file = OpenArchive(m_strRezPath, message);
+    if (!file) {
+        report.outcome = RezLoadReport::Outcome::CannotOpen;
+        report.messages.push_back(std::move(message));
+        return report;
     }
     const fs::path path = ToFsPath(m_strRezPath);
     const std::string fileName = FromFsPath(path.filename());
     try {
-        Serialize(file, fileName, FromFsPath(path.stem()));
+        Serialize(*file, fileName, FromFsPath(path.stem()), report);
     } catch (const std::exception&) {
         // Only running out of memory gets here; keep what was read.
-        ReportDamaged(fileName);
+        report.outcome = RezLoadReport::Outcome::Damaged;
+        report.messages.push_back(DamagedMessage(fileName));
     }
+    // The catalogue is complete: give back the room it did not fill.
+    m_records.Fit(m_nVoices * sizeof(VoiceRecord));
+    m_names.Fit(m_nNamesUsed);
     std::error_code ec;
     const fs::path absolute = fs::absolute(path, ec);
     if (!ec) {
         m_strRezPath = FromFsPath(absolute);
     }
+    report.archivePath = m_strRezPath;
+    report.voices = m_nVoices;
+    report.modules = m_aModules.size();
+    return report;
 }
 
-void CRezCatalog::Serialize(const RezFile& file, const std::string& fileName,
-                            const std::string& title) {
-    m_aDirs.clear();
-    m_index.clear();
-    m_nIndexed = 0;
-    m_rezHeader.fill(0);
+void CRezCatalog::Serialize(const RezSource& file, const std::string& fileName,
+                            const std::string& title, RezLoadReport& report) {
+    Clear();
 
     // Bytes missing from a short file read as zero.
     unsigned char text[rez::kTextBlockSize] = {};
     file.ReadAt(0, text, sizeof text);
     const std::string_view signature(reinterpret_cast<const char*>(text), 8);
     if (signature != rez::kSignatureRezMgr && signature != rez::kSignatureWinRez) {
-        Report("File: '" + fileName + "' does not appear to be a Valid Rez File!");
+        report.outcome = RezLoadReport::Outcome::NotAnArchive;
+        report.messages.push_back("File: '" + fileName +
+                                  "' does not appear to be a Valid Rez File!");
         return;
     }
 
@@ -198,33 +300,40 @@ void CRezCatalog::Serialize(const RezFile& file, const std::string& fileName,
         m_rezHeader[i] = rez::ReadLE32(values + 4 * i);
     }
 
-    CRezDirRecord root;
+    CRezDirRecord& root = m_root.emplace();
     root.m_strName = title;
     root.m_nPos = static_cast<std::int32_t>(m_rezHeader[rez::kRootDirPos]);
     root.m_nSize = static_cast<std::int32_t>(m_rezHeader[rez::kRootDirSize]);
     root.m_nTime = static_cast<std::int32_t>(m_rezHeader[rez::kRootDirTime]);
-    m_aDirs.push_back(std::move(root));
 
     // The bytes after the header proper may be missing in an empty archive;
     // the header itself may not.
     if (file.Size() < rez::kHeaderSize) {
-        ReportDamaged(fileName);
+        report.outcome = RezLoadReport::Outcome::Damaged;
+        report.messages.push_back(DamagedMessage(fileName));
         return;
     }
+    // Listings hold at most the file, and each voice takes at least
+    // kMinResourceEntry bytes of one, more than its file name: room for
+    // that much is reserved up front, and only what the voices fill is used.
+    const std::uint64_t most = std::min<std::uint64_t>(file.Size(), SIZE_MAX / 2);
+    m_records.Reset(0, static_cast<std::size_t>(most / kMinResourceEntry) * sizeof(VoiceRecord));
+    m_names.Reset(0, static_cast<std::size_t>(most));
     WalkState state(file);
     // The root has no name of its own, so resources directly in it are not voices.
     const bool intact =
         ReadDirectory(state, m_rezHeader[rez::kRootDirPos],
-                      static_cast<std::int32_t>(m_rezHeader[rez::kRootDirSize]), std::string(), 0);
+                      static_cast<std::int32_t>(m_rezHeader[rez::kRootDirSize]), {}, 0);
 
-    state.staged.AppendTo(m_aDirs.front().m_aEntries);
+    m_aModules = std::move(state.modules);
+    report.outcome = intact ? RezLoadReport::Outcome::Loaded : RezLoadReport::Outcome::Damaged;
     if (!intact) {
-        ReportDamaged(fileName);
+        report.messages.push_back(DamagedMessage(fileName));
     }
 }
 
 bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::int64_t size,
-                                const std::string& dirName, int depth) {
+                                std::string_view dirName, int depth) {
     if (size == 0) {
         return true;  // an empty directory
     }
@@ -242,7 +351,13 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
     const bool isVoice = EqualsNoCase(dirName, "Voice");
     bool intact = true;
     std::string_view name;
-    while (!listing.AtEnd()) {
+    for (;;) {
+        // Most entries are resources lying whole in the window; the loop
+        // below reads the others one at a time.
+        ReadResourceRun(state, listing, isVoice, intact);
+        if (listing.AtEnd()) {
+            break;
+        }
         const unsigned char* word = listing.Peek(rez::kTypeWordSize);
         if (word == nullptr) {
             return false;
@@ -261,7 +376,7 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
                 return false;
             }
             // Damage below ends only that listing; this one goes on.
-            if (!ReadDirectory(state, subPosition, subSize, std::string(name), depth + 1)) {
+            if (!ReadDirectory(state, subPosition, subSize, name, depth + 1)) {
                 intact = false;
             }
         } else if (type == rez::kResourceEntry) {
@@ -275,22 +390,33 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
             if (!listing.ReadString(name, rez::kMaxNameLength)) {
                 return false;
             }
-            // Copied out now: the view does not outlive the next read.
-            char fileName[rez::kMaxNameLength + 1 + rez::kTypeTextSize];
-            std::size_t fileLength = name.size();
+            // Copied out now: the view does not outlive the next read. A
+            // voice's name goes straight to where the catalogue keeps it.
+            char moduleName[kMaxFileNameLength];
+            const bool isModule = IsModuleWord(rez::ReadLE32(fixed + 16));
             if (isVoice) {
-                std::memcpy(fileName, name.data(), name.size());
+                MakeRoom(1, kMaxFileNameLength);
+            }
+            char* const fileName = isVoice ? Names() + m_nNamesUsed : moduleName;
+            std::size_t fileLength = name.size();
+            if (isVoice || isModule) {
+                for (std::size_t i = 0; i < fileLength; ++i) {  // names are short
+                    fileName[i] = name[i];
+                }
             }
             if (!listing.SkipString() ||
                 !listing.Skip(std::uint64_t{rez::ReadLE32(fixed + 20)} * rez::kKeySize)) {
                 return false;
             }
+            if (!isVoice && !isModule) {
+                continue;
+            }
+            // Data outside the file is damage of this resource alone: its entry
+            // was read whole, so the entries after it are still trusted.
             const std::uint32_t dataPos = rez::ReadLE32(fixed);
             const std::uint32_t dataSize = rez::ReadLE32(fixed + 4);
             if (dataPos > fileSize || dataSize > fileSize - dataPos) {
-                return false;
-            }
-            if (!isVoice) {
+                intact = false;
                 continue;
             }
             // The type text is stored back to front and ends at its first zero
@@ -305,7 +431,12 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
                     fileName[fileLength++] = static_cast<char>(fixed[16 + typeLength - 1 - i]);
                 }
             }
-            state.staged.Add(fixed, fileName, fileLength, typeLength);
+            if (isModule) {
+                AddModule(state.modules, fixed, std::string_view(fileName, fileLength));
+            }
+            if (isVoice) {
+                AddVoice(fixed, fileLength, typeLength);
+            }
         } else {
             return false;  // neither kind: the listing is damaged
         }
@@ -313,23 +444,140 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
     return intact;
 }
 
-void CRezCatalog::BuildIndex() const {
-    m_index.clear();
-    m_nIndexed = 0;
-    if (m_aDirs.empty()) {
-        return;
+void CRezCatalog::ReadResourceRun(WalkState& state, ListingReader& listing, bool isVoice,
+                                  bool& intact) {
+    const std::uint64_t fileSize = state.file.Size();
+    std::size_t available = 0;
+    const unsigned char* const start = listing.Window(ListingReader::kMaxPeek, available);
+    const unsigned char* const end = start + available;
+    if (isVoice) {
+        // Every entry takes more of the window than its file name takes of
+        // the arena, so the whole run fits without another check.
+        MakeRoom(available / kMinResourceEntry + 1, available + kNameSlack);
     }
-    const std::vector<CRezEntry>& entries = m_aDirs.front().m_aEntries;
+    // Kept in locals for the run: the stores into the arena could otherwise
+    // alias the members, which would then be read again for every entry.
+    VoiceRecord* const records = Records();
+    char* const names = Names();
+    std::size_t voices = m_nVoices;
+    std::size_t namesUsed = m_nNamesUsed;
+    // "." and the type, kept from the last entry: most entries share one type.
+    std::uint32_t lastType = 0;
+    char typeSuffix[8] = {};
+    std::size_t typeLength = 0;
+    const unsigned char* p = start;
+    while (static_cast<std::size_t>(end - p) >= kMinResourceEntry &&
+           rez::ReadLE32(p) == rez::kResourceEntry) {
+        const unsigned char* const fixed = p + rez::kTypeWordSize;
+        const unsigned char* const name = fixed + rez::kResourceFixedSize;
+        const unsigned char* keys = nullptr;
+        std::size_t nameLength = 0;
+        if (const std::uint64_t zeros = ShortNameZeros(name, end)) {
+            // A name of up to seven bytes; the usual empty description
+            // follows it in the same eight bytes.
+            nameLength = static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+            const std::uint64_t terminator = zeros & (~zeros + 1);
+            if ((zeros & (terminator << 8)) != 0) {
+                keys = name + nameLength + 2;
+            }
+        } else {
+            // The name's terminator among its longest length + 1 bytes, in the window.
+            const std::size_t span = std::min<std::size_t>(static_cast<std::size_t>(end - name),
+                                                           rez::kMaxNameLength + 1);
+            nameLength = ZeroAt(name, span);
+            if (nameLength == span) {
+                break;  // longer than a name may be, or past the window: the slow path decides
+            }
+        }
+        if (keys == nullptr) {
+            const unsigned char* description = name + nameLength + 1;
+            if (description == end) {
+                break;
+            }
+            if (*description != 0) {
+                const void* zero =
+                    std::memchr(description, 0, static_cast<std::size_t>(end - description));
+                if (zero == nullptr) {
+                    break;
+                }
+                description = static_cast<const unsigned char*>(zero);
+            }
+            keys = description + 1;
+        }
+        const std::uint64_t keyBytes = std::uint64_t{rez::ReadLE32(fixed + 20)} * rez::kKeySize;
+        if (keyBytes > static_cast<std::uint64_t>(end - keys)) {
+            break;
+        }
+        p = keys + keyBytes;
+
+        const std::uint32_t typeWord = rez::ReadLE32(fixed + 16);
+        const bool isModule = IsModuleWord(typeWord);
+        if (!isVoice && !isModule) {
+            continue;
+        }
+        // Data outside the file is damage of this resource alone.
+        const std::uint32_t dataPos = rez::ReadLE32(fixed);
+        const std::uint32_t dataSize = rez::ReadLE32(fixed + 4);
+        if (dataPos > fileSize || dataSize > fileSize - dataPos) {
+            intact = false;
+            continue;
+        }
+        char moduleName[kMaxFileNameLength + kNameSlack];
+        char* const fileName = isVoice ? names + namesUsed : moduleName;
+        if (nameLength < kShortName && static_cast<std::size_t>(end - name) >= kShortName) {
+            // A short name in one fixed-size copy; the bytes after it are
+            // overwritten next or lie in the slack.
+            std::memcpy(fileName, name, kShortName);
+        } else {
+            std::memcpy(fileName, name, nameLength);
+        }
+        if (typeWord != lastType) {
+            lastType = typeWord;
+            std::memset(typeSuffix, 0, sizeof typeSuffix);
+            typeLength = AppendType(typeSuffix, typeWord);
+        }
+        std::memcpy(fileName + nameLength, typeSuffix, sizeof typeSuffix);
+        const std::size_t fileLength = nameLength + (typeLength > 0 ? typeLength + 1 : 0);
+        if (isVoice) {
+            VoiceRecord& r = records[voices++];
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(&r, fixed, 16);  // position, size, time and ID as stored
+            } else {
+                r.position = rez::ReadLE32(fixed);
+                r.size = dataSize;
+                r.time = rez::ReadLE32(fixed + 8);
+                r.id = rez::ReadLE32(fixed + 12);
+            }
+            r.name = static_cast<std::uint32_t>(namesUsed) |
+                     static_cast<std::uint32_t>(typeLength << kTypeLengthShift);
+            namesUsed += fileLength;
+        }
+        if (isModule) {
+            m_nVoices = voices;  // kept should the module's copy run out of memory
+            m_nNamesUsed = namesUsed;
+            AddModule(state.modules, fixed, std::string_view(fileName, fileLength));
+        }
+    }
+    m_nVoices = voices;
+    m_nNamesUsed = namesUsed;
+    listing.Consume(static_cast<std::size_t>(p - start));
+}
+
+void CRezCatalog::BuildIndex() const {
     std::size_t slots = 16;
-    while (slots < 2 * entries.size()) {
+    while (slots < 2 * m_nVoices) {
         slots *= 2;
     }
-    m_index.assign(slots, IndexSlot{});
+    // Fresh memory is zero, and so every slot free.
+    m_index.Reset(slots * sizeof(IndexSlot), slots * sizeof(IndexSlot));
+    m_nIndexSlots = slots;
+    IndexSlot* const index = reinterpret_cast<IndexSlot*>(m_index.Data());
     const std::size_t mask = slots - 1;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::uint64_t hash = HashNoCase(entries[i].m_strFile);
+    for (std::size_t i = 0; i < m_nVoices; ++i) {
+        const std::string_view name = FileNameOf(i);
+        const std::uint64_t hash = HashNoCase(name);
         for (std::size_t s = static_cast<std::size_t>(hash) & mask;; s = (s + 1) & mask) {
-            IndexSlot& slot = m_index[s];
+            IndexSlot& slot = index[s];
             if (slot.entry == 0) {
                 slot = IndexSlot{static_cast<std::uint32_t>(hash >> 32),
                                  static_cast<std::uint32_t>(i + 1)};
@@ -337,57 +585,91 @@ void CRezCatalog::BuildIndex() const {
             }
             // Of two equal names the first stays; later ones are never found.
             if (slot.hash == static_cast<std::uint32_t>(hash >> 32) &&
-                EqualsNoCase(entries[slot.entry - 1].m_strFile, entries[i].m_strFile)) {
+                EqualsNoCase(FileNameOf(slot.entry - 1), name)) {
                 break;
             }
         }
     }
-    m_nIndexed = entries.size();
 }
 
-int CRezCatalog::FindEntry(std::string name) const {
-    if (m_aDirs.empty()) {
-        return -1;
+std::optional<std::size_t> CRezCatalog::FindIndex(std::string_view name) const {
+    if (!m_root) {
+        return std::nullopt;
     }
-    const std::vector<CRezEntry>& entries = m_aDirs.front().m_aEntries;
-    if (m_index.empty() || m_nIndexed != entries.size()) {
+    if (m_nIndexSlots == 0) {
         BuildIndex();
     }
+    const IndexSlot* const index = reinterpret_cast<const IndexSlot*>(m_index.Data());
     const std::uint64_t hash = HashNoCase(name);
-    const std::size_t mask = m_index.size() - 1;
+    const std::size_t mask = m_nIndexSlots - 1;
     for (std::size_t s = static_cast<std::size_t>(hash) & mask;; s = (s + 1) & mask) {
-        const IndexSlot& slot = m_index[s];
+        const IndexSlot& slot = index[s];
         if (slot.entry == 0) {
-            return -1;
+            return std::nullopt;
         }
         if (slot.hash == static_cast<std::uint32_t>(hash >> 32) &&
-            EqualsNoCase(entries[slot.entry - 1].m_strFile, name)) {
-            return static_cast<int>(slot.entry - 1);
+            EqualsNoCase(FileNameOf(slot.entry - 1), name)) {
+            return slot.entry - 1;
         }
     }
 }
 
-std::string CRezCatalog::ExtractEntry(std::string name, std::uint32_t position,
-                                      std::uint32_t size) {
-    RezFile archive;
-    if (!archive.Open(m_strRezPath)) {
-        Report("Error opening: " + m_strRezPath);
-        return name;
+std::optional<RezVoice> CRezCatalog::FindVoice(std::string_view name) const {
+    const std::optional<std::size_t> index = FindIndex(name);
+    if (!index) {
+        return std::nullopt;
     }
-    const std::string fileName = FromFsPath(ToFsPath(m_strRezPath).filename());
+    return VoiceAt(*index);
+}
+
+std::string CRezCatalog::ArchiveFileName() const {
+    return FromFsPath(ToFsPath(m_strRezPath).filename());
+}
+
+RezExtraction CRezCatalog::ExtractVoice(const std::string& name) {
+    const std::optional<std::size_t> index = FindIndex(name);
+    if (!index) {
+        RezExtraction result;
+        result.failure = RezExtraction::Failure::NotFound;
+        result.message = kVoiceNotFoundMessage;
+        return result;
+    }
+    const VoiceRecord& r = Records()[*index];
+    return ExtractRange(name, r.position, r.size);
+}
+
+RezExtraction CRezCatalog::ExtractRange(const std::string& name, std::uint32_t position,
+                                        std::uint32_t size) {
+    RezExtraction result;
+    const auto fail = [&result](RezExtraction::Failure failure, std::string message) {
+        result.failure = failure;
+        result.message = std::move(message);
+        return std::move(result);
+    };
+    // A hostile archive can name gigabytes; a voice line is a few seconds.
+    if (size > kMaxVoiceSize) {
+        return fail(RezExtraction::Failure::TooLarge,
+                    "The voice '" + name + "' is too large to play: " + std::to_string(size) +
+                        " bytes, more than 64 MiB.");
+    }
+    std::string openMessage;
+    const std::unique_ptr<RezSource> source = OpenArchive(m_strRezPath, openMessage);
+    if (!source) {
+        return fail(RezExtraction::Failure::CannotOpen, std::move(openMessage));
+    }
+    const RezSource& archive = *source;
     if (std::uint64_t{position} + size > archive.Size()) {
-        ReportDamaged(fileName);
-        return name;
+        return fail(RezExtraction::Failure::Damaged, DamagedMessage(ArchiveFileName()));
     }
-    std::string path;
-    int fd = -1;
-    if (PrivateTempFolder::IsPlainFileName(name) && !m_tempFolder.Ensure().empty()) {
-        fd = m_tempFolder.CreateFile(name, path);
+    std::optional<PrivateTempFolder::CreatedFile> created;
+    if (PrivateTempFolder::IsPlainFileName(name) && m_tempFolder.Ensure()) {
+        created = m_tempFolder.CreateFile(name);
     }
-    if (fd < 0) {
-        Report("Error writing temp File");
-        return name;
+    if (!created) {
+        return fail(RezExtraction::Failure::CannotWrite, "Error writing temp File");
     }
+    const int fd = created->fd;
+    std::string& path = created->path;
 
     // Stream the resource; a voice never has to fit in memory at once.
     std::vector<unsigned char> block(std::min<std::size_t>(size, kCopyBlockSize));
@@ -416,14 +698,13 @@ std::string CRezCatalog::ExtractEntry(std::string name, std::uint32_t position,
         std::error_code ec;
         fs::remove(ToFsPath(path), ec);
         if (!readOk) {
-            ReportDamaged(fileName);
-        } else {
-            Report("Error writing temp File");
+            return fail(RezExtraction::Failure::Damaged, DamagedMessage(ArchiveFileName()));
         }
-        return name;
+        return fail(RezExtraction::Failure::CannotWrite, "Error writing temp File");
     }
     m_aTempFiles.push_back(path);
-    return path;
+    result.path = std::move(path);
+    return result;
 }
 
 void CRezCatalog::DeleteTempFiles() {
@@ -432,6 +713,11 @@ void CRezCatalog::DeleteTempFiles() {
         fs::remove(ToFsPath(path), ec);  // already gone or in use: dropped all the same
     }
     m_aTempFiles.clear();
+}
+
+void CRezCatalog::RemoveTempFolder() {
+    DeleteTempFiles();
+    m_tempFolder.Remove();
 }
 
 }  // namespace jibeloom

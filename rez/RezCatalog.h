@@ -4,15 +4,19 @@
 // name they are known. Also copies one of them into a private temporary file
 // for playing, and removes those files again.
 //
-// Failures are reported through the reporter as the user should read them;
-// no operation throws. The archive is open only during one operation.
+// Results are values: a load gives a report, an extraction the path or the
+// reason it failed, each with the text the user should read. No operation
+// throws. The archive is open only during one operation.
 
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "rez/LargeBuffer.h"
 #include "rez/PrivateTempFolder.h"
 #include "rez/RezDirRecord.h"
 #include "rez/RezEntry.h"
@@ -20,62 +24,131 @@
 
 namespace jibeloom {
 
-class RezFile;
+class ListingReader;
+class RezSource;
+
+// One catalogued voice. The names are views into the catalogue, valid until
+// its next load.
+struct RezVoice {
+    std::uint32_t position = 0;  // absolute offset of the data in the archive
+    std::uint32_t size = 0;      // length of the data in bytes
+    std::uint32_t time = 0;      // kept as stored, never interpreted
+    std::uint32_t id = 0;        // kept as stored, never interpreted
+    std::string_view fileName;   // name "." type, or the bare name when the type is empty
+    std::string_view type;       // the type text in reading order, e.g. "WAV"
+};
+
+// What one load found, and what to tell the user about it.
+struct RezLoadReport {
+    enum class Outcome {
+        Loaded,        // read to the end, nothing damaged
+        Damaged,       // read as far as the damage allowed
+        NotAnArchive,  // the signature is wrong; the catalogue is empty
+        CannotOpen,    // missing, unreadable or no regular file; the catalogue is unchanged
+    };
+    Outcome outcome = Outcome::CannotOpen;
+    std::string archivePath;
+    std::size_t voices = 0;
+    std::size_t modules = 0;
+    std::vector<std::string> messages;  // in the order they are to be shown
+};
+
+// A voice copied into the private temporary folder, or why it was not.
+struct RezExtraction {
+    enum class Failure {
+        None,
+        NotFound,     // no voice of that name in the catalogue
+        TooLarge,     // more than CRezCatalog::kMaxVoiceSize
+        CannotOpen,   // the archive cannot be opened (any more)
+        Damaged,      // its bytes lie outside the archive, or the archive shrank
+        CannotWrite,  // the temporary file cannot be written
+    };
+    std::string path;  // the temporary file, when written
+    Failure failure = Failure::None;
+    std::string message;  // the failure as the user should read it
+
+    explicit operator bool() const { return failure == Failure::None; }
+};
 
 class CRezCatalog {
 public:
-    // Called with the text of each failure; the window shows it in a message box.
-    using Reporter = std::function<void(const std::string& message)>;
-
     // The archive's file name in the game folder, found in any letter case.
     static constexpr const char* kArchiveName = "Vantelle2.rez";
+    // What an extraction of a voice that is not catalogued says.
+    static constexpr const char* kVoiceNotFoundMessage =
+        "Could not locate WAV File in VANTELLE2.REZ";
     // Nesting beyond this is taken for damage.
     static constexpr int kMaxDepth = 128;
     // Extraction copies in blocks of this size.
     static constexpr std::size_t kCopyBlockSize = 256 * 1024;
+    // Longest voice that is extracted: far beyond any real voice line, and
+    // short enough that the copy never holds up the window noticeably.
+    static constexpr std::uint32_t kMaxVoiceSize = 64u * 1024 * 1024;
 
     CRezCatalog();
-    ~CRezCatalog();  // removes the private temporary folder and anything left in it
+    virtual ~CRezCatalog();  // removes the private temporary folder and anything left in it
     CRezCatalog(const CRezCatalog&) = delete;
     CRezCatalog& operator=(const CRezCatalog&) = delete;
 
-    // Without a reporter, messages are dropped.
-    void SetReporter(Reporter reporter);
-
     // Rebuilds the catalogue from "Vantelle2.rez" in `gameFolder`.
-    // - cannot open: "Error opening: <path>"; the previous catalogue stays,
-    //   m_strRezPath names the new path;
+    // - cannot open: "Error opening: <path>", with " (not a regular file)"
+    //   for a FIFO or device, which is never opened; the previous catalogue
+    //   stays, ArchivePath() names the new path;
     // - wrong signature: "File: '<name>' does not appear to be a Valid Rez
     //   File!"; the catalogue is left empty (no root record);
     // - damage found: "File: '<name>' is damaged; some voices may be
     //   missing." once; the entries read before the damage stay.
-    void LoadArchive(const std::string& gameFolder);
+    RezLoadReport LoadArchive(const std::string& gameFolder);
 
-    // Index in the root record's entries of the first entry whose file name
-    // equals `name` ignoring letter case; -1 when none or no root record.
-    int FindEntry(std::string name) const;
+    // The root record of the last good load; none before one, or after an
+    // archive with a wrong signature.
+    const std::optional<CRezDirRecord>& Root() const { return m_root; }
+    // The archive's full path, as the last load found it.
+    const std::string& ArchivePath() const { return m_strRezPath; }
 
-    // Copies `size` bytes at `position` of the archive into a file named
-    // `name` in the private temporary folder, records its path and gives it.
-    // On failure reports and gives back `name` unchanged.
-    std::string ExtractEntry(std::string name, std::uint32_t position, std::uint32_t size);
+    // The voices in the order the walk found them.
+    std::size_t VoiceCount() const { return m_nVoices; }
+    RezVoice VoiceAt(std::size_t index) const;
+    // The first voice whose file name equals `name` ignoring letter case.
+    std::optional<RezVoice> FindVoice(std::string_view name) const;
+    bool HasVoice(std::string_view name) const { return FindIndex(name).has_value(); }
+
+    // Resources of type DLL or EXE in any directory, the root included: the
+    // game's modules packed in the archive, found by the same walk.
+    const std::vector<CRezEntry>& Modules() const { return m_aModules; }
+
+    // Copies the voice `name` (found as FindVoice finds it) into a file of
+    // that name, in the caller's letter case, in the private temporary
+    // folder, and records its path. A size over kMaxVoiceSize is refused
+    // before anything is read.
+    RezExtraction ExtractVoice(const std::string& name);
 
     // Deletes every recorded temporary file, silently, and empties the list.
     void DeleteTempFiles();
+    // DeleteTempFiles, then the private temporary folder goes too, as at
+    // destruction (for an end that runs no destructors).
+    void RemoveTempFolder();
 
+    // Temporary files written since the last clean-up.
+    const std::vector<std::string>& TempFiles() const { return m_aTempFiles; }
     // The private temporary folder, empty before the first extraction.
     const std::string& TempFolder() const { return m_tempFolder.Path(); }
-
-    std::vector<CRezDirRecord> m_aDirs;     // empty, or the root record alone
-    std::vector<std::string> m_aTempFiles;  // temporary files written since the last clean-up
-    std::array<std::uint32_t, rez::kHeaderValueCount> m_rezHeader{};  // offsets 127 to 170
-    std::string m_strRezPath;                                         // the archive's full path
 
 protected:
     struct WalkState;
 
+    // Opens the archive for one load or extraction; null with the message
+    // that says why it could not.
+    virtual std::unique_ptr<RezSource> OpenArchive(const std::string& path,
+                                                   std::string& message) const;
+
+    // Copies `size` bytes at `position` of the archive into the temporary
+    // file `name`: the step of ExtractVoice after the lookup.
+    RezExtraction ExtractRange(const std::string& name, std::uint32_t position, std::uint32_t size);
+
     // Reads the header from the open archive and rebuilds the catalogue.
-    void Serialize(const RezFile& file, const std::string& fileName, const std::string& title);
+    void Serialize(const RezSource& file, const std::string& fileName, const std::string& title,
+                   RezLoadReport& report);
 
     // Reads one listing and, depth first, the listings of its subdirectories.
     // `dirName` is the name of the directory that owns the listing; its
@@ -83,24 +156,75 @@ protected:
     // the listing where it lies; returns false when this listing or one below
     // it was damaged.
     bool ReadDirectory(WalkState& state, std::uint64_t position, std::int64_t size,
-                       const std::string& dirName, int depth);
+                       std::string_view dirName, int depth);
+    // Reads the resource entries that lie whole in the listing's window, in
+    // place, and stops before anything else: a directory entry, an entry
+    // that reaches past the window, damage. Clears `intact` for a resource
+    // whose data lies outside the file.
+    void ReadResourceRun(WalkState& state, ListingReader& listing, bool isVoice, bool& intact);
 
 private:
-    void Report(const std::string& message) const;
-    void ReportDamaged(const std::string& fileName) const;
-    void BuildIndex() const;
+    // A voice as kept: 20 bytes. Its file name is the slice of the name arena
+    // from its own offset to the next voice's, or to the end of the arena.
+    struct VoiceRecord {
+        std::uint32_t position;
+        std::uint32_t size;
+        std::uint32_t time;
+        std::uint32_t id;
+        std::uint32_t name;  // arena offset of the file name; the type's length in the top bits
+    };
+    static constexpr unsigned kTypeLengthShift = 29;
+    static constexpr std::uint32_t kNameOffsetMask = (std::uint32_t{1} << kTypeLengthShift) - 1;
+    // A file name is written with wide stores that may reach this far past it.
+    static constexpr std::size_t kNameSlack = 16;
 
-    Reporter m_reporter;
+    // Longest file name: the name, a dot and the type.
+    static constexpr std::size_t kMaxFileNameLength = rez::kMaxNameLength + 1 + rez::kTypeTextSize;
+
+    void Clear();
+    // Room for `records` more voices and `nameBytes` more bytes of names;
+    // std::bad_alloc when memory or the arena's offsets run out.
+    void MakeRoom(std::size_t records, std::size_t nameBytes) {
+        if (m_records.Capacity() / sizeof(VoiceRecord) - m_nVoices < records ||
+            m_names.Capacity() - m_nNamesUsed < nameBytes) {
+            GrowStorage(records, nameBytes);
+        }
+    }
+    void GrowStorage(std::size_t records, std::size_t nameBytes);
+    VoiceRecord* Records() const { return reinterpret_cast<VoiceRecord*>(m_records.Data()); }
+    char* Names() const { return reinterpret_cast<char*>(m_names.Data()); }
+    // Keeps the voice whose file name was written at the end of the arena.
+    void AddVoice(const unsigned char fixed[16], std::size_t fileLength, std::size_t typeLength);
+    std::string_view FileNameOf(std::size_t index) const {
+        const VoiceRecord* const records = Records();
+        const std::uint32_t at = records[index].name & kNameOffsetMask;
+        const std::size_t end =
+            index + 1 < m_nVoices ? records[index + 1].name & kNameOffsetMask : m_nNamesUsed;
+        return {Names() + at, end - at};
+    }
+    std::optional<std::size_t> FindIndex(std::string_view name) const;
+    void BuildIndex() const;
+    std::string ArchiveFileName() const;
+
+    std::optional<CRezDirRecord> m_root;  // set by a load that found a valid header
+    LargeBuffer m_records;                // VoiceRecord, m_nVoices of them
+    LargeBuffer m_names;                  // the file names, back to back
+    std::size_t m_nVoices = 0;
+    std::size_t m_nNamesUsed = 0;
+    std::vector<CRezEntry> m_aModules;
+    std::vector<std::string> m_aTempFiles;
+    std::array<std::uint32_t, rez::kHeaderValueCount> m_rezHeader{};  // offsets 127 to 170
+    std::string m_strRezPath;
     PrivateTempFolder m_tempFolder;
 
-    // Lookup index over the root record's entries, built on the first lookup
-    // after the entries changed: open addressing, at least two slots per entry.
+    // Lookup index over the voices, built on the first lookup after a load:
+    // open addressing, at least two slots per voice, all zero when free.
     struct IndexSlot {
-        std::uint32_t hash = 0;   // upper half of the name's hash
-        std::uint32_t entry = 0;  // entry index + 1; 0 marks a free slot
+        std::uint32_t hash;   // upper half of the name's hash
+        std::uint32_t entry;  // voice index + 1; 0 marks a free slot
     };
-    mutable std::vector<IndexSlot> m_index;
-    mutable std::size_t m_nIndexed = 0;  // entries covered by m_index
+    mutable LargeBuffer m_index;
+    mutable std::size_t m_nIndexSlots = 0;  // none until built
 };
 
 }  // namespace jibeloom

@@ -1,12 +1,9 @@
 #pragma once
-// One directory record of the catalogue. A loaded catalogue has exactly one,
-// the root record, which holds every catalogued entry.
+// The root directory record of a loaded catalogue: what the header says of
+// the root listing, and the archive's title.
 
 #include <cstdint>
 #include <string>
-#include <vector>
-
-#include "rez/RezEntry.h"
 
 namespace jibeloom {
 
@@ -16,8 +13,7 @@ struct CRezDirRecord {
     std::int32_t m_nPos = 0;      // the listing's position and size, as the header gives them
     std::int32_t m_nSize = 0;
     std::int32_t m_nTime = 0;
-    std::string m_strName;  // for the root record, the archive file's title
-    std::vector<CRezEntry> m_aEntries;
+    std::string m_strName;  // the archive file's title
 };
 
 }  // namespace jibeloom

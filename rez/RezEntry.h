@@ -1,5 +1,5 @@
 #pragma once
-// One catalogued resource of the archive.
+// One module (DLL or EXE resource) found in the archive.
 
 #include <cstdint>
 #include <string>

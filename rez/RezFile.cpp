@@ -6,6 +6,8 @@
 
 #ifdef _WIN32
 #include <stdio.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,12 +24,19 @@ RezFile::~RezFile() {
 
 bool RezFile::Open(const std::string& path) {
     Close();
-    FILE* file = _wfopen(ToFsPath(path).c_str(), L"rb");
+    const std::wstring name = ToFsPath(path).wstring();
+    // A device name or a pipe is refused before it is opened.
+    struct _stat64 st {};
+    if (_wstat64(name.c_str(), &st) == 0 && (st.st_mode & _S_IFREG) == 0) {
+        m_bNotAFile = true;
+        return false;
+    }
+    FILE* file = _wfopen(name.c_str(), L"rb");
     if (file == nullptr) {
         return false;
     }
-    struct _stat64 st {};
     if (_fstat64(_fileno(file), &st) != 0 || (st.st_mode & _S_IFREG) == 0) {
+        m_bNotAFile = true;
         fclose(file);
         return false;
     }
@@ -43,6 +52,7 @@ void RezFile::Close() {
         m_pFile = nullptr;
     }
     m_nSize = 0;
+    m_bNotAFile = false;
 }
 
 bool RezFile::IsOpen() const {
@@ -67,14 +77,27 @@ std::size_t RezFile::ReadAt(std::uint64_t position, void* buffer, std::size_t co
 
 bool RezFile::Open(const std::string& path) {
     Close();
-    const int fd = ::open(ToFsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string name = ToFsPath(path).native();
+    // Opening a FIFO for reading waits for a writer, and opening a device can
+    // act on it: neither is opened at all.
+    struct stat st {};
+    if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        m_bNotAFile = true;
+        return false;
+    }
+    // Non-blocking, in case something else was put in its place since.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_bNotAFile = true;
         ::close(fd);
         return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) {
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     }
     m_fd = fd;
     m_nSize = static_cast<std::uint64_t>(st.st_size);
@@ -87,6 +110,7 @@ void RezFile::Close() {
         m_fd = -1;
     }
     m_nSize = 0;
+    m_bNotAFile = false;
 }
 
 bool RezFile::IsOpen() const {

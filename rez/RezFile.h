@@ -6,25 +6,29 @@
 #include <cstdint>
 #include <string>
 
+#include "rez/RezSource.h"
+
 namespace jibeloom {
 
-class RezFile {
+class RezFile final : public RezSource {
 public:
     RezFile() = default;
-    ~RezFile();
+    ~RezFile() override;
     RezFile(const RezFile&) = delete;
     RezFile& operator=(const RezFile&) = delete;
 
-    // Opens a regular file; false when it is missing, unreadable or not a file.
+    // Opens a regular file; false when it is missing, unreadable or not a
+    // regular file. Anything else (a FIFO, a device) is never opened for
+    // reading: a FIFO without a writer would block the open for ever.
     bool Open(const std::string& path);
+    // After a failed Open: the path exists but names no regular file.
+    bool NotAFile() const { return m_bNotAFile; }
     void Close();
     bool IsOpen() const;
 
-    std::uint64_t Size() const { return m_nSize; }
+    std::uint64_t Size() const override { return m_nSize; }
 
-    // Reads up to `count` bytes at `position`; gives the number of bytes read,
-    // which is short at the end of the file or on a read error.
-    std::size_t ReadAt(std::uint64_t position, void* buffer, std::size_t count) const;
+    std::size_t ReadAt(std::uint64_t position, void* buffer, std::size_t count) const override;
 
 private:
 #ifdef _WIN32
@@ -33,6 +37,7 @@ private:
     int m_fd = -1;
 #endif
     std::uint64_t m_nSize = 0;
+    bool m_bNotAFile = false;
 };
 
 }  // namespace jibeloom

@@ -30,7 +30,7 @@ void AddText(QWidget* parent, const QString& text, QRect rect, const char* name)
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+CAboutDlg::CAboutDlg(QWidget* parent, const QString& subtitleCredit) : QDialog(parent) {
     setObjectName(QStringLiteral("aboutBox"));
     setWindowTitle(tr("About Jibeloom"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -61,9 +61,12 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    const QString credit =
+    QString credit =
         QStringLiteral("Built on Qt %1 and GStreamer:\nqt.io, gstreamer.freedesktop.org")
             .arg(QLatin1StringView(qVersion()));
+    if (!subtitleCredit.isEmpty()) {
+        credit += QLatin1Char('\n') + subtitleCredit;
+    }
     AddText(this, credit, du.Rect(40, 50, 123, 18), "aboutCredit");
 
     ok->setFocus();

@@ -17,7 +17,9 @@ inline constexpr const char* kContactAddress = "jibeloom@example.com";
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
-    explicit CAboutDlg(QWidget* parent = nullptr);
+    // `subtitleCredit`, when not empty, is a further line of the credit: where
+    // the voice list's subtitles come from.
+    explicit CAboutDlg(QWidget* parent = nullptr, const QString& subtitleCredit = QString());
 };
 
 }  // namespace jibeloom

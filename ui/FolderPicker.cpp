@@ -18,17 +18,17 @@ void CFolderPicker::SetStartFolder(std::string folder) {
     m_strStartFolder = std::move(folder);
 }
 
-int CFolderPicker::Browse() {
+bool CFolderPicker::Browse() {
     const QString chosen = QFileDialog::getExistingDirectory(
         m_pParent, QString::fromStdString(m_strTitle), QString::fromStdString(m_strStartFolder),
         QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty()) {
         m_strPath.clear();
-        return 2;
+        return false;
     }
     // Qt speaks '/' everywhere; game folders use the platform's separator.
     m_strPath = QDir::toNativeSeparators(chosen).toStdString();
-    return 1;
+    return true;
 }
 
 std::string CFolderPicker::GetPath() const {

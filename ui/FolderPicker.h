@@ -17,7 +17,7 @@ public:
 
     void SetTitle(std::string title) override;
     void SetStartFolder(std::string folder) override;
-    int Browse() override;
+    bool Browse() override;
     std::string GetPath() const override;
 
 private:

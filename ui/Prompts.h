@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/FolderPickerBase.h"
+#include "config/UnsavedTaunts.h"
 
 class QWidget;
 
@@ -23,6 +24,9 @@ public:
     // A modal box with `text` and an OK button only; returns once it is closed.
     // `owner` may be null (before the main window is on screen).
     virtual void ShowMessage(QWidget* owner, const QString& text) = 0;
+
+    // A modal question with Save, Discard and Cancel; closing it is Cancel.
+    virtual SaveChangesAnswer AskSaveChanges(QWidget* owner, const QString& text) = 0;
 
     // A folder chooser for one run of the Preferences command.
     virtual std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget* owner) = 0;

@@ -1,83 +1,26 @@
 #include "ui/TauntDlg.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFocusEvent>
-#include <QGroupBox>
-#include <QIcon>
-#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QTimer>
-#include <QVBoxLayout>
 
-#include <algorithm>
-#include <system_error>
 #include <utility>
 #include <vector>
-
-#ifdef Q_OS_WIN
-// Without NOMINMAX the header's min and max macros break std::min and std::max below.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#endif
 
 #include "app/Preferences.h"
 #include "app/TauntApp.h"
 #include "ui/AboutDlg.h"
-#include "ui/DialogUnits.h"
 #include "ui/Prompts.h"
+#include "ui/TauntDlgText.h"
+#include "ui/TauntSlotControls.h"
 #include "ui/VoiceListLoader.h"
 #include "ui/VoiceListModel.h"
 #include "ui/VoiceNotifyEvent.h"
+#include "voice/Background.h"
 
 namespace jibeloom {
-
-namespace {
-
-// Where each group's controls stand in the template, in dialog units.
-struct GroupColumn {
-    int groupX;
-    int buttonX;
-    int editX;
-};
-constexpr std::array<GroupColumn, 3> kGroupColumns{{{7, 12, 47}, {96, 100, 136}, {186, 190, 225}}};
-constexpr int kSlotsPerGroup = 4;
-constexpr int kFirstRowY = 18;
-constexpr int kRowStep = 14;
-
-const char* const kSlotProperty = "tauntSlot";
-
-QString ToQt(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString ControlName(std::string_view prefix, std::string_view slotName) {
-    return QString::fromLatin1(prefix.data(), static_cast<qsizetype>(prefix.size())) +
-           ToQt(slotName).toUpper();
-}
-
-QIcon AppIcon() {
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/jibeloom/jibeloom-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/jibeloom/jibeloom-32.png"), QSize(32, 32));
-    return icon;
-}
-
-bool IsEnterKey(const QKeyEvent* e) {
-    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
-    return enter && mods == Qt::NoModifier;
-}
-
-}  // namespace
 
 CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, const CVoiceLineTable& table,
                      std::string audioSink)
@@ -85,21 +28,13 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, const CVoiceLineTable& t
       m_app(app),
       m_prompts(prompts),
       m_table(table),
-      m_strAudioSink(std::move(audioSink)) {
+      m_preview(m_voices, *this, std::move(audioSink)) {
     // With the game folder known, the archive is catalogued while the window is
     // built. Nothing else touches the catalogue until OnInitDialog waits for it.
     if (!m_app.m_strGameFolder.empty()) {
-        m_catalog.SetReporter([this](const std::string& text) { m_aEarlyReports.push_back(text); });
-        try {
-            m_archiveLoad = std::async(std::launch::async, [this, folder = m_app.m_strGameFolder] {
-                m_catalog.LoadArchive(folder);
-            });
-        } catch (const std::system_error&) {
-            // No thread to spare: the set-up loads the archive itself, in its turn.
-        }
-    }
-    if (!m_archiveLoad.valid()) {
-        ShowCatalogReports();
+        // With no thread to spare, the set-up's wait for it loads the archive, in its turn.
+        m_archiveLoad =
+            RunInBackground([this, folder = m_app.m_strGameFolder] { return LoadGame(folder); });
     }
 
     setObjectName(QStringLiteral("tauntDialog"));
@@ -114,153 +49,46 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, const CVoiceLineTable& t
 }
 
 CTauntDlg::~CTauntDlg() {
-    if (m_archiveLoad.valid()) {
-        m_archiveLoad.wait();
-    }
+    // A load that never started stays undone; one under way must end before the catalogue goes.
+    WaitIfStarted(m_archiveLoad);
     StopPlayback();
 }
 
-void CTauntDlg::ShowCatalogReports() {
-    m_catalog.SetReporter([this](const std::string& text) { Message(ToQt(text)); });
+void CTauntDlg::FinishArchiveLoad() {
+    LoadedGame loaded = m_archiveLoad.get();
+    ApplySubtitles(std::move(loaded.subtitles));
+    ShowReport(loaded.report);
 }
 
-void CTauntDlg::FinishArchiveLoad() {
-    m_archiveLoad.get();
-    ShowCatalogReports();
-    for (const std::string& text : std::exchange(m_aEarlyReports, {})) {
+CTauntDlg::LoadedGame CTauntDlg::LoadGame(const std::string& gameFolder) {
+    LoadedGame loaded;
+    loaded.report = m_catalog.LoadArchive(gameFolder);
+    loaded.subtitles = FindGameSubtitles(gameFolder, m_catalog, m_table);
+    return loaded;
+}
+
+CGameSubtitles CTauntDlg::LoadGameAndReport(const std::string& gameFolder) {
+    ShowReport(m_catalog.LoadArchive(gameFolder));
+    return FindGameSubtitles(gameFolder, m_catalog, m_table);
+}
+
+void CTauntDlg::ShowReport(const RezLoadReport& report) {
+    for (const std::string& text : report.messages) {
         Message(ToQt(text));
     }
 }
 
-void CTauntDlg::CreateControls() {
-    // Controls are made with their template rectangles, in dialog units, and
-    // placed together once the font's measures are known.
-    std::vector<std::pair<QWidget*, QRect>> placement;  // in dialog units
-    const auto place = [&placement](QWidget* widget, int x, int y, int width, int height) {
-        placement.emplace_back(widget, QRect(x, y, width, height));
-    };
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("client"));
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(client);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    // Children are made in template order, which is also the tab order.
-    auto* digits =
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    for (std::size_t group = 0; group < kGroupColumns.size(); ++group) {
-        const GroupColumn& column = kGroupColumns[group];
-        const std::size_t first = group * kSlotsPerGroup;
-        auto* box = new QGroupBox(ToQt(kTauntSlots[first].group), client);
-        place(box, column.groupX, 7, 86, 75);
-        for (std::size_t slot = first; slot < first + kSlotsPerGroup; ++slot) {
-            const TauntSlotInfo& info = kTauntSlots[slot];
-            auto* edit = new QLineEdit(client);
-            edit->setObjectName(ControlName("IDC_EDIT_", info.name));
-            edit->setProperty(kSlotProperty, static_cast<int>(slot));
-            place(edit, column.editX, kFirstRowY + kRowStep * (info.row - 1), 39, 12);
-            edit->setValidator(digits);
-            edit->installEventFilter(this);
-            // What is typed is the slot's value at once, so nothing typed is lost.
-            connect(edit, &QLineEdit::textEdited, this,
-                    [this, slot](const QString& text) { Slot(slot) = text.toStdString(); });
-            m_edits[slot] = edit;
-        }
+void CTauntDlg::ApplySubtitles(CGameSubtitles subtitles) {
+    if (!subtitles.m_table && !m_subtitles.m_table) {
+        return;  // the built-in texts before and after
     }
-
-    auto* voiceBox = new QGroupBox(QStringLiteral("Voice Locator"), client);
-    place(voiceBox, 7, 83, 265, 77);
-
-    m_editVoiceText = new QPlainTextEdit(client);
-    m_editVoiceText->setObjectName(QStringLiteral("IDC_VOICE_TEXT"));
-    place(m_editVoiceText, 13, 107, 251, 30);
-    m_editVoiceText->setReadOnly(true);
-    m_editVoiceText->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                             Qt::TextSelectableByKeyboard);
-    m_editVoiceText->setFocusPolicy(Qt::StrongFocus);
-    m_editVoiceText->setTabChangesFocus(true);
-    m_editVoiceText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_editVoiceText->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-
-    m_cbVoiceList = new QComboBox(client);
-    m_cbVoiceList->setObjectName(QStringLiteral("IDC_VOICE_LIST"));
-    m_cbVoiceList->setEditable(true);
-    m_cbVoiceList->setInsertPolicy(QComboBox::NoInsert);
-    // A plain drop-down field: typing into it completes nothing (and the
-    // completer would index all 3758 entries).
-    m_cbVoiceList->setCompleter(nullptr);
-    // Never size the box after its 3758 entries, some of them hundreds of characters long.
-    m_cbVoiceList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_cbVoiceList->setMinimumContentsLength(20);
-    m_cbVoiceList->installEventFilter(this);
-    if (QLineEdit* field = m_cbVoiceList->lineEdit()) {
-        field->installEventFilter(this);
+    m_subtitles = std::move(subtitles);
+    if (auto* model = qobject_cast<CVoiceListModel*>(m_cbVoiceList->model())) {
+        model->ReplaceTexts(FillVoiceList(Table()));
     }
-    connect(m_cbVoiceList, &QComboBox::currentIndexChanged, this,
-            [this](int) { OnSelchangeVoiceList(); });
-
-    auto* play = new QPushButton(QStringLiteral("Play"), client);
-    play->setObjectName(QStringLiteral("IDC_PLAY"));
-    place(play, 94, 142, 43, 12);
-    connect(play, &QPushButton::clicked, this, &CTauntDlg::OnPlay);
-    auto* stop = new QPushButton(QStringLiteral("Stop"), client);
-    stop->setObjectName(QStringLiteral("IDC_STOP"));
-    place(stop, 139, 142, 43, 12);
-    connect(stop, &QPushButton::clicked, this, &CTauntDlg::OnStop);
-
-    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
-        const TauntSlotInfo& info = kTauntSlots[slot];
-        const GroupColumn& column = kGroupColumns[slot / kSlotsPerGroup];
-        auto* button = new QPushButton(ToQt(info.buttonCaption), client);
-        button->setObjectName(ControlName("IDC_SET_", info.name));
-        place(button, column.buttonX, kFirstRowY + kRowStep * (info.row - 1), 33, 12);
-        connect(button, &QPushButton::clicked, this, [this, slot] { OnSetTaunt(slot); });
-        m_buttons[slot] = button;
+    if (m_cbVoiceList->currentIndex() >= 0) {
+        OnSelchangeVoiceList();
     }
-
-    const CDialogUnits du(font());
-    client->setFixedSize(du.X(279), du.Y(167));
-    for (const auto& [widget, rect] : placement) {
-        widget->setGeometry(du.Rect(rect.x(), rect.y(), rect.width(), rect.height()));
-    }
-    // The list's field is as high as the toolkit draws it, up to the text box below;
-    // its 150 units are the height with the list dropped down.
-    const QRect listRect = du.Rect(13, 94, 251, 150);
-    const int fieldHeight = std::min(m_cbVoiceList->sizeHint().height(), du.Y(107) - du.Y(94));
-    m_cbVoiceList->setGeometry(listRect.x(), listRect.y(), listRect.width(), fieldHeight);
-    // The popup (made only when first opened) elides long entries at the right.
-    const int rowHeight = std::max(1, m_cbVoiceList->fontMetrics().height() + 2);
-    m_cbVoiceList->setMaxVisibleItems(std::max(1, (listRect.height() - fieldHeight) / rowHeight));
-
-    // Enter belongs to the window, not to whichever button was made first.
-    for (QPushButton* button : client->findChildren<QPushButton*>()) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
-}
-
-void CTauntDlg::CreateMenus() {
-    auto* bar = new QMenuBar(this);
-    bar->setObjectName(QStringLiteral("menuBar"));
-    layout()->setMenuBar(bar);
-
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    file->setObjectName(QStringLiteral("menuFile"));
-    QAction* save = file->addAction(QStringLiteral("&Save"), this, &CTauntDlg::OnFileSave);
-    save->setObjectName(QStringLiteral("ID_FILE_SAVE"));
-    QAction* prefs =
-        file->addAction(QStringLiteral("&Preferences"), this, &CTauntDlg::OnFilePreferences);
-    prefs->setObjectName(QStringLiteral("ID_FILE_PREFERENCES"));
-    file->addSeparator();
-    QAction* exit = file->addAction(QStringLiteral("E&xit"), this, &CTauntDlg::OnFileExit);
-    exit->setObjectName(QStringLiteral("ID_FILE_EXIT"));
-
-    QAction* about = bar->addAction(QStringLiteral("About"));
-    about->setObjectName(QStringLiteral("ID_APP_ABOUT"));
-    connect(about, &QAction::triggered, this, &CTauntDlg::OnAppAbout);
 }
 
 bool CTauntDlg::OnInitDialog() {
@@ -280,15 +108,14 @@ bool CTauntDlg::OnInitDialog() {
     if (m_archiveLoad.valid()) {
         FinishArchiveLoad();
     } else if (!m_app.m_strGameFolder.empty()) {
-        m_catalog.LoadArchive(m_app.m_strGameFolder);
+        ApplySubtitles(LoadGameAndReport(m_app.m_strGameFolder));
     } else {
         Message(QString::fromLatin1(kFirstRunMessage));
-        OnFilePreferences();
+        ChooseGameFolder();
     }
 
-    m_config.m_pDlg = this;
-    m_config.LoadTaunts(m_app.m_strGameFolder);
-    UpdateData(false);
+    m_bTauntsRead = true;
+    ReadTaunts();
 
     // The first tab stop; its focus selects slot DM0's voice once the window is active.
     m_edits[0]->setFocus(Qt::TabFocusReason);
@@ -300,31 +127,6 @@ int CTauntDlg::DoModal() {
     return exec();
 }
 
-void CTauntDlg::ExtendSystemMenu() {
-#ifdef Q_OS_WIN
-    // Only Windows lets a program add to its window menu; elsewhere About is
-    // on the menu bar alone.
-    HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
-    if (menu != nullptr) {
-        const std::wstring text = QString::fromLatin1(kAboutMenuText).toStdWString();
-        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, text.c_str());
-    }
-#endif
-}
-
-#ifdef Q_OS_WIN
-bool CTauntDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
-    const MSG* msg = static_cast<const MSG*>(message);
-    if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == IDM_ABOUTBOX) {
-        OnAppAbout();
-        *result = 0;
-        return true;
-    }
-    return QDialog::nativeEvent(eventType, message, result);
-}
-#endif
-
 void CTauntDlg::PostVoiceNotify(std::uintptr_t instance) {
     QCoreApplication::postEvent(this, new CVoiceNotifyEvent(instance));
 }
@@ -334,7 +136,7 @@ int CTauntDlg::GetSelectedVoiceId() const {
     if (index < 0) {
         return -1;
     }
-    const QVariant id = m_cbVoiceList->itemData(index, CVoiceListModel::VoiceIdRole);
+    const QVariant id = m_cbVoiceList->itemData(index, CVoiceListModel::kVoiceIdRole);
     return id.isValid() ? id.toInt() : -1;
 }
 
@@ -342,7 +144,7 @@ void CTauntDlg::UpdateData(bool saveAndValidate) {
     if (saveAndValidate) {
         m_strVoiceText = m_editVoiceText->toPlainText().toStdString();
         for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
-            Slot(slot) = m_edits[slot]->text().toStdString();
+            m_taunts.Slot(slot) = m_edits[slot]->text().toStdString();
         }
         return;
     }
@@ -352,7 +154,7 @@ void CTauntDlg::UpdateData(bool saveAndValidate) {
         m_editVoiceText->setPlainText(voiceText);
     }
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
-        const QString value = QString::fromStdString(Slot(slot));
+        const QString value = QString::fromStdString(m_taunts.Slot(slot));
         if (m_edits[slot]->text() != value) {
             m_edits[slot]->setText(value);
         }
@@ -361,7 +163,7 @@ void CTauntDlg::UpdateData(bool saveAndValidate) {
 
 void CTauntDlg::OnSelchangeVoiceList() {
     std::string text;
-    if (!m_table.Lookup(GetSelectedVoiceId(), text)) {
+    if (!Table().Lookup(GetSelectedVoiceId(), text)) {
         text.clear();
     }
     m_strVoiceText = std::move(text);
@@ -374,13 +176,13 @@ void CTauntDlg::OnSetTaunt(std::size_t slot) {
     if (id < 0) {
         return;
     }
-    Slot(slot) = std::to_string(id);
+    m_taunts.Slot(slot) = std::to_string(id);
     UpdateData(false);
 }
 
 void CTauntDlg::OnSetfocusEdit(std::size_t slot) {
     // An empty slot would match the first entry; it leaves the selection alone instead.
-    const std::string& prefix = Slot(slot);
+    const std::string& prefix = m_taunts.Slot(slot);
     if (!prefix.empty()) {
         const int found =
             m_cbVoiceList->findText(QString::fromStdString(prefix), Qt::MatchStartsWith);
@@ -400,100 +202,132 @@ void CTauntDlg::OnSetfocusEdit(std::size_t slot) {
     OnSelchangeVoiceList();
 }
 
-void CTauntDlg::OnFileSave() {
-    if (m_config.SaveTaunts(m_app.m_strGameFolder)) {
-        Message(QString::fromLatin1(kSavedMessage));
-        return;
+void CTauntDlg::ReadTaunts() {
+    // Only what this folder's file holds: no value of another folder stays behind.
+    CTauntLoadResult loaded = m_config.LoadTaunts(m_app.m_strGameFolder);
+    m_taunts = loaded.taunts.value_or(CTauntSlots());
+    // A missing file is no news; one that is there but unusable is.
+    if (!loaded.taunts && loaded.foundFile) {
+        Message(ToQt(loaded.error));
     }
-    const std::string& reason = m_config.GetLastError();
-    Message(reason.empty() ? QStringLiteral("The taunt settings could not be saved.")
-                           : ToQt(reason));
+    m_baseline.Take(m_taunts);
+    UpdateData(false);
+}
+
+bool CTauntDlg::IsModified() const {
+    return m_baseline.IsModified(m_taunts);
+}
+
+bool CTauntDlg::OnFileSave() {
+    return SaveTaunts(true);
+}
+
+bool CTauntDlg::SaveTaunts(bool confirm) {
+    const CTauntSaveResult save = m_config.SaveTaunts(m_app.m_strGameFolder, m_taunts);
+    if (!save.saved) {
+        const std::string reason = TauntSaveErrorText(save);
+        Message(reason.empty() ? QString::fromLatin1(kNotSavedMessage)
+                               : ToQt(reason));
+        return false;
+    }
+    m_baseline.Take(m_taunts);
+    // What did not reach the file is said even when no confirmation is wanted.
+    QStringList lines;
+    if (confirm) {
+        lines << QString::fromLatin1(kSavedMessage);
+    }
+    for (const std::string& note : TauntSaveNoteTexts(save)) {
+        lines << ToQt(note);
+    }
+    if (!lines.isEmpty()) {
+        Message(lines.join(QLatin1Char('\n')));
+    }
+    return true;
+}
+
+bool CTauntDlg::LeaveEdits() {
+    return LeaveTauntEdits(
+        IsModified(),
+        [this] { return m_prompts.AskSaveChanges(PromptOwner(), QString::fromLatin1(kSaveChangesQuestion)); },
+        [this] { return SaveTaunts(false); });
 }
 
 void CTauntDlg::OnFileExit() {
     accept();
 }
 
-void CTauntDlg::OnFilePreferences() {
+bool CTauntDlg::ChooseGameFolder() {
     std::unique_ptr<IFolderPicker> picker = m_prompts.MakeFolderPicker(PromptOwner());
-    RunPreferences(*picker, m_app,
-                   [this](const std::string& gameFolder) { m_catalog.LoadArchive(gameFolder); });
+    const std::string before = m_app.m_strGameFolder;
+    bool changed = false;
+    RunPreferences(
+        *picker, m_app,
+        [this](const std::string& gameFolder) { ApplySubtitles(LoadGameAndReport(gameFolder)); },
+        [this, &before, &changed](const std::string& gameFolder) {
+            // The same folder again keeps the edits; another one asks for them first.
+            changed = gameFolder != before;
+            return !changed || !m_bInitDone || LeaveEdits();
+        });
+    return changed && m_app.m_strGameFolder != before;
+}
+
+void CTauntDlg::OnFilePreferences() {
+    // The selection stays; a slot's voice is selected again when its edit next
+    // gets the focus, as after any box.
+    if (ChooseGameFolder() && m_bTauntsRead) {
+        ReadTaunts();
+    }
 }
 
 void CTauntDlg::OnAppAbout() {
-    CAboutDlg about(this);
+    CAboutDlg about(this, QString::fromStdString(m_subtitles.Credit()));
     about.exec();
 }
 
 void CTauntDlg::OnPlay() {
-    const std::string name = std::to_string(GetSelectedVoiceId()) + ".wav";
-    const int index = m_catalog.FindEntry(name);
-    if (index < 0 || m_catalog.m_aDirs.empty() ||
-        static_cast<std::size_t>(index) >= m_catalog.m_aDirs[0].m_aEntries.size()) {
-        Message(QString::fromLatin1(kNoWavMessage));
+    const int voiceId = GetSelectedVoiceId();
+    if (voiceId < 0) {
+        Message(QString::fromLatin1(kNoVoiceSelectedMessage));
         return;
     }
-    const CRezEntry entry = m_catalog.m_aDirs[0].m_aEntries[static_cast<std::size_t>(index)];
-
-    // One voice at a time: a voice still loaded goes, with its temporary file,
-    // before the next one is written under what may be the same name.
-    StopPlayback();
-
-    const std::string path = m_catalog.ExtractEntry(name, entry.m_nPos, entry.m_nSize);
-    if (path == name) {
-        // The catalogue has reported why; a file of that bare name elsewhere is not ours to play.
-        return;
+    const VoicePlayResult played = m_preview.Play(voiceId);
+    ShowPlayState();
+    if (!played && !played.message.empty()) {
+        Message(ToQt(played.message));
     }
-    CVoicePlayer& player = Player();
-    player.Load(path);
-    player.SetNotifyOwner(this);
-    player.Run();
 }
 
 void CTauntDlg::OnStop() {
     StopPlayback();
 }
 
-CVoicePlayer& CTauntDlg::Player() {
-    if (!m_player) {
-        m_player.emplace(m_strAudioSink);
-    }
-    return *m_player;
-}
-
 void CTauntDlg::OnVoiceNotify(std::uintptr_t instance) {
-    // A notice from a pipeline that has since been released names nothing we hold.
-    if (!m_player || instance == 0 || instance != m_player->GetInstance()) {
+    const std::optional<VoiceEnded> ended = m_preview.OnNotify(instance);
+    if (!ended) {
         return;
     }
-    long code = 0;
-    long param1 = 0;
-    long param2 = 0;
-    while (m_player->GetEvent(instance, code, param1, param2)) {
-        m_player->FreeEventParams(code, param1, param2);
-        if (code == EC_COMPLETE || code == EC_USERABORT || code == EC_ERRORABORT) {
-            StopPlayback();
-            return;
-        }
+    ShowPlayState();
+    const std::string text = ended->Message();
+    if (!text.empty()) {
+        Message(ToQt(text));
     }
 }
 
 void CTauntDlg::StopPlayback() {
-    if (m_player) {
-        m_player->Stop();
-        m_player->Unload();
+    m_preview.Stop();
+    ShowPlayState();
+}
+
+void CTauntDlg::ShowPlayState() {
+    if (m_playStatus == nullptr) {
+        return;
     }
-    m_catalog.DeleteTempFiles();
-}
-
-void CTauntDlg::accept() {
-    UpdateData(true);
-    QDialog::accept();
-}
-
-void CTauntDlg::done(int result) {
-    StopPlayback();
-    QDialog::done(result);
+    const int voiceId = m_preview.PlayingVoice();
+    if (voiceId < 0) {
+        m_playStatus->clear();
+    } else {
+        m_playStatus->setText(QStringLiteral("Playing %1").arg(voiceId));
+    }
 }
 
 void CTauntDlg::Message(const QString& text) {
@@ -502,57 +336,6 @@ void CTauntDlg::Message(const QString& text) {
 
 QWidget* CTauntDlg::PromptOwner() {
     return isVisible() ? this : nullptr;
-}
-
-bool CTauntDlg::event(QEvent* e) {
-    if (e->type() == CVoiceNotifyEvent::kType) {
-        OnVoiceNotify(static_cast<CVoiceNotifyEvent*>(e)->Instance());
-        return true;
-    }
-    if (e->type() == QEvent::Paint && !m_bPainted) {
-        // Once the window is on screen: its icon (an image read), and GStreamer
-        // starting in the background.
-        m_bPainted = true;
-        QTimer::singleShot(0, this, [this] {
-            setWindowIcon(AppIcon());
-            Player();
-        });
-    }
-    return QDialog::event(e);
-}
-
-bool CTauntDlg::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn) {
-        const QVariant slot = watched->property(kSlotProperty);
-        // A menu or popup closing hands the focus back; that is no visit to the edit.
-        if (slot.isValid() && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
-            OnSetfocusEdit(static_cast<std::size_t>(slot.toInt()));
-        }
-    } else if (e->type() == QEvent::KeyPress &&
-               (watched == m_cbVoiceList || watched == m_cbVoiceList->lineEdit())) {
-        // The combo box keeps Enter and Esc for itself; with its list closed they are the window's.
-        auto* key = static_cast<QKeyEvent*>(e);
-        const bool popupOpen = m_cbVoiceList->view() && m_cbVoiceList->view()->isVisible();
-        if (!popupOpen && (IsEnterKey(key) || key->matches(QKeySequence::Cancel))) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, e);
-}
-
-void CTauntDlg::keyPressEvent(QKeyEvent* e) {
-    if (IsEnterKey(e)) {
-        // As a dialog without a default button: Enter on a button presses it,
-        // anywhere else it is the OK action.
-        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) {
-            button->click();
-        } else {
-            accept();
-        }
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 }  // namespace jibeloom

@@ -14,11 +14,17 @@
 
 #include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
+#include "config/UnsavedTaunts.h"
 #include "rez/RezCatalog.h"
+#include "ui/TauntSlotControls.h"
+#include "voice/CatalogVoices.h"
+#include "voice/GameSubtitles.h"
 #include "voice/VoiceLineTable.h"
 #include "voice/VoicePlayer.h"
+#include "voice/VoicePreview.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -27,6 +33,7 @@ namespace jibeloom {
 
 class CTauntApp;
 class IPrompts;
+class CVoiceFinder;
 
 inline constexpr int IDD_TAUNT_DIALOG = 102;
 inline constexpr int IDC_VOICE_TEXT = 1002;
@@ -44,11 +51,12 @@ inline constexpr const char* kAboutMenuText = "&About Jibeloom...";
 inline constexpr const char* kFirstRunMessage =
     "You're running Jibeloom for the First Time.\r\nPlease locate your Vantelle Folder.";
 inline constexpr const char* kSavedMessage = "Taunt Settings Applied to 'Vantelle'!";
-inline constexpr const char* kNoWavMessage = "Could not locate WAV File in VANTELLE2.REZ";
+// A failed save that has no reason of its own to give.
+inline constexpr const char* kNotSavedMessage = "The taunt settings could not be saved.";
+inline constexpr const char* kNoWavMessage = kVoiceNotFoundMessage;
+inline constexpr const char* kNoVoiceSelectedMessage = "No voice is selected.";
 
-// The slot texts live in the CTauntSlots base, which the taunt reader and
-// writer reach through their back pointer.
-class CTauntDlg : public QDialog, public CTauntSlots, public IVoiceNotifyOwner {
+class CTauntDlg : public QDialog, public IVoiceNotifyOwner {
     Q_OBJECT
 public:
     CTauntDlg(CTauntApp& app, IPrompts& prompts,
@@ -69,7 +77,8 @@ public:
     void OnSelchangeVoiceList();
     void OnSetTaunt(std::size_t slot);
     void OnSetfocusEdit(std::size_t slot);
-    void OnFileSave();
+    // Saves and confirms; false, after saying why, when the file was not written.
+    bool OnFileSave();
     void OnFileExit();
     void OnFilePreferences();
     void OnAppAbout();
@@ -84,19 +93,32 @@ public:
 
     // The sound player, made on first need or right after the window's first
     // paint, so that GStreamer's start-up never delays the window.
-    CVoicePlayer& Player();
-    bool IsPlayerLoaded() const { return m_player && m_player->IsLoaded(); }
+    CVoicePlayer& Player() { return m_preview.Player(); }
+    bool IsPlayerLoaded() const { return m_preview.IsLoaded(); }
 
+    // The slot texts that the edits show; what is typed reaches them at once.
+    CTauntSlots m_taunts;
     QComboBox* m_cbVoiceList = nullptr;
     std::string m_strVoiceText;
-    std::optional<CVoicePlayer> m_player;
     CRezCatalog m_catalog;
     CTauntConfig m_config;
 
+    // For an end by a signal: playback stops and the temporary files and
+    // folder go, as on File > Exit, with nothing asked and nothing saved.
+    void EndAtOnce();
+
     // The OK action: controls to members, then the window ends.
     void accept() override;
-    // Every way out ends playback and removes the temporary voice files.
+    // The Cancel action (Esc, the close box): the window ends unless unsaved
+    // edits are kept by the user's answer.
+    void reject() override;
+    // Every way out ends playback and removes the temporary voice files. Ends
+    // the window without asking: the question belongs to accept and reject.
     void done(int result) override;
+
+    // The slots differ from what was last read or saved.
+    bool IsModified() const;
+    CVoiceFinder* Finder() const { return m_finder; }
 
 protected:
     bool event(QEvent* e) override;
@@ -107,28 +129,60 @@ protected:
 #endif
 
 private:
+    // Reads the game folder's taunts into emptied slots; they are then unmodified.
+    void ReadTaunts();
+    bool SaveTaunts(bool confirm);
+    // Asks about unsaved edits; true when the user may go on.
+    bool LeaveEdits();
+    // The folder chooser; true when another game folder was taken.
+    bool ChooseGameFolder();
     void CreateControls();
     void CreateMenus();
     void ExtendSystemMenu();
     void StopPlayback();
-    void ShowCatalogReports();
+    // The status line: the voice playing, if any.
+    void ShowPlayState();
     void FinishArchiveLoad();
+    // What the start-up load found: the catalogue's report and the subtitles.
+    struct LoadedGame {
+        RezLoadReport report;
+        CGameSubtitles subtitles;
+    };
+    // The archive's catalogue and the game's subtitles from `gameFolder`,
+    // without a word to the user: for the load beside the window's set-up.
+    LoadedGame LoadGame(const std::string& gameFolder);
+    // The same, the catalogue's messages shown as soon as the archive is read.
+    CGameSubtitles LoadGameAndReport(const std::string& gameFolder);
+    void ShowReport(const RezLoadReport& report);
+    // The list's texts and the text box from the game's subtitles, or from
+    // the built-in table when it has none: same entries, same selection.
+    void ApplySubtitles(CGameSubtitles subtitles);
+    // The table the list and the text box show.
+    const CVoiceLineTable& Table() const {
+        return m_subtitles.m_table ? *m_subtitles.m_table : m_table;
+    }
     void Message(const QString& text);
     QWidget* PromptOwner();
 
     CTauntApp& m_app;
     IPrompts& m_prompts;
     const CVoiceLineTable& m_table;
-    std::string m_strAudioSink;
     bool m_bPainted = false;
-    // The start-up catalogue load, run while the window is built, and the
-    // reports it made meanwhile, shown once the set-up reaches that step.
-    std::vector<std::string> m_aEarlyReports;
-    std::future<void> m_archiveLoad;
+    // The start-up catalogue load and subtitle search, run while the window is built; its
+    // report is shown once the set-up reaches that step.
+    std::future<LoadedGame> m_archiveLoad;
+    CGameSubtitles m_subtitles;
     std::array<QLineEdit*, kTauntSlotCount> m_edits{};
     std::array<QPushButton*, kTauntSlotCount> m_buttons{};
     QPlainTextEdit* m_editVoiceText = nullptr;
+    QLabel* m_playStatus = nullptr;
+    CVoiceFinder* m_finder = nullptr;
+    CTauntBaseline m_baseline;
     bool m_bInitDone = false;
+    bool m_bTauntsRead = false;  // the set-up has read the first folder's taunts
+    // After the catalogue, which its copies come from, and gone before it.
+    CCatalogVoices m_voices{m_catalog};
+    CVoicePreview m_preview;
 };
 
 }  // namespace jibeloom

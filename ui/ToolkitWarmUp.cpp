@@ -2,24 +2,18 @@
 
 #include <QImageReader>
 
-#include <system_error>
+#include "voice/Background.h"
 
 namespace jibeloom {
 
 // The plug-in index is built behind the loader's own lock, so the UI thread
 // may ask for it meanwhile and simply waits for the rest.
-CToolkitWarmUp::CToolkitWarmUp() {
-    try {
-        m_thread = std::thread([] { (void)QImageReader::supportedImageFormats(); });
-    } catch (const std::system_error&) {
-        // No thread to spare: the first image read builds the index instead.
-    }
-}
+// With no thread to spare, the first image read builds the index instead.
+CToolkitWarmUp::CToolkitWarmUp()
+    : m_work(RunInBackground([] { (void)QImageReader::supportedImageFormats(); })) {}
 
 CToolkitWarmUp::~CToolkitWarmUp() {
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
+    WaitIfStarted(m_work);
 }
 
 }  // namespace jibeloom

@@ -4,7 +4,7 @@
 // one while it is made. This starts that look-up on a worker thread as soon as
 // the application exists, so the window need not wait for it.
 
-#include <thread>
+#include <future>
 
 namespace jibeloom {
 
@@ -18,7 +18,7 @@ public:
     CToolkitWarmUp& operator=(const CToolkitWarmUp&) = delete;
 
 private:
-    std::thread m_thread;
+    std::future<void> m_work;
 };
 
 }  // namespace jibeloom

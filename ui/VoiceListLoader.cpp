@@ -2,7 +2,8 @@
 
 #include <future>
 #include <mutex>
-#include <system_error>
+
+#include "voice/Background.h"
 
 namespace jibeloom {
 
@@ -16,12 +17,8 @@ std::future<std::vector<CVoiceListEntry>> g_builtIn;
 void CVoiceListLoader::StartBuiltIn() {
     const std::lock_guard<std::mutex> lock(g_mutex);
     if (!g_builtIn.valid()) {
-        try {
-            g_builtIn = std::async(std::launch::async,
-                                   [] { return FillVoiceList(CVoiceLineTable::BuiltIn()); });
-        } catch (const std::system_error&) {
-            // No thread to spare: Take builds the list itself.
-        }
+        // With no thread to spare, Take builds the list itself.
+        g_builtIn = RunInBackground([] { return FillVoiceList(CVoiceLineTable::BuiltIn()); });
     }
 }
 

@@ -10,6 +10,25 @@ namespace jibeloom {
 CVoiceListModel::CVoiceListModel(std::vector<CVoiceListEntry> entries, QObject* parent)
     : QAbstractListModel(parent), m_entries(std::move(entries)) {}
 
+void CVoiceListModel::ReplaceTexts(std::vector<CVoiceListEntry> entries) {
+    const bool sameRows =
+        std::equal(entries.begin(), entries.end(), m_entries.begin(), m_entries.end(),
+                   [](const CVoiceListEntry& a, const CVoiceListEntry& b) {
+                       return a.m_nVoiceId == b.m_nVoiceId;
+                   });
+    if (!sameRows) {
+        // Not what the caller promised; a new list then, without a selection.
+        beginResetModel();
+        m_entries = std::move(entries);
+        endResetModel();
+        return;
+    }
+    m_entries = std::move(entries);
+    if (!m_entries.empty()) {
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole, Qt::EditRole});
+    }
+}
+
 int CVoiceListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
 }
@@ -24,7 +43,7 @@ QVariant CVoiceListModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
         case Qt::EditRole:
             return QString::fromStdString(entry.m_strText);
-        case VoiceIdRole:
+        case kVoiceIdRole:
             return entry.m_nVoiceId;
         default:
             return {};

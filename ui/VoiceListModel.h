@@ -14,9 +14,13 @@ class CVoiceListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     // Item data role that carries the voice ID of a row.
-    static constexpr int VoiceIdRole = Qt::UserRole;
+    static constexpr int kVoiceIdRole = Qt::UserRole;
 
     explicit CVoiceListModel(std::vector<CVoiceListEntry> entries, QObject* parent = nullptr);
+
+    // New texts for the same entries (same voice IDs in the same order): the
+    // rows, their item data and the selection stay.
+    void ReplaceTexts(std::vector<CVoiceListEntry> entries);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -2,18 +2,52 @@
 
 #include <QMessageBox>
 
+#include "ui/AppIcon.h"
 #include "ui/FolderPicker.h"
 
 namespace jibeloom {
 
-void CWidgetPrompts::ShowMessage(QWidget* owner, const QString& text) {
-    // Texts break their lines the Windows way; a label wants a bare line feed.
+namespace {
+
+// Every box is the program's: its icon in the title bar and beside the text.
+void Dress(QMessageBox& box) {
+    const QIcon icon = AppIcon();
+    box.setWindowIcon(icon);
+    box.setIconPixmap(icon.pixmap(32, 32));
+}
+
+// Texts break their lines the Windows way; a label wants a bare line feed.
+QString Shown(const QString& text) {
     QString shown = text;
     shown.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageBoxTitle), shown,
+    return shown;
+}
+
+}  // namespace
+
+void CWidgetPrompts::ShowMessage(QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageBoxTitle), Shown(text),
                     QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("messageBox"));
+    Dress(box);
     box.exec();
+}
+
+SaveChangesAnswer CWidgetPrompts::AskSaveChanges(QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageBoxTitle), Shown(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
+    box.setObjectName(QStringLiteral("saveChangesBox"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    Dress(box);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveChangesAnswer::Save;
+        case QMessageBox::Discard:
+            return SaveChangesAnswer::Discard;
+        default:
+            return SaveChangesAnswer::Cancel;
+    }
 }
 
 std::unique_ptr<IFolderPicker> CWidgetPrompts::MakeFolderPicker(QWidget* owner) {

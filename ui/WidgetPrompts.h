@@ -8,6 +8,7 @@ namespace jibeloom {
 class CWidgetPrompts : public IPrompts {
 public:
     void ShowMessage(QWidget* owner, const QString& text) override;
+    SaveChangesAnswer AskSaveChanges(QWidget* owner, const QString& text) override;
     std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget* owner) override;
 };
 

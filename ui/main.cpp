@@ -1,27 +1,120 @@
 // Jibeloom: sets the taunts of Vantelle and plays the game's voice lines.
 
 #include <QApplication>
+#include <QCoreApplication>
 
+#include <cstdio>
+#include <future>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ExitSignals.h"
 #include "app/TauntApp.h"
+#include "cli/CommandLine.h"
+#include "cli/ConsoleCommands.h"
+#include "rez/PrivateTempFolder.h"
 #include "ui/FirstPaintProbe.h"
 #include "ui/TauntDlg.h"
 #include "ui/ToolkitWarmUp.h"
 #include "ui/VoiceListLoader.h"
 #include "ui/WidgetPrompts.h"
+#include "voice/Background.h"
+
+namespace {
+
+std::vector<std::string> Arguments(int argc, char* argv[]) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+std::string ApplicationName() {
+    return jibeloom::ApplicationNameFromExecutable(
+        QCoreApplication::applicationFilePath().toStdString());
+}
+
+// Qt's own options are words after a single dash (-platform, -style); ours
+// after a single dash are single letters.
+bool MayHoldToolkitOptions(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--") {
+            break;
+        }
+        if (arg.size() > 2 && arg[0] == '-' && arg[1] != '-') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The folder of --game-folder, if given; false, after telling why, when it is no folder.
+bool TakeGivenFolder(const jibeloom::CCommandLine& commandLine,
+                     std::optional<std::string>& folder) {
+    if (commandLine.m_strGameFolder) {
+        folder = jibeloom::GivenGameFolder(*commandLine.m_strGameFolder, stderr);
+        return folder.has_value();
+    }
+    folder.reset();
+    return true;
+}
+
+// A command without a window: no display needed, nothing of the window made.
+int RunConsole(int argc, char* argv[], const jibeloom::CCommandLine& commandLine) {
+    QCoreApplication application(argc, argv);
+    jibeloom::CTauntApp app(ApplicationName());
+    return jibeloom::RunConsoleCommand(commandLine, app, stdout, stderr);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
+    jibeloom::CCommandLine commandLine = jibeloom::ParseCommandLine(Arguments(argc, argv));
+    // Wrong arguments are told at once, unless they may be the toolkit's own
+    // options, which only the toolkit can take out.
+    if (commandLine.m_action != jibeloom::ConsoleAction::Window ||
+        (!commandLine.m_strError.empty() && !MayHoldToolkitOptions(argc, argv))) {
+        return RunConsole(argc, argv, commandLine);
+    }
+
+    // A folder that is not there is told before the toolkit looks for a display.
+    std::optional<std::string> folder;
+    if (commandLine.m_strError.empty() && !TakeGivenFolder(commandLine, folder)) {
+        return jibeloom::kExitNoGameFolder;
+    }
+
     // The voice list is built while the toolkit starts.
     jibeloom::CVoiceListLoader::StartBuiltIn();
     QApplication application(argc, argv);
+    jibeloom::CTauntApp app(ApplicationName());
+    if (!commandLine.m_strError.empty()) {
+        // The toolkit has taken its own options (-platform, -style...) out of argv.
+        commandLine = jibeloom::ParseCommandLine(Arguments(argc, argv));
+        if (!commandLine.m_strError.empty()) {
+            return jibeloom::RunConsoleCommand(commandLine, app, stdout, stderr);
+        }
+        if (!TakeGivenFolder(commandLine, folder)) {
+            return jibeloom::kExitNoGameFolder;
+        }
+    }
+    app.m_strGivenGameFolder = folder;
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.jibeloom"));
+
+    jibeloom::CExitSignals exitSignals;
+    // Private temporary folders of earlier runs that were killed go, in the
+    // background; the folders of runs still going stay. With no thread to
+    // spare they go at a later start.
+    std::future<int> sweep =
+        jibeloom::RunInBackground([] { return jibeloom::PrivateTempFolder::RemoveStale(); });
     const jibeloom::CToolkitWarmUp warmUp;
 
-    jibeloom::CTauntApp app(jibeloom::ApplicationNameFromExecutable(
-        QCoreApplication::applicationFilePath().toStdString()));
     jibeloom::CWidgetPrompts prompts;
-    app.m_runMainWindow = [&app, &prompts] {
+    app.m_runMainWindow = [&app, &prompts, &exitSignals] {
         jibeloom::CTauntDlg dialog(app, prompts);
+        exitSignals.SetCleanUp([&dialog] { dialog.EndAtOnce(); });
         jibeloom::CFirstPaintProbe::InstallIfAsked(dialog);
         dialog.DoModal();
+        exitSignals.SetCleanUp({});
     };
     app.InitInstance();
     return 0;

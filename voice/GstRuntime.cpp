@@ -3,7 +3,8 @@
 #include <gst/gst.h>
 
 #include <future>
-#include <system_error>
+
+#include "voice/Background.h"
 
 namespace jibeloom {
 
@@ -30,14 +31,8 @@ bool Initialise() {
 }
 
 const std::shared_future<bool>& Initialised() {
-    static const std::shared_future<bool> done = [] {
-        try {
-            return std::async(std::launch::async, Initialise).share();
-        } catch (const std::system_error&) {
-            // No thread to spare: initialise in the first Wait instead.
-            return std::async(std::launch::deferred, Initialise).share();
-        }
-    }();
+    // With no thread to spare, the first Wait initialises instead.
+    static const std::shared_future<bool> done = RunInBackground(Initialise).share();
     return done;
 }
 

@@ -15,17 +15,17 @@ void CVoiceEventQueue::SetOwner(IVoiceNotifyOwner* owner) {
     bool waiting = false;
     {
         std::lock_guard lock(m_queueMutex);
-        waiting = !m_aEvents.empty();
+        waiting = !m_aEnds.empty();
     }
     if (waiting) {
         Notify();
     }
 }
 
-void CVoiceEventQueue::Push(long code, long param1, long param2) {
+void CVoiceEventQueue::Push(PlaybackEnd end) {
     {
         std::lock_guard lock(m_queueMutex);
-        m_aEvents.push_back({code, param1, param2});
+        m_aEnds.push_back(end);
     }
     Notify();
 }
@@ -37,22 +37,19 @@ void CVoiceEventQueue::Notify() {
     }
 }
 
-bool CVoiceEventQueue::Pop(long& code, long& param1, long& param2) {
+std::optional<PlaybackEnd> CVoiceEventQueue::Pop() {
     std::lock_guard lock(m_queueMutex);
-    if (m_aEvents.empty()) {
-        return false;
+    if (m_aEnds.empty()) {
+        return std::nullopt;
     }
-    const Event e = m_aEvents.front();
-    m_aEvents.pop_front();
-    code = e.m_nCode;
-    param1 = e.m_nParam1;
-    param2 = e.m_nParam2;
-    return true;
+    const PlaybackEnd end = m_aEnds.front();
+    m_aEnds.pop_front();
+    return end;
 }
 
 void CVoiceEventQueue::Discard() {
     std::lock_guard lock(m_queueMutex);
-    m_aEvents.clear();
+    m_aEnds.clear();
 }
 
 void CVoiceEventQueue::Close() {

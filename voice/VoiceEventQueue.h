@@ -1,5 +1,5 @@
 #pragma once
-// The events of one pipeline, shared between its bus handler (GStreamer's
+// The playback ends of one pipeline, shared between its bus handler (GStreamer's
 // threads) and the player (the UI thread). It outlives the player if a
 // streaming thread still holds it; it never reaches the owner after Close.
 
@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 namespace jibeloom {
 
 class IVoiceNotifyOwner;
+enum class PlaybackEnd;
 
 class CVoiceEventQueue {
 public:
@@ -19,36 +21,31 @@ public:
 
     std::uintptr_t Instance() const { return m_nInstance; }
 
-    // Names the owner; when events are already waiting it is told at once.
+    // Names the owner; when ends are already waiting it is told at once.
     void SetOwner(IVoiceNotifyOwner* owner);
-    // Any thread: queues an event, then tells the owner (unless closed).
-    void Push(long code, long param1, long param2);
-    // Takes the oldest queued event without waiting; false when none is queued.
-    bool Pop(long& code, long& param1, long& param2);
-    // Drops every queued event.
+    // Any thread: queues an end, then tells the owner (unless closed).
+    void Push(PlaybackEnd end);
+    // Takes the oldest queued end without waiting; none when none is queued.
+    std::optional<PlaybackEnd> Pop();
+    // Drops every queued end.
     void Discard();
     // Once it returns, no call to the owner is running or will be made.
     void Close();
 
     // The preroll of Load: the bus handler reports its end, Load waits for it.
     // True when this call ended it; later calls change nothing, so an error after
-    // the preroll is the bus handler's to queue as an event.
+    // the preroll is the bus handler's to queue as an end.
     bool PrerollDone(bool ok);
     enum class Preroll { Done, Failed, TimedOut };
     Preroll WaitPreroll(std::chrono::milliseconds timeout);
 
 private:
-    struct Event {
-        long m_nCode;
-        long m_nParam1;
-        long m_nParam2;
-    };
     void Notify();
 
     const std::uintptr_t m_nInstance;
 
     std::mutex m_queueMutex;
-    std::deque<Event> m_aEvents;
+    std::deque<PlaybackEnd> m_aEnds;
     std::condition_variable m_prerollChanged;
     bool m_bPrerollEnded = false;
     bool m_bPrerollOk = false;

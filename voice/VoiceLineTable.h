@@ -32,6 +32,12 @@ public:
     // otherwise text becomes empty and the result is false.
     bool Lookup(int voiceId, std::string& text) const;
 
+    // A copy in which each ID from `first` to `last` takes the text that
+    // `replacement` gives for it, where that is not empty. IDs are neither
+    // added nor removed.
+    template <typename Replacement>
+    CVoiceLineTable WithTexts(int first, int last, Replacement&& replacement) const;
+
     // IDs with a text, ascending.
     std::vector<int> Ids() const;
     std::size_t Size() const { return m_aEntries.size(); }
@@ -49,6 +55,25 @@ private:
 
     friend std::vector<CVoiceListEntry> FillVoiceList(const CVoiceLineTable& table);
 };
+
+template <typename Replacement>
+CVoiceLineTable CVoiceLineTable::WithTexts(int first, int last, Replacement&& replacement) const {
+    CVoiceLineTable table;
+    table.m_aEntries.reserve(m_aEntries.size());
+    table.m_strTexts.reserve(m_strTexts.size());
+    for (const Entry& e : m_aEntries) {
+        std::string_view text = std::string_view(m_strTexts).substr(e.m_nOffset, e.m_nLength);
+        if (e.m_nVoiceId >= first && e.m_nVoiceId <= last) {
+            const std::string_view other = replacement(e.m_nVoiceId);
+            if (!other.empty()) {
+                text = other;
+            }
+        }
+        table.m_aEntries.push_back({e.m_nVoiceId, table.m_strTexts.size(), text.size()});
+        table.m_strTexts.append(text);
+    }
+    return table;
+}
 
 // The voice list in the order the window adds it: IDs 10000 up to, not including,
 // 14000, ascending, leaving out IDs without a text.

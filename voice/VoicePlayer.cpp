@@ -8,6 +8,7 @@
 
 #include "voice/GstRuntime.h"
 #include "voice/VoiceEventQueue.h"
+#include "voice/WavMend.h"
 
 // ThreadSanitizer cannot see GLib's locking (the system's GLib is not
 // instrumented), so it is told the two orderings that GStreamer guarantees the
@@ -57,20 +58,15 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
         case GST_MESSAGE_ASYNC_DONE:
             events.PrerollDone(true);
             break;
-        case GST_MESSAGE_ERROR: {
-            GError* error = nullptr;
-            gst_message_parse_error(message, &error, nullptr);
-            const long code = error != nullptr ? error->code : 0;
-            g_clear_error(&error);
+        case GST_MESSAGE_ERROR:
             // During Load an error only fails the preroll; afterwards it ends the
             // playback, and the owner must hear of it to release the player.
             if (!events.PrerollDone(false)) {
-                events.Push(EC_ERRORABORT, code, 0);
+                events.Push(PlaybackEnd::Failed);
             }
             break;
-        }
         case GST_MESSAGE_EOS:
-            events.Push(EC_COMPLETE, 0, 0);
+            events.Push(PlaybackEnd::Finished);
             break;
         default:
             break;
@@ -81,6 +77,12 @@ GstBusSyncReply OnBusMessage(GstBus*, GstMessage* message, gpointer data) {
 
 void DeleteQueueRef(gpointer data) {
     delete static_cast<QueueRef*>(data);
+}
+
+// The file's name, for messages.
+std::string FileName(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // decodebin adds its pads once it knows the stream; the audio one feeds the converter.
@@ -125,8 +127,10 @@ GstElement* MakeSink(const std::string& description) {
 
 }  // namespace
 
-// One pipeline: filesrc ! decodebin ! audioconvert ! audioresample ! sink,
-// with its bus handler.
+// One pipeline: filesrc ! wavparse ! decodebin ! audioconvert ! audioresample
+// ! sink, with its bus handler. Only the WAV parser reads the file; decodebin
+// sees nothing but the audio stream that the parser gives it (PCM, ADPCM,
+// MP3 and the like), so no other demuxer is ever handed a voice's bytes.
 class CVoicePlayer::CPipeline {
 public:
     static std::unique_ptr<CPipeline> Create(const std::string& path, const std::string& sink);
@@ -157,6 +161,7 @@ std::unique_ptr<CVoicePlayer::CPipeline> CVoicePlayer::CPipeline::Create(const s
                                                                          const std::string& sink) {
     GstElement* elements[] = {
         gst_element_factory_make("filesrc", nullptr),
+        gst_element_factory_make("wavparse", nullptr),
         gst_element_factory_make("decodebin", nullptr),
         gst_element_factory_make("audioconvert", nullptr),
         gst_element_factory_make("audioresample", nullptr),
@@ -181,9 +186,10 @@ std::unique_ptr<CVoicePlayer::CPipeline> CVoicePlayer::CPipeline::Create(const s
         }
         return nullptr;
     }
-    auto [src, decode, convert, resample, out] = elements;
-    gst_bin_add_many(GST_BIN(pipeline), src, decode, convert, resample, out, nullptr);
-    if (!gst_element_link(src, decode) || !gst_element_link_many(convert, resample, out, nullptr)) {
+    auto [src, parse, decode, convert, resample, out] = elements;
+    gst_bin_add_many(GST_BIN(pipeline), src, parse, decode, convert, resample, out, nullptr);
+    if (!gst_element_link_many(src, parse, decode, nullptr) ||
+        !gst_element_link_many(convert, resample, out, nullptr)) {
         gst_object_unref(pipeline);
         return nullptr;
     }
@@ -213,13 +219,30 @@ CVoicePlayer::~CVoicePlayer() {
 
 bool CVoicePlayer::Load(const std::string& path) {
     Unload();
+    const std::string name = FileName(path);
     if (!CGstRuntime::Wait()) {
+        m_strLoadError =
+            "The voice '" + name + "' cannot be played: the sound system could not be started.";
         return m_bLoaded;
     }
     m_pPipeline = CPipeline::Create(path, m_strAudioSink);
     if (!m_pPipeline) {
+        m_strLoadError =
+            "The voice '" + name + "' cannot be played: a part of the sound system is missing.";
         return m_bLoaded;
     }
+    // Held when the file is no WAV file: nothing else may parse it.
+    switch (CheckAndMendWav(path)) {
+        case WavCheck::Ok:
+            break;
+        case WavCheck::Unreadable:
+            m_strLoadError = "The voice '" + name + "' cannot be read.";
+            return m_bLoaded;
+        case WavCheck::NotWave:
+            m_strLoadError = "The voice '" + name + "' is not a WAV file.";
+            return m_bLoaded;
+    }
+    m_strLoadError = "The voice '" + name + "' cannot be played.";
     GstElement* pipeline = m_pPipeline->Element();
     CVoiceEventQueue& events = m_pPipeline->Events();
     GstStateChangeReturn ret = gst_element_set_state(pipeline, GST_STATE_PAUSED);
@@ -238,6 +261,7 @@ bool CVoicePlayer::Load(const std::string& path) {
         return m_bLoaded;
     }
     m_bLoaded = true;
+    m_strLoadError.clear();
     gint64 duration = 0;
     if (gst_element_query_duration(pipeline, GST_FORMAT_TIME, &duration) && duration > 0) {
         m_duration = static_cast<double>(duration) / GST_SECOND;
@@ -273,6 +297,7 @@ void CVoicePlayer::Stop() {
 
 void CVoicePlayer::Unload() {
     m_pPipeline.reset();
+    m_strLoadError.clear();
     m_bLoaded = false;
     m_duration = 0.0;
 }
@@ -281,14 +306,12 @@ std::uintptr_t CVoicePlayer::GetInstance() const {
     return m_pPipeline ? m_pPipeline->Events().Instance() : 0;
 }
 
-bool CVoicePlayer::GetEvent(std::uintptr_t instance, long& code, long& param1, long& param2) {
+std::optional<PlaybackEnd> CVoicePlayer::TakeEnd(std::uintptr_t instance) {
     if (!m_pPipeline || instance != m_pPipeline->Events().Instance()) {
-        return false;
+        return std::nullopt;
     }
-    return m_pPipeline->Events().Pop(code, param1, param2);
+    return m_pPipeline->Events().Pop();
 }
-
-void CVoicePlayer::FreeEventParams(long, long, long) {}
 
 bool CVoicePlayer::IsPlaying() const {
     if (!m_pPipeline) {

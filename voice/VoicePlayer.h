@@ -9,22 +9,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace jibeloom {
 
-// Codes of the events that end a playback.
-enum : long {
-    EC_COMPLETE = 1,    // the file has played to its end
-    EC_USERABORT = 2,   // kept for the owner's handler; this player does not raise it
-    EC_ERRORABORT = 3,  // playback failed part-way (device error, damaged data)
+// How a playback ended.
+enum class PlaybackEnd {
+    Finished,  // the file has played to its end
+    Failed,    // playback failed part-way (device error, damaged data)
 };
 
 class IVoiceNotifyOwner {
 public:
     virtual ~IVoiceNotifyOwner() = default;
-    // Called from any GStreamer thread each time an event is queued, with the
-    // instance value of the pipeline that queued it. It must only hand the value
+    // Called from any GStreamer thread each time a playback's end is queued,
+    // with the instance value of the pipeline that queued it. It must only hand the value
     // over to the owner's own thread (post an event): it must not call the player,
     // and must not wait for the owner's thread.
     virtual void PostVoiceNotify(std::uintptr_t instance) = 0;
@@ -45,9 +45,16 @@ public:
     // path: the file's name as the file system spells it (UTF-8 on Windows).
     // Unloads first when not Empty, then builds a pipeline for the file and prerolls
     // it (bounded wait). Returns m_bLoaded: true when Loaded; false leaves it Held, or
-    // Empty when no pipeline could be built (GStreamer or a plugin missing).
+    // Empty when no pipeline could be built (GStreamer or a plugin missing), and
+    // LoadError tells why.
+    // Only a file that begins "RIFF....WAVE" is played, through the WAV parser
+    // alone. The file must be the caller's own copy: endings that GStreamer's WAV
+    // parser misreads are mended in it first (see WavMend.h).
     bool Load(const std::string& path);
-    // Names who is told about events of the current pipeline (nullptr: nobody). A
+    // Why the last Load failed, as the user should read it; empty after a
+    // successful Load and after Unload.
+    const std::string& LoadError() const { return m_strLoadError; }
+    // Names who is told about the ends of the current pipeline's playback (nullptr: nobody). A
     // pipeline that Load builds later is told only after the next call.
     void SetNotifyOwner(IVoiceNotifyOwner* owner);
     void Run();
@@ -61,11 +68,9 @@ public:
     // Value carried by the current pipeline's notifications; 0 when Empty. Every
     // pipeline gets a new one, so a notification of a released pipeline never matches.
     std::uintptr_t GetInstance() const;
-    // The next queued event of that pipeline, without waiting; false when none is
-    // queued or instance is not the current pipeline's.
-    bool GetEvent(std::uintptr_t instance, long& code, long& param1, long& param2);
-    // Events carry no resources; kept so that the owner's handler reads like its model.
-    void FreeEventParams(long code, long param1, long param2);
+    // The oldest queued end of that pipeline's playback, without waiting; none
+    // when none is queued or instance is not the current pipeline's.
+    std::optional<PlaybackEnd> TakeEnd(std::uintptr_t instance);
 
     // The pipeline has reached the playing state.
     bool IsPlaying() const;
@@ -79,6 +84,7 @@ private:
     class CPipeline;
 
     std::string m_strAudioSink;
+    std::string m_strLoadError;
     IVoiceNotifyOwner* m_pNotifyOwner = nullptr;
     std::unique_ptr<CPipeline> m_pPipeline;
 };

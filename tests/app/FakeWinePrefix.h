@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "support/TempDir.h"
 
@@ -12,13 +14,14 @@ namespace jibeloom::test {
 
 class FakeWinePrefix {
 public:
-    FakeWinePrefix() {
-        std::filesystem::create_directories(Path() / "dosdevices");
-        std::filesystem::create_directories(Path() / "drive_c");
-        std::filesystem::create_directory_symlink("../drive_c", Path() / "dosdevices" / "c:");
+    // In a scratch folder of its own.
+    FakeWinePrefix() : m_own(std::make_unique<TempDir>()), m_path(m_own->path() / "prefix") {
+        Make();
     }
+    // At `where`, which the caller cleans up.
+    explicit FakeWinePrefix(std::filesystem::path where) : m_path(std::move(where)) { Make(); }
 
-    std::filesystem::path Path() const { return m_dir.path() / "prefix"; }
+    const std::filesystem::path& Path() const { return m_path; }
     std::string Prefix() const { return Path().string(); }
 
     // Creates drive_c/<relative> and gives its canonical local path.
@@ -44,7 +47,14 @@ public:
     }
 
 private:
-    TempDir m_dir;
+    void Make() const {
+        std::filesystem::create_directories(Path() / "dosdevices");
+        std::filesystem::create_directories(Path() / "drive_c");
+        std::filesystem::create_directory_symlink("../drive_c", Path() / "dosdevices" / "c:");
+    }
+
+    std::unique_ptr<TempDir> m_own;
+    std::filesystem::path m_path;
 };
 
 inline constexpr char kPlainKey[] = R"(Software\\Quorlane Productions\\Vantelle\\1.0)";

@@ -68,21 +68,21 @@ TEST_F(FolderPickerTest, ChooserShowsTitleAndStartFolderAndGivesTheChoice) {
     CFolderPicker picker;
     picker.SetTitle("Please Locate Your Vantelle Folder");
     picker.SetStartFolder(start.toStdString() + "/");
-    EXPECT_EQ(picker.Browse(), 1);
+    EXPECT_TRUE(picker.Browse());
     EXPECT_EQ(title, "Please Locate Your Vantelle Folder");
     EXPECT_EQ(opened, start);
     EXPECT_EQ(picker.GetPath(), QDir::toNativeSeparators(chosen).toStdString());
 }
 
-TEST_F(FolderPickerTest, CancelGivesTwoAndForgetsAnEarlierChoice) {
+TEST_F(FolderPickerTest, CancelGivesFalseAndForgetsAnEarlierChoice) {
     CFolderPicker picker;
     picker.SetStartFolder(m_dir.str());
     WhenOpen([](QFileDialog& dialog) { static_cast<QDialog&>(dialog).accept(); });
-    ASSERT_EQ(picker.Browse(), 1);
+    ASSERT_TRUE(picker.Browse());
     ASSERT_FALSE(picker.GetPath().empty());
 
     WhenOpen([](QFileDialog& dialog) { dialog.reject(); });
-    EXPECT_EQ(picker.Browse(), 2);
+    EXPECT_FALSE(picker.Browse());
     EXPECT_EQ(picker.GetPath(), "");
 }
 

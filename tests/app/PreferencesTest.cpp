@@ -13,16 +13,16 @@ namespace {
 // Answers Browse as scripted and remembers what it was told.
 class ScriptedPicker : public IFolderPicker {
 public:
-    ScriptedPicker(int result, std::string path) : m_result(result), m_path(std::move(path)) {}
+    ScriptedPicker(bool chosen, std::string path) : m_chosen(chosen), m_path(std::move(path)) {}
     void SetTitle(std::string title) override { m_title = std::move(title); }
     void SetStartFolder(std::string folder) override { m_start = std::move(folder); }
-    int Browse() override {
+    bool Browse() override {
         ++m_browses;
-        return m_result;
+        return m_chosen;
     }
-    std::string GetPath() const override { return m_result == 1 ? m_path : std::string(); }
+    std::string GetPath() const override { return m_chosen ? m_path : std::string(); }
 
-    int m_result;
+    bool m_chosen;
     std::string m_path;
     std::string m_title;
     std::string m_start = "(not set)";
@@ -45,7 +45,7 @@ protected:
 TEST_F(PreferencesTest, ChooserIsTitledAndStartsInTheCurrentGameFolder) {
     for (const std::string current : {"/games/Vantelle/", ""}) {
         m_app.m_strGameFolder = current;
-        ScriptedPicker picker(2, "");
+        ScriptedPicker picker(false, "");
         RunPreferences(picker, m_app, m_reload);
         EXPECT_EQ(picker.m_title, "Please Locate Your Vantelle Folder");
         EXPECT_EQ(picker.m_start, current);
@@ -69,7 +69,7 @@ TEST_F(PreferencesTest, ChoiceIsStoredMadeTheGameFolderAndReloadedWithOneSeparat
     for (const auto& c : cases) {
         m_reloads.clear();
         m_app.m_strGameFolder = "/old/";
-        ScriptedPicker picker(1, c.chosen);
+        ScriptedPicker picker(true, c.chosen);
         EXPECT_TRUE(RunPreferences(picker, m_app, m_reload)) << c.chosen;
         EXPECT_EQ(m_app.m_strGameFolder, c.folder);
         EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), c.folder);
@@ -80,13 +80,34 @@ TEST_F(PreferencesTest, ChoiceIsStoredMadeTheGameFolderAndReloadedWithOneSeparat
 TEST_F(PreferencesTest, CancelOrAChoiceWithoutPathChangesNothing) {
     m_app.WriteProfileString("Settings", "Location", "/games/Vantelle/");
     m_app.m_strGameFolder = "/games/Vantelle/";
-    ScriptedPicker cancel(2, "/games/Other");
-    ScriptedPicker noPath(1, "");
+    ScriptedPicker cancel(false, "/games/Other");
+    ScriptedPicker noPath(true, "");
     for (ScriptedPicker* picker : {&cancel, &noPath}) {
         EXPECT_FALSE(RunPreferences(*picker, m_app, m_reload));
         EXPECT_EQ(m_app.m_strGameFolder, "/games/Vantelle/");
         EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), "/games/Vantelle/");
         EXPECT_TRUE(m_reloads.empty());
+    }
+}
+
+TEST_F(PreferencesTest, ARefusedChangeOfFolderChangesNothing) {
+    m_app.WriteProfileString("Settings", "Location", "/games/Vantelle/");
+    m_app.m_strGameFolder = "/games/Vantelle/";
+    for (const bool allow : {false, true}) {
+        std::vector<std::string> asked;
+        ScriptedPicker picker(true, "/games/Other");
+        const bool taken = RunPreferences(picker, m_app, m_reload, [&](const std::string& folder) {
+            // Asked before anything changes: the old folder is still the one in use.
+            EXPECT_EQ(m_app.m_strGameFolder, "/games/Vantelle/");
+            asked.push_back(folder);
+            return allow;
+        });
+        EXPECT_EQ(taken, allow);
+        EXPECT_EQ(asked, std::vector<std::string>{"/games/Other/"});
+        const std::string expected = allow ? "/games/Other/" : "/games/Vantelle/";
+        EXPECT_EQ(m_app.m_strGameFolder, expected);
+        EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), expected);
+        EXPECT_EQ(m_reloads.size(), allow ? 1u : 0u);
     }
 }
 

@@ -4,11 +4,13 @@
 
 #include <QSettings>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/FakeWinePrefix.h"
 #include "app/ProfileHome.h"
 #include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 namespace jibeloom {
 namespace {
@@ -62,6 +64,56 @@ TEST_F(TauntAppProfileTest, SettingIsKeptPerUserUnderMakerAndApplicationName) {
     // A renamed executable reads and writes a setting of its own.
     CTauntApp renamed(ApplicationNameFromExecutable("/usr/local/bin/MyTaunts.bin"));
     EXPECT_EQ(renamed.GetProfileString("Settings", "Location"), "");
+}
+
+TEST_F(TauntAppProfileTest, StoredFolderKeepsItsBytesUntilTheNextStart) {
+    const char* const folders[] = {
+        "/games/Vantelle/",
+        "/games/Vantell\xc3\xa9/",    // UTF-8
+        "/games/caf\xe9/\xff\x01x/",  // not UTF-8: the file system's bytes
+        "/games/a, b/\"q\"\\[x]=y/",  // characters the file format quotes
+    };
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        ASSERT_TRUE(CTauntApp("Jibeloom").WriteProfileString("Settings", "Location", folder));
+        CTauntApp next("Jibeloom");
+        next.SettleGameFolder();
+        EXPECT_EQ(next.m_strGameFolder, folder);
+    }
+    // A folder of that name on disk is the one found.
+    const test::TempDir dir;
+    const std::string folder = dir.str() + "/caf\xe9/";
+    std::filesystem::create_directory(folder);
+    CTauntApp("Jibeloom").WriteProfileString("Settings", "Location", folder);
+    CTauntApp next("Jibeloom");
+    next.SettleGameFolder();
+    EXPECT_TRUE(std::filesystem::is_directory(next.m_strGameFolder));
+}
+
+TEST_F(TauntAppProfileTest, HandEditedValueIsTakenAsWritten) {
+    const struct {
+        const char* line;
+        const char* folder;
+    } cases[] = {
+        {"Location=/games/Vantelle/", "/games/Vantelle/"},
+        {"Location=/games/a, b/", "/games/a, b/"},  // an unquoted comma
+        {"Location=/games/a,b/", "/games/a,b/"},
+        {"Location = /games/a ,  b /  ", "/games/a ,  b /"},
+        {"Location=/games/a,", "/games/a,"},
+        {"Location=\"/games/a\", b", "/games/a, b"},  // quotes too: the parts, joined
+    };
+    // Every line has a length of its own, so QSettings, which caches the file
+    // while its size and time stamp stay, reads each one anew.
+    const std::filesystem::path file = m_home.FileOf("Jibeloom");
+    std::filesystem::create_directories(file.parent_path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::ofstream(file, std::ios::trunc) << "[General]\nLocation=/other/\n[Settings]\n"
+                                             << c.line << "\nOther=x\n";
+        CTauntApp app("Jibeloom");
+        app.SettleGameFolder();
+        EXPECT_EQ(app.m_strGameFolder, c.folder);
+    }
 }
 
 TEST_F(TauntAppProfileTest, StoredSettingWinsEvenWhenItsFolderIsGone) {
@@ -127,6 +179,18 @@ TEST_F(TauntAppProfileTest, InitInstanceSettlesTheFolderBeforeTheWindowRunsAndRe
     };
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(TauntAppProfileTest, GivenFolderIsUsedForTheRunWithoutLookingUpOrStoring) {
+    m_wine.MakeFolder("Games/Vantelle");
+    m_wine.WriteSystemReg(FakeWinePrefix::GameKey(kPlainKey, R"(C:\\Games\\Vantelle)"));
+    CTauntApp app("Jibeloom");
+    app.m_strGivenGameFolder = "/given/";
+    std::string seen;
+    app.m_runMainWindow = [&] { seen = app.m_strGameFolder; };
+    app.InitInstance();
+    EXPECT_EQ(seen, "/given/");
+    EXPECT_FALSE(std::filesystem::exists(m_home.FileOf("Jibeloom")));
 }
 
 }  // namespace

@@ -105,6 +105,30 @@ TEST(WineRegistryTest, OverlongLinesAreSkippedAndReadingGoesOn) {
     EXPECT_EQ(Read("[Software\\\\Maker\\\\Game] 1\n\"Dir\"=\"end\"")[1], "end");
 }
 
+TEST(WineRegistryTest, FindsTheKeyWhereverItFallsInTheFile) {
+    // The reader skips ahead to lines that hold the vendor's name; the game's
+    // section lands at every place around a 64 KiB read, marker cut included.
+    const std::vector<std::string> keys = {R"(Software\Wow6432Node\Long Maker Name\Game)",
+                                           R"(Software\Long Maker Name\Game)"};
+    const std::string head =
+        "WINE REGISTRY Version 2\n[Software\\\\Vendors] 1\n\"Publisher\"=\"Long Maker Name\"\n"
+        "[Software\\\\Other] 1\n\"Dir\"=\"";
+    for (size_t at = 65536 - 70; at < 65536 + 10; ++at) {
+        std::string text = head;
+        text.append(at - text.size() - 2, 'x');
+        text += "\"\n";
+        ASSERT_EQ(text.size(), at);
+        text += at % 2 == 0 ? "[Software\\\\Long Maker Name\\\\Game] 1\r\n"
+                            : "  [SOFTWARE\\\\long MAKER name\\\\game] 1\r\n";
+        text +=
+            "\"Dir\"=\"found\"\r\n[Software\\\\Other\\\\Long Maker Name] 1\n\"Dir\"=\"other\"\n";
+        std::istringstream in(text);
+        const auto values = ReadWineRegistryStrings(in, keys, "Dir");
+        EXPECT_EQ(values[0], std::nullopt) << at;
+        EXPECT_EQ(values[1], "found") << at;
+    }
+}
+
 TEST(WineRegistryTest, SurvivesDamagedFiles) {
     const std::string good = R"(WINE REGISTRY Version 2
 [Software\\Maker\\Game] 1700000000
@@ -113,6 +137,9 @@ TEST(WineRegistryTest, SurvivesDamagedFiles) {
 "Bin"=hex(1):43,00,3a,00,\
   5c,00
 )";
+    const std::string intactTail =
+        "\n[Software\\\\Wow6432Node\\\\Maker\\\\Game] 1\n\"Dir\"=\"32\"\n"
+        "[Software\\\\Maker\\\\Game] 1\n\"Dir\"=\"ok\"\n";
     std::mt19937 rng(20261222);
     const char alphabet[] = "[]\"\\@=:x0e9(),\n\r#; ";
     for (int round = 0; round < 3000; ++round) {
@@ -134,8 +161,17 @@ TEST(WineRegistryTest, SurvivesDamagedFiles) {
                 text = "[";
             }
         }
-        const auto values = Read(text);  // must neither crash nor hang
-        ASSERT_EQ(values.size(), 2u);
+        SCOPED_TRACE(text);
+        // Must neither crash nor hang, nor credit a value to a key the file lacks.
+        const auto values = Read(text);
+        ASSERT_EQ(values[0], std::nullopt);
+        if (values[1]) {
+            ASSERT_EQ(values[1]->find('\0'), std::string::npos);
+        }
+        // Damage may lose its own lines, never an intact key that follows it.
+        const auto repaired = Read(text + intactTail);
+        ASSERT_EQ(repaired[0], "32");
+        ASSERT_EQ(repaired[1], "ok");
     }
 }
 

@@ -11,21 +11,34 @@ namespace jibeloom {
 namespace {
 
 TEST(GamePath, JoinInsertsOneSeparatorOnlyWhenMissing) {
+#ifdef _WIN32
+    EXPECT_EQ(JoinGamePath(R"(D:\games\v)", "autoexec.cfg"), R"(D:\games\v\autoexec.cfg)");
+    EXPECT_EQ(JoinGamePath(R"(D:\games\v\)", "autoexec.cfg"), R"(D:\games\v\autoexec.cfg)");
+    EXPECT_EQ(JoinGamePath("D:/games/v/", "autoexec.cfg"), "D:/games/v/autoexec.cfg");
+    EXPECT_EQ(JoinGamePath("D:", "autoexec.cfg"), R"(D:\autoexec.cfg)");
+#else
     EXPECT_EQ(JoinGamePath("/games/v", "autoexec.cfg"), "/games/v/autoexec.cfg");
     EXPECT_EQ(JoinGamePath("/games/v/", "autoexec.cfg"), "/games/v/autoexec.cfg");
+    EXPECT_EQ(JoinGamePath("/games/a\\", "autoexec.cfg"), "/games/a\\/autoexec.cfg");
+#endif
     EXPECT_EQ(JoinGamePath("", "autoexec.cfg"), "autoexec.cfg");
 }
 
 TEST(GamePath, FindsAFileWhateverItsLetterCase) {
     test::TempDir dir;
     std::ofstream(dir.path() / "AUTOEXEC.CFG") << "x";
-    EXPECT_EQ(FindInFolderNoCase(dir.str(), "autoexec.cfg"), dir.str() + "/AUTOEXEC.CFG");
+#ifdef _WIN32
+    // File names there ignore letter case themselves: the name asked for opens the file.
+    EXPECT_EQ(FindInFolderNoCase(dir.str(), "autoexec.cfg"), dir.str("autoexec.cfg"));
+#else
+    EXPECT_EQ(FindInFolderNoCase(dir.str(), "autoexec.cfg"), dir.str("AUTOEXEC.CFG"));
     // An exact match wins over other spellings.
     std::ofstream(dir.path() / "autoexec.cfg") << "y";
-    EXPECT_EQ(FindInFolderNoCase(dir.str(), "autoexec.cfg"), dir.str() + "/autoexec.cfg");
+    EXPECT_EQ(FindInFolderNoCase(dir.str(), "autoexec.cfg"), dir.str("autoexec.cfg"));
+#endif
     EXPECT_EQ(FindInFolderNoCase(dir.str(), "missing.cfg"), std::nullopt);
     EXPECT_EQ(FindInFolderNoCase("", "autoexec.cfg"), std::nullopt);
-    EXPECT_EQ(FindInFolderNoCase(dir.str() + "/nowhere", "autoexec.cfg"), std::nullopt);
+    EXPECT_EQ(FindInFolderNoCase(dir.str("nowhere"), "autoexec.cfg"), std::nullopt);
 }
 
 }  // namespace

@@ -2,11 +2,22 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 
+#include <array>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "support/TempDir.h"
 
@@ -33,27 +44,97 @@ std::size_t EntryCount(const fs::path& dir) {
         std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
+// The file's identity on its volume, which a replacement by rename changes.
+std::uint64_t FileId(const fs::path& path) {
+#ifdef _WIN32
+    const HANDLE file =
+        CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = file != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file, &info);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+    }
+    EXPECT_TRUE(ok) << path;
+    return (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+#else
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return static_cast<std::uint64_t>(st.st_ino);
+#endif
+}
+
+// Makes a file or folder look older than a save under way.
+void BackDate(const fs::path& path) {
+    constexpr auto kAge = std::chrono::minutes(2);
+#ifdef _WIN32
+    if (fs::is_directory(path)) {
+        // std::filesystem opens a folder there as if it were a file, and fails.
+        const HANDLE folder =
+            CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        ASSERT_NE(folder, INVALID_HANDLE_VALUE) << path;
+        FILETIME now{};
+        GetSystemTimeAsFileTime(&now);
+        const std::uint64_t ticks =  // 100 ns units
+            ((std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime) -
+            std::chrono::duration_cast<std::chrono::seconds>(kAge).count() * 10'000'000ull;
+        const FILETIME old{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+        EXPECT_TRUE(SetFileTime(folder, nullptr, nullptr, &old)) << path;
+        CloseHandle(folder);
+        return;
+    }
+#endif
+    fs::last_write_time(path, fs::file_time_type::clock::now() - kAge);
+}
+
+// Symbolic links need a privilege on Windows, and Wine makes none at all.
+bool MakeSymlink(const fs::path& target, const fs::path& link) {
+    std::error_code ec;
+    fs::create_symlink(target, link, ec);
+    return !ec;
+}
+constexpr const char* kNoSymlinks = "symbolic links cannot be made here";
+
 class TauntConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override { config.m_pDlg = &slots; }
-
     fs::path File() const { return dir.path() / "autoexec.cfg"; }
+
+    // Loads into `slots`, which a failed load leaves as they were.
+    bool Load(const std::string& folder) {
+        CTauntLoadResult result = config.LoadTaunts(folder);
+        error = result.error;
+        foundFile = result.foundFile;
+        if (result.taunts) {
+            slots = *result.taunts;
+        }
+        return result.taunts.has_value();
+    }
+    bool Save(const std::string& folder) {
+        save = config.SaveTaunts(folder, slots);
+        error = save.error;
+        return save.saved;
+    }
 
     test::TempDir dir;
     CTauntSlots slots;
     CTauntConfig config;
+    std::string error;  // of the last load or save
+    bool foundFile = false;
+    CTauntSaveResult save;
 };
 
 TEST_F(TauntConfigTest, LoadSetsTheSlotsThatHaveLines) {
     WriteFile(File(), kFile);
-    ASSERT_TRUE(config.LoadTaunts(dir.str()));
+    ASSERT_TRUE(Load(dir.str()));
     EXPECT_EQ(slots.m_strTauntDM0, "10000");
     EXPECT_EQ(slots.m_strTauntHARM2, "10002");
     EXPECT_EQ(slots.m_strTauntUnity3, "10003");
     EXPECT_EQ(slots.m_strTauntDM1, "");
     // A folder given with its separator names the same file.
     slots = {};
-    ASSERT_TRUE(config.LoadTaunts(dir.str() + "/"));
+    ASSERT_TRUE(Load(dir.str() + "/"));
     EXPECT_EQ(slots.m_strTauntDM0, "10000");
 }
 
@@ -63,10 +144,10 @@ TEST_F(TauntConfigTest, FileIsFoundWhateverItsLetterCaseAndSavedInPlace) {
         test::TempDir folder;
         WriteFile(folder.path() / name, kFile);
         slots = {};
-        ASSERT_TRUE(config.LoadTaunts(folder.str()));
+        ASSERT_TRUE(Load(folder.str()));
         EXPECT_EQ(slots.m_strTauntDM0, "10000");
         slots.m_strTauntDM0 = "13757";
-        ASSERT_TRUE(config.SaveTaunts(folder.str())) << config.GetLastError();
+        ASSERT_TRUE(Save(folder.str())) << error;
         EXPECT_EQ(EntryCount(folder.path()), 1u);  // no second file beside it
         EXPECT_NE(ReadFile(folder.path() / name).find("\"TauntDM0\" \"13757\"\r\n"),
                   std::string::npos);
@@ -75,12 +156,10 @@ TEST_F(TauntConfigTest, FileIsFoundWhateverItsLetterCaseAndSavedInPlace) {
 
 TEST_F(TauntConfigTest, MissingFileOrFolderReadsAndWritesNothing) {
     slots.m_strTauntDM0 = "13757";
-    EXPECT_FALSE(config.LoadTaunts(dir.str()));
-    EXPECT_EQ(config.GetLastError(),
-              "Could not read 'autoexec.cfg': the file is not in the game folder.");
-    EXPECT_FALSE(config.SaveTaunts(dir.str()));
-    EXPECT_EQ(config.GetLastError(),
-              "Could not write 'autoexec.cfg': the file is not in the game folder.");
+    EXPECT_FALSE(Load(dir.str()));
+    EXPECT_EQ(error, "Could not read 'autoexec.cfg': the file is not in the game folder.");
+    EXPECT_FALSE(Save(dir.str()));
+    EXPECT_EQ(error, "Could not write 'autoexec.cfg': the file is not in the game folder.");
     EXPECT_FALSE(fs::exists(File()));
     EXPECT_EQ(slots.m_strTauntDM0, "13757");
 
@@ -88,10 +167,10 @@ TEST_F(TauntConfigTest, MissingFileOrFolderReadsAndWritesNothing) {
     WriteFile(File(), kFile);
     const fs::path previous = fs::current_path();
     fs::current_path(dir.path());
-    const bool loaded = config.LoadTaunts("");
-    const std::string loadError = config.GetLastError();
-    const bool saved = config.SaveTaunts("");
-    const std::string saveError = config.GetLastError();
+    const bool loaded = Load("");
+    const std::string loadError = error;
+    const bool saved = Save("");
+    const std::string saveError = error;
     fs::current_path(previous);
     EXPECT_FALSE(loaded);
     EXPECT_FALSE(saved);
@@ -103,26 +182,75 @@ TEST_F(TauntConfigTest, MissingFileOrFolderReadsAndWritesNothing) {
 
 TEST_F(TauntConfigTest, NotARegularFileIsRefused) {
     fs::create_directory(File());
-    EXPECT_FALSE(config.LoadTaunts(dir.str()));
-    EXPECT_EQ(config.GetLastError(), "Could not read 'autoexec.cfg': it is not a regular file.");
+    EXPECT_FALSE(Load(dir.str()));
+    EXPECT_EQ(error, "Could not read 'autoexec.cfg': it is not a regular file.");
     slots.m_strTauntDM0 = "1";
-    EXPECT_FALSE(config.SaveTaunts(dir.str()));
+    EXPECT_FALSE(Save(dir.str()));
     EXPECT_TRUE(fs::is_directory(File()));
+}
+
+TEST_F(TauntConfigTest, FileOverTheSizeLimitIsRefusedWithItsSize) {
+    // A sparse file: its size is real, its bytes take no room and are never read.
+    { std::ofstream(File(), std::ios::binary) << kFile; }
+    fs::resize_file(File(), kMaxTauntFileBytes + 1);
+    slots.m_strTauntDM0 = "13757";
+    EXPECT_FALSE(Load(dir.str()));
+    EXPECT_TRUE(foundFile);
+    EXPECT_EQ(error,
+              "Could not read 'autoexec.cfg': it is 256.1 MiB, larger than the limit of 256 MiB.");
+    EXPECT_FALSE(Save(dir.str()));
+    EXPECT_EQ(error,
+              "Could not write 'autoexec.cfg': it is 256.1 MiB, larger than the limit of 256 MiB.");
+    EXPECT_EQ(slots.m_strTauntDM0, "13757");
+    EXPECT_EQ(fs::file_size(File()), kMaxTauntFileBytes + 1);
+    EXPECT_EQ(EntryCount(dir.path()), 1u);
+}
+
+TEST_F(TauntConfigTest, SizeLimitHoldsForTheFileAndForItsRewrite) {
+    const std::string line = "\"TauntDM0\" \"1\"\n";  // 15 bytes; 19 when saved as 13757
+    struct Case {
+        const char* what;
+        std::uintmax_t limit;
+        std::string loadError;  // empty: loads
+        std::string saveError;  // empty: saves
+    };
+    const Case cases[] = {
+        {"file and rewrite within", 19, "", ""},
+        {"file at the limit, rewrite over it", 15, "",
+         "Could not write 'autoexec.cfg': it would be 19 bytes, larger than the limit of 15 "
+         "bytes."},
+        {"file over the limit", 14,
+         "Could not read 'autoexec.cfg': it is 15 bytes, larger than the limit of 14 bytes.",
+         "Could not write 'autoexec.cfg': it is 15 bytes, larger than the limit of 14 bytes."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(File(), line);
+        config.m_maxFileBytes = c.limit;
+        slots = {};
+        EXPECT_EQ(Load(dir.str()), c.loadError.empty());
+        EXPECT_EQ(error, c.loadError);
+        EXPECT_EQ(slots.m_strTauntDM0, c.loadError.empty() ? "1" : "");
+        slots.m_strTauntDM0 = "13757";
+        EXPECT_EQ(Save(dir.str()), c.saveError.empty());
+        EXPECT_EQ(error, c.saveError);
+        EXPECT_EQ(ReadFile(File()), c.saveError.empty() ? "\"TauntDM0\" \"13757\"\n" : line);
+    }
 }
 
 TEST_F(TauntConfigTest, SaveRewritesChangedLinesAndReadsBack) {
     WriteFile(File(), kFile);
-    ASSERT_TRUE(config.LoadTaunts(dir.str()));
+    ASSERT_TRUE(Load(dir.str()));
     slots.m_strTauntDM0 = "13757";
     slots.m_strTauntHARM2 = "7";
     slots.m_strTauntDM3 = "12000";  // no line for it: nothing is added
-    ASSERT_TRUE(config.SaveTaunts(dir.str())) << config.GetLastError();
+    ASSERT_TRUE(Save(dir.str())) << error;
     EXPECT_EQ(ReadFile(File()),
               "// Vantelle start-up\r\n\"TauntDM0\" \"13757\"\r\nbind x \"say hi\"\r\n"
               "\"TauntHARM2\" \"7\"\r\n\"TauntUnity3\" \"10003\"\r\n");
-    CTauntSlots back;
-    config.m_pDlg = &back;
-    ASSERT_TRUE(config.LoadTaunts(dir.str()));
+    const CTauntLoadResult read = config.LoadTaunts(dir.str());
+    ASSERT_TRUE(read.taunts);
+    const CTauntSlots& back = *read.taunts;
     EXPECT_EQ(back.m_strTauntDM0, "13757");
     EXPECT_EQ(back.m_strTauntHARM2, "7");
     EXPECT_EQ(back.m_strTauntDM3, "");
@@ -131,14 +259,11 @@ TEST_F(TauntConfigTest, SaveRewritesChangedLinesAndReadsBack) {
 TEST_F(TauntConfigTest, UnchangedSaveLeavesTheFileItself) {
     WriteFile(File(), "\"TauntDM0\" \"00042\"\r\n\"TauntDM1\"  13757 \n");
     const auto before = fs::last_write_time(File());
-    struct stat st {};
-    ASSERT_EQ(stat(File().c_str(), &st), 0);
+    const std::uint64_t id = FileId(File());
     slots.m_strTauntDM0 = "42";
     slots.m_strTauntDM1 = "13757";
-    ASSERT_TRUE(config.SaveTaunts(dir.str())) << config.GetLastError();
-    struct stat after {};
-    ASSERT_EQ(stat(File().c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, st.st_ino);  // not even replaced by an equal copy
+    ASSERT_TRUE(Save(dir.str())) << error;
+    EXPECT_EQ(FileId(File()), id);  // not even replaced by an equal copy
     EXPECT_EQ(fs::last_write_time(File()), before);
     EXPECT_EQ(ReadFile(File()), "\"TauntDM0\" \"00042\"\r\n\"TauntDM1\"  13757 \n");
 }
@@ -147,8 +272,8 @@ TEST_F(TauntConfigTest, ReadOnlyFileStaysUntouchedEvenForRoot) {
     WriteFile(File(), kFile);
     fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     slots.m_strTauntDM0 = "13757";
-    EXPECT_FALSE(config.SaveTaunts(dir.str()));
-    EXPECT_EQ(config.GetLastError(), "Could not write 'autoexec.cfg': the file is read-only.");
+    EXPECT_FALSE(Save(dir.str()));
+    EXPECT_EQ(error, "Could not write 'autoexec.cfg': the file is read-only.");
     EXPECT_EQ(ReadFile(File()), kFile);
     EXPECT_EQ(EntryCount(dir.path()), 1u);
 }
@@ -159,17 +284,187 @@ TEST_F(TauntConfigTest, SaveKeepsPermissionsAndFollowsASymbolicLink) {
     WriteFile(real / "autoexec.cfg", kFile);
     fs::permissions(real / "autoexec.cfg",
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    fs::create_symlink(real / "autoexec.cfg", File());
+    if (!MakeSymlink(real / "autoexec.cfg", File())) {
+        GTEST_SKIP() << kNoSymlinks;
+    }
 
     slots.m_strTauntDM0 = "13757";
-    ASSERT_TRUE(config.SaveTaunts(dir.str())) << config.GetLastError();
+    ASSERT_TRUE(Save(dir.str())) << error;
     EXPECT_TRUE(fs::is_symlink(File()));
+#ifndef _WIN32  // Windows keeps only a read-only flag, which the read-only test checks
     EXPECT_EQ(fs::status(real / "autoexec.cfg").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
     EXPECT_NE(ReadFile(real / "autoexec.cfg").find("\"TauntDM0\" \"13757\"\r\n"),
               std::string::npos);
     EXPECT_EQ(EntryCount(real), 1u);
     EXPECT_EQ(EntryCount(dir.path()), 2u);  // the link and the folder, nothing more
+}
+
+#ifdef __linux__
+// An access ACL in the kernel's extended-attribute form: a version, then
+// (tag, permissions, id) entries sorted by tag.
+std::string Acl(std::initializer_list<std::array<std::uint32_t, 3>> entries) {
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+    };
+    put(2, 4);
+    for (const auto& [tag, perm, id] : entries) {
+        put(tag, 2);
+        put(perm, 2);
+        put(id, 4);
+    }
+    return bytes;
+}
+constexpr std::uint32_t kUserObj = 0x01, kUser = 0x02, kGroupObj = 0x04, kMask = 0x10,
+                        kOther = 0x20, kNoId = 0xFFFFFFFF;
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+constexpr const char* kDefaultAcl = "system.posix_acl_default";
+
+std::optional<std::string> Attribute(const fs::path& path, const char* name) {
+    char buffer[256];
+    const ssize_t size = getxattr(path.c_str(), name, buffer, sizeof buffer);
+    if (size < 0) {
+        return std::nullopt;
+    }
+    return std::string(buffer, static_cast<std::size_t>(size));
+}
+
+bool SetAttribute(const fs::path& path, const char* name, const std::string& value) {
+    return setxattr(path.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+mode_t ModeOf(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0);
+    return st.st_mode & 07777;
+}
+#endif
+
+TEST_F(TauntConfigTest, SaveKeepsExtendedAttributesAndTheAclAndNeverWidensAccess) {
+#ifndef __linux__
+    GTEST_SKIP() << "extended attributes and POSIX ACLs are Linux's";
+#else
+    // Owner rw, user 1234 rw, owning group r, nobody else: the mode shows the
+    // mask, so it reads 0660 although the group may only read.
+    const std::string acl = Acl({{kUserObj, 6, kNoId},
+                                 {kUser, 6, 1234},
+                                 {kGroupObj, 4, kNoId},
+                                 {kMask, 6, kNoId},
+                                 {kOther, 0, kNoId}});
+    {
+        WriteFile(File(), kFile);
+        if (!SetAttribute(File(), "user.jibeloom-probe", "x") ||
+            !SetAttribute(File(), kAccessAcl, acl)) {
+            GTEST_SKIP() << "the temporary folder's file system keeps no extended attributes "
+                            "or ACLs";
+        }
+    }
+    struct Case {
+        const char* what;
+        bool withAcl;
+        bool folderDefaultAcl;  // the folder would give new files an ACL of its own
+        bool aclRefused;
+        mode_t mode;  // after the save
+    };
+    const Case cases[] = {
+        {"attribute and ACL kept", true, false, false, 0660},
+        {"ACL refused: the group keeps only what it had", true, false, true, 0640},
+        {"no ACL: none from the folder's default", false, true, false, 0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir folder;
+        const fs::path file = folder.path() / "autoexec.cfg";
+        WriteFile(file, kFile);
+        ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+        ASSERT_TRUE(SetAttribute(file, "user.comment", "mine"));
+        if (c.withAcl) {
+            ASSERT_TRUE(SetAttribute(file, kAccessAcl, acl));
+        }
+        if (c.folderDefaultAcl) {
+            ASSERT_TRUE(SetAttribute(folder.path(), kDefaultAcl, acl));
+        }
+        const auto aclBefore = Attribute(file, kAccessAcl);
+
+        slots.m_strTauntDM0 = "13757";
+        config.m_writer.m_failAclCopy = c.aclRefused;
+        ASSERT_TRUE(Save(folder.str())) << error;
+        ASSERT_NE(ReadFile(file).find("\"TauntDM0\" \"13757\""), std::string::npos);
+        EXPECT_EQ(Attribute(file, "user.comment"), "mine");
+        EXPECT_EQ(Attribute(file, kAccessAcl), c.aclRefused ? std::nullopt : aclBefore);
+        EXPECT_EQ(ModeOf(file), c.mode);
+    }
+#endif
+}
+
+TEST_F(TauntConfigTest, SaveRemovesOnlyOurOwnOldTemporaryFiles) {
+    struct Entry {
+        const char* name;
+        bool removed;
+        bool recent = false;
+    };
+#ifdef _WIN32
+    // Ours there are ".<name>.<decimal number>.tmp".
+    const Entry entries[] = {
+        {".autoexec.cfg.123456.tmp", true},    {".autoexec.cfg.7.tmp", true},
+        {".autoexec.cfg.123457.tmp", false, true},  // a save under way elsewhere
+        {".autoexec.cfg..tmp", false},         {".autoexec.cfg.12a4.tmp", false},
+        {".autoexec.cfg.123456", false},       {"autoexec.cfg.123456.tmp", false},
+        {".autoexec.cfg.123456.tmpx", false},  {".other.cfg.123456.tmp", false},
+    };
+    const char* const ourFolderName = ".autoexec.cfg.12.tmp";
+    const char* const ourLinkName = ".autoexec.cfg.34.tmp";
+    const char* const linkTarget = "autoexec.cfg.123456.tmp";
+#else
+    const Entry entries[] = {
+        {".autoexec.cfg.Ab3dE9", true},        {".autoexec.cfg.zzzzzz", true},
+        {".autoexec.cfg.Ab3dE8", false, true},  // a save under way elsewhere
+        {".autoexec.cfg.Ab3dE", false},        {".autoexec.cfg.Ab3dE9x", false},
+        {".autoexec.cfg.Ab-dE9", false},       {"autoexec.cfg.Ab3dE9", false},
+        {".autoexec.cfg.Ab3dE9.tmp", false},   {".other.cfg.Ab3dE9", false},
+    };
+    const char* const ourFolderName = ".autoexec.cfg.Dir123";
+    const char* const ourLinkName = ".autoexec.cfg.Lnk123";
+    const char* const linkTarget = "autoexec.cfg.Ab3dE9";
+#endif
+    bool linked = true;
+    for (const bool changes : {true, false}) {
+        SCOPED_TRACE(changes ? "saving a change" : "saving nothing new");
+        test::TempDir folder;
+        WriteFile(folder.path() / "autoexec.cfg", kFile);
+        for (const Entry& e : entries) {
+            WriteFile(folder.path() / e.name, "left");
+            if (!e.recent) {
+                BackDate(folder.path() / e.name);
+            }
+        }
+        // Never a folder, nor a link (or what it points to), whatever its name.
+        fs::create_directory(folder.path() / ourFolderName);
+        BackDate(folder.path() / ourFolderName);
+        const bool link = MakeSymlink(folder.path() / linkTarget, folder.path() / ourLinkName);
+        linked = linked && link;
+
+        slots.m_strTauntDM0 = changes ? "13757" : "10000";
+        ASSERT_TRUE(Save(folder.str())) << error;
+        for (const Entry& e : entries) {
+            EXPECT_EQ(fs::exists(folder.path() / e.name), !e.removed) << e.name;
+        }
+        EXPECT_TRUE(fs::is_directory(folder.path() / ourFolderName));
+        EXPECT_EQ(fs::is_symlink(folder.path() / ourLinkName), link);
+        // autoexec.cfg, the folder, the link and the kept entries; no new temporary file.
+        std::size_t kept = link ? 1 : 0;
+        for (const Entry& e : entries) {
+            kept += e.removed ? 0 : 1;
+        }
+        EXPECT_EQ(EntryCount(folder.path()), 2 + kept);
+    }
+    if (!linked) {
+        GTEST_SKIP() << kNoSymlinks << ": the rest passed, a link named as ours was not tried";
+    }
 }
 
 TEST_F(TauntConfigTest, FailedReplacementLeavesTheOldFileAndNoTemporaryOne) {
@@ -179,24 +474,46 @@ TEST_F(TauntConfigTest, FailedReplacementLeavesTheOldFileAndNoTemporaryOne) {
     for (Step step : {Step::Create, Step::Write, Step::Sync, Step::Rename}) {
         SCOPED_TRACE(static_cast<int>(step));
         config.m_writer.m_failAt = step;
-        EXPECT_FALSE(config.SaveTaunts(dir.str()));
-        EXPECT_EQ(config.GetLastError(), "Could not write 'autoexec.cfg': input/output error.");
+        EXPECT_FALSE(Save(dir.str()));
+        EXPECT_EQ(error, "Could not write 'autoexec.cfg': input/output error.");
         EXPECT_EQ(ReadFile(File()), kFile);
         EXPECT_EQ(EntryCount(dir.path()), 1u);
     }
     config.m_writer.m_failAt.reset();
-    EXPECT_TRUE(config.SaveTaunts(dir.str()));
-    EXPECT_TRUE(config.GetLastError().empty());
+    EXPECT_TRUE(Save(dir.str()));
+    EXPECT_TRUE(error.empty());
 }
 
 TEST_F(TauntConfigTest, SlotWithoutAVoiceIdIsNotWritten) {
     WriteFile(File(), kFile);
     slots.m_strTauntDM0 = "13757";
     slots.m_strTauntHARM2 = "abc";
-    EXPECT_FALSE(config.SaveTaunts(dir.str()));
-    EXPECT_EQ(config.GetLastError(),
-              "Could not write 'autoexec.cfg': the taunt HARM2 holds no voice ID.");
+    EXPECT_FALSE(Save(dir.str()));
+    EXPECT_EQ(save.badSlot, 6u);  // HARM2, which the window names by its caption
+    EXPECT_EQ(save.fileName, "autoexec.cfg");
     EXPECT_EQ(ReadFile(File()), kFile);
+}
+
+TEST_F(TauntConfigTest, SaveNamesTheSlotsWhoseValuesDidNotReachTheFile) {
+    WriteFile(File(), kFile);
+    ASSERT_TRUE(Load(dir.str()));
+    slots.m_strTauntDM0.clear();        // has a line, now empty
+    slots.m_strTauntHARM2 = "10500";    // has a line, written
+    slots.m_strTauntUnity1 = "12000";   // no line in the file
+    ASSERT_TRUE(Save(dir.str()));
+    using Kind = CTauntSaveNote::Kind;
+    EXPECT_EQ(save.notes,
+              (std::vector<CTauntSaveNote>{{0, Kind::EmptyLineKept}, {9, Kind::NoLine}}));
+    EXPECT_EQ(save.fileName, "autoexec.cfg");
+    const std::string saved = ReadFile(File());
+    EXPECT_NE(saved.find("\"TauntDM0\" \"10000\""), std::string::npos);
+    EXPECT_NE(saved.find("\"TauntHARM2\" \"10500\""), std::string::npos);
+
+    // Empty slots without a line, and written ones, say nothing.
+    slots.m_strTauntDM0 = "10001";
+    slots.m_strTauntUnity1.clear();
+    ASSERT_TRUE(Save(dir.str()));
+    EXPECT_TRUE(save.notes.empty());
 }
 
 TEST(AtomicFileWriter, ReplacesContentWithAFreshlyCreatedFile) {

@@ -39,32 +39,43 @@ inline const Key kKeys[] = {
 
 struct Line {
     std::string text;
-    std::string end;  // "\r\n", "\n" or "" (last line without LF)
+    std::string end;  // "\r\n", "\n", "\r" or "" (last line without an end)
 };
 
-inline std::vector<Line> SplitLines(std::string_view bytes) {
+// A file: an optional UTF-8 byte-order mark, then lines.
+struct File {
+    std::string mark;
     std::vector<Line> lines;
-    std::string current;
-    for (char c : bytes) {
-        if (c != '\n') {
-            current += c;
+};
+
+// Any of CR LF, LF and a lone CR ends a line, one byte at a time.
+inline File SplitLines(std::string_view bytes) {
+    File file;
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        file.mark = bytes.substr(0, 3);
+        bytes.remove_prefix(3);
+    }
+    Line current;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\n') {
+            current.end = "\n";
+        } else if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            current.end = "\r\n";
+            ++i;
+        } else if (c == '\r') {
+            current.end = "\r";
+        } else {
+            current.text += c;
             continue;
         }
-        Line line;
-        if (!current.empty() && current.back() == '\r') {
-            current.pop_back();
-            line.end = "\r\n";
-        } else {
-            line.end = "\n";
-        }
-        line.text = current;
-        lines.push_back(line);
-        current.clear();
+        file.lines.push_back(current);
+        current = Line();
     }
-    if (!current.empty()) {
-        lines.push_back({current, ""});
+    if (!current.text.empty()) {
+        file.lines.push_back(current);
     }
-    return lines;
+    return file;
 }
 
 inline const Key* FindKey(const std::string& text) {
@@ -77,19 +88,35 @@ inline const Key* FindKey(const std::string& text) {
 }
 
 // The value after the key: blanks or tabs, an optional quote, then strtol.
-inline std::optional<std::string> Value(const std::string& text, const Key& key) {
-    std::size_t i = key.text.size();
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+// `rest` gets the bytes after the value: after the quote that closes it when
+// it is quoted, else after its last digit; all after the key without a value.
+inline std::optional<std::string> Value(const std::string& text, const Key& key,
+                                        std::string* rest = nullptr) {
+    const std::size_t afterKey = key.text.size();
+    std::size_t i = text.find_first_not_of(" \t", afterKey);
+    if (i == std::string::npos) {
+        i = text.size();
+    }
+    std::size_t restAt = afterKey;
+    const bool quoted = i < text.size() && text[i] == '"';
+    if (quoted) {
         ++i;
     }
-    if (i < text.size() && text[i] == '"') {
-        ++i;
-    }
-    const std::string rest = text.substr(i);  // strtol stops at an embedded NUL, as digits do
+    const std::string number = text.substr(i);  // strtol stops at an embedded NUL, as digits do
     char* end = nullptr;
     errno = 0;
-    long value = std::strtol(rest.c_str(), &end, 10);
-    if (end == rest.c_str()) {
+    long value = std::strtol(number.c_str(), &end, 10);
+    const bool found = end != number.c_str();
+    if (found) {
+        restAt = i + static_cast<std::size_t>(end - number.c_str());
+    }
+    if (quoted && text.find('"', i) != std::string::npos) {
+        restAt = text.find('"', i) + 1;
+    }
+    if (rest != nullptr) {
+        *rest = text.substr(restAt);
+    }
+    if (!found) {
         return std::nullopt;
     }
     if (value > INT_MAX) {
@@ -110,7 +137,7 @@ inline bool IsVoiceId(const std::string& s) {
 
 // The slots after reading `bytes` into `slots`.
 inline CTauntSlots Read(std::string_view bytes, CTauntSlots slots) {
-    for (const Line& line : SplitLines(bytes)) {
+    for (const Line& line : SplitLines(bytes).lines) {
         if (const Key* key = FindKey(line.text)) {
             if (auto value = Value(line.text, *key)) {
                 slots.*(key->member) = *value;
@@ -127,14 +154,17 @@ struct Rewrite {
 
 // The file after saving `slots` (all empty or voice IDs) into it.
 inline Rewrite Save(std::string_view bytes, const CTauntSlots& slots) {
+    const File file = SplitLines(bytes);
     Rewrite out;
-    for (const Line& line : SplitLines(bytes)) {
+    out.bytes = file.mark;
+    for (const Line& line : file.lines) {
         const Key* key = FindKey(line.text);
         std::string text = line.text;
         if (key != nullptr) {
             const std::string& wanted = slots.*(key->member);
-            if (!wanted.empty() && Value(line.text, *key) != wanted) {
-                text = std::string(key->text) + " \"" + wanted + "\"";
+            std::string rest;
+            if (!wanted.empty() && Value(line.text, *key, &rest) != wanted) {
+                text = std::string(key->text) + " \"" + wanted + "\"" + rest;
                 ++out.changedLines;
             }
         }
@@ -145,7 +175,7 @@ inline Rewrite Save(std::string_view bytes, const CTauntSlots& slots) {
 
 // True when some line of `bytes` is a taunt line of `member`.
 inline bool HasLine(std::string_view bytes, std::string CTauntSlots::*member) {
-    for (const Line& line : SplitLines(bytes)) {
+    for (const Line& line : SplitLines(bytes).lines) {
         const Key* key = FindKey(line.text);
         if (key != nullptr && key->member == member) {
             return true;

@@ -72,7 +72,7 @@ public:
                 const bool quoted = Chance(60);
                 return key + Separator() + (quoted ? "\"" : "") + Number() +
                        (quoted && Chance(80) ? "\"" : "") + (Chance(30) ? "  " : "") +
-                       (Chance(20) ? RandomBytes(8) : "");
+                       (Chance(20) ? RandomBytes(8) : "") + (Chance(20) ? " // \"mine\"" : "");
             }
             case 3:
                 return Chance(50) ? key : key + " \"\"";
@@ -118,13 +118,21 @@ public:
         }
     }
 
+    std::string LineEnd() {
+        static const char* const kEnds[] = {"\r\n", "\n", "\r"};
+        return kEnds[Between(0, 2)];
+    }
+
     std::string File() {
-        std::string bytes;
+        std::string bytes = Chance(10) ? "\xEF\xBB\xBF" : "";
         const int lines = Between(0, 25);
+        // Most files keep to one kind of line end; some mix them.
+        const std::string end = LineEnd();
+        const bool mixed = Chance(30);
         for (int i = 0; i < lines; ++i) {
             bytes += Line();
             if (i + 1 < lines || Chance(70)) {
-                bytes += Chance(60) ? "\r\n" : "\n";
+                bytes += mixed ? LineEnd() : end;
             }
         }
         return bytes;
@@ -161,7 +169,7 @@ private:
 
 void CheckSave(const std::string& file, const CTauntSlots& slots) {
     const oracle::Rewrite expected = oracle::Save(file, slots);
-    const TauntRewrite actual = RewriteTauntBytes(file, slots);
+    const CTauntRewrite actual = RewriteTauntBytes(file, slots);
     ASSERT_FALSE(actual.badSlot);
     ASSERT_EQ(actual.bytes, expected.bytes);
     ASSERT_EQ(actual.changedLines, expected.changedLines);
@@ -182,7 +190,7 @@ void CheckSave(const std::string& file, const CTauntSlots& slots) {
         }
     }
     // A second save has nothing left to do.
-    const TauntRewrite again = RewriteTauntBytes(actual.bytes, slots);
+    const CTauntRewrite again = RewriteTauntBytes(actual.bytes, slots);
     ASSERT_EQ(again.changedLines, 0u);
     ASSERT_EQ(again.bytes, actual.bytes);
 }
@@ -212,16 +220,15 @@ TEST(TauntProperty, FilesOnDiskMatchTheModel) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << file;
         CTauntSlots slots = generate.Slots(file);
         CTauntConfig config;
-        config.m_pDlg = &slots;
-        ASSERT_TRUE(config.SaveTaunts(dir.str())) << config.GetLastError();
+        const CTauntSaveResult result = config.SaveTaunts(dir.str(), slots);
+        ASSERT_TRUE(result.saved) << result.error;
         std::ifstream in(path, std::ios::binary);
         const std::string saved(std::istreambuf_iterator<char>(in), {});
         ASSERT_EQ(saved, oracle::Save(file, slots).bytes);
 
-        CTauntSlots back;
-        config.m_pDlg = &back;
-        ASSERT_TRUE(config.LoadTaunts(dir.str()));
-        ASSERT_TRUE(oracle::SameSlots(back, oracle::Read(saved, {})));
+        const CTauntLoadResult back = config.LoadTaunts(dir.str());
+        ASSERT_TRUE(back.taunts);
+        ASSERT_TRUE(oracle::SameSlots(*back.taunts, oracle::Read(saved, {})));
     }
 }
 

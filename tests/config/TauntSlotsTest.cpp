@@ -15,51 +15,31 @@ TEST(TauntSlots, TableRowsInStorageOrder) {
         const char* key;
         int matchLength;
         const char* member;
-        int editId;
-        int buttonId;
-        const char* group;
-        int row;
-        const char* caption;
     };
     const Row rows[] = {
-        {"DM0", "\"TauntDM0\"", 10, "m_strTauntDM0", 1001, 1012, "Death Match Taunts", 1,
-         "Taunt 1"},
-        {"DM1", "\"TauntDM1\"", 10, "m_strTauntDM1", 1004, 1020, "Death Match Taunts", 2,
-         "Taunt 2"},
-        {"DM2", "\"TauntDM2\"", 10, "m_strTauntDM2", 1005, 1021, "Death Match Taunts", 3,
-         "Taunt 3"},
-        {"DM3", "\"TauntDM3\"", 10, "m_strTauntDM3", 1006, 1022, "Death Match Taunts", 4,
-         "Taunt 4"},
-        {"HARM0", "\"TauntHARM0\"", 12, "m_strTauntHARM0", 1007, 1023, "Harm Taunts", 1, "Taunt 1"},
-        {"HARM1", "\"TauntHARM1\"", 12, "m_strTauntHARM1", 1008, 1024, "Harm Taunts", 2, "Taunt 2"},
-        {"HARM2", "\"TauntHARM2\"", 12, "m_strTauntHARM2", 1009, 1025, "Harm Taunts", 3, "Taunt 3"},
-        {"HARM3", "\"TauntHARM3\"", 12, "m_strTauntHARM3", 1010, 1026, "Harm Taunts", 4, "Taunt 4"},
-        {"Unity0", "\"TauntUnity0\"", 13, "m_strTauntUnity0", 1015, 1027, "Unity Taunts", 1,
-         "Taunt 1"},
-        {"Unity1", "\"TauntUnity1\"", 13, "m_strTauntUnity1", 1016, 1028, "Unity Taunts", 2,
-         "Taunt 2"},
-        {"Unity2", "\"TauntUnity2\"", 13, "m_strTauntUnity2", 1017, 1029, "Unity Taunts", 3,
-         "Taunt 3"},
-        {"Unity3", "\"TauntUnity3\"", 13, "m_strTauntUnity3", 1018, 1030, "Unity Taunts", 4,
-         "Taunt 4"},
+        {"DM0", "\"TauntDM0\"", 10, "m_strTauntDM0"},
+        {"DM1", "\"TauntDM1\"", 10, "m_strTauntDM1"},
+        {"DM2", "\"TauntDM2\"", 10, "m_strTauntDM2"},
+        {"DM3", "\"TauntDM3\"", 10, "m_strTauntDM3"},
+        {"HARM0", "\"TauntHARM0\"", 12, "m_strTauntHARM0"},
+        {"HARM1", "\"TauntHARM1\"", 12, "m_strTauntHARM1"},
+        {"HARM2", "\"TauntHARM2\"", 12, "m_strTauntHARM2"},
+        {"HARM3", "\"TauntHARM3\"", 12, "m_strTauntHARM3"},
+        {"Unity0", "\"TauntUnity0\"", 13, "m_strTauntUnity0"},
+        {"Unity1", "\"TauntUnity1\"", 13, "m_strTauntUnity1"},
+        {"Unity2", "\"TauntUnity2\"", 13, "m_strTauntUnity2"},
+        {"Unity3", "\"TauntUnity3\"", 13, "m_strTauntUnity3"},
     };
     ASSERT_EQ(std::size(rows), kTauntSlotCount);
     for (std::size_t i = 0; i < kTauntSlotCount; ++i) {
         SCOPED_TRACE(rows[i].name);
-        const TauntSlotInfo& info = kTauntSlots[i];
+        const CTauntSlotInfo& info = kTauntSlots[i];
         EXPECT_EQ(info.name, rows[i].name);
         EXPECT_EQ(info.key, rows[i].key);
         EXPECT_EQ(info.matchLength, rows[i].matchLength);
         EXPECT_EQ(static_cast<std::size_t>(info.matchLength), info.key.size());
         EXPECT_EQ(info.memberName, rows[i].member);
-        EXPECT_EQ(info.editId, rows[i].editId);
-        EXPECT_EQ(info.buttonId, rows[i].buttonId);
-        EXPECT_EQ(info.group, rows[i].group);
-        EXPECT_EQ(info.row, rows[i].row);
-        EXPECT_EQ(info.buttonCaption, rows[i].caption);
     }
-    EXPECT_EQ(IDC_EDIT_UNITY3, 1018);
-    EXPECT_EQ(IDC_SET_HARM0, 1023);
 }
 
 TEST(TauntSlots, MembersAndSlotIndexAgreeWithStorageOrder) {

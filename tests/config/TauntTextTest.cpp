@@ -83,9 +83,61 @@ TEST(TauntText, ReadingEdgeCases) {
     // ...unless it has no value.
     EXPECT_EQ(ReadDM0("\"TauntDM0\" \"10000\"\r\n\"TauntDM0\" \"\"\r\n"), "10000");
     EXPECT_EQ(ReadDM0(" \"TauntDM0\" \"13757\"\r\n\"tauntdm0\" \"13757\"\r\n"), "unchanged");
-    // A CR that is not directly before an LF is part of the line.
-    EXPECT_EQ(ReadDM0("\"TauntDM0\" \"1\r2\"\r\n"), "1");
-    EXPECT_EQ(ReadDM0("x\r\"TauntDM0\" \"13757\"\n"), "unchanged");
+    // A byte-order mark counts only at the very start of the file.
+    EXPECT_EQ(ReadDM0("\xEF\xBB\xBF\"TauntDM0\" \"13757\""), "13757");
+    EXPECT_EQ(ReadDM0("\xEF\xBB\xBF\xEF\xBB\xBF\"TauntDM0\" \"13757\""), "unchanged");
+    EXPECT_EQ(ReadDM0("x\n\xEF\xBB\xBF\"TauntDM0\" \"13757\""), "unchanged");
+}
+
+TEST(TauntText, LinesEndAtCrLfLfOrALoneCrAndKeepTheirEnds) {
+    // Slots DM0 and HARM1 go from 10000 and 10001 to 13757 and 13001; nothing
+    // else may change, and no line may swallow the next.
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;
+    };
+    const auto file = [](const char* end, const char* last) {
+        return "\"TauntDM0\" \"%1\"" + std::string(end) + "bind a \"jump\"" + end +
+               "\"TauntHARM1\" \"%2\"" + end + "name x" + last;
+    };
+    const auto with = [](std::string text, const char* v1, const char* v2) {
+        text.replace(text.find("%1"), 2, v1);
+        text.replace(text.find("%2"), 2, v2);
+        return text;
+    };
+    const Case cases[] = {
+        {"CR LF", with(file("\r\n", "\r\n"), "10000", "10001"),
+         with(file("\r\n", "\r\n"), "13757", "13001")},
+        {"LF", with(file("\n", "\n"), "10000", "10001"), with(file("\n", "\n"), "13757", "13001")},
+        {"lone CR, the last line too", with(file("\r", "\r"), "10000", "10001"),
+         with(file("\r", "\r"), "13757", "13001")},
+        {"no end after the last line", with(file("\r", ""), "10000", "10001"),
+         with(file("\r", ""), "13757", "13001")},
+        {"mixed, CR CR LF and LF CR",
+         "\"TauntDM0\" \"10000\"\r\r\nbind a\n\r\"TauntHARM1\" \"10001\"\r",
+         "\"TauntDM0\" \"13757\"\r\r\nbind a\n\r\"TauntHARM1\" \"13001\"\r"},
+        {"CR inside the quotes ends the line", "\"TauntDM0\" \"10000\r\"TauntHARM1\" \"10001\"\r\n",
+         "\"TauntDM0\" \"13757\"\r\"TauntHARM1\" \"13001\"\r\n"},
+        {"byte-order mark before the first key",
+         "\xEF\xBB\xBF" + with(file("\r\n", ""), "10000", "10001"),
+         "\xEF\xBB\xBF" + with(file("\r\n", ""), "13757", "13001")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTauntSlots read;
+        ReadTauntBytes(c.before, read);
+        EXPECT_EQ(read.m_strTauntDM0, "10000");
+        EXPECT_EQ(read.m_strTauntHARM1, "10001");
+
+        CTauntSlots slots;
+        slots.m_strTauntDM0 = "13757";
+        slots.m_strTauntHARM1 = "13001";
+        slots.m_strTauntUnity2 = "13002";  // no line: nothing added
+        const CTauntRewrite rewrite = RewriteTauntBytes(c.before, slots);
+        EXPECT_EQ(rewrite.bytes, c.after);
+        EXPECT_EQ(rewrite.changedLines, 2u);
+    }
 }
 
 TEST(TauntText, LongLinesAreReadWhole) {
@@ -126,11 +178,24 @@ TEST(TauntText, RewriteReplacesOnlyTheTextOfChangedTauntLines) {
         {"LF alone is kept", "\"TauntDM0\" \"10000\"\nb\n", "13757", "\"TauntDM0\" \"13757\"\nb\n"},
         {"last line without line end", "a\n\"TauntDM0\" \"10000\"", "13757",
          "a\n\"TauntDM0\" \"13757\""},
-        {"trailing text on the line goes", "\"TauntDM0\" \"10000\" // mine\r\n", "13757",
-         "\"TauntDM0\" \"13757\"\r\n"},
         {"line without value gets one", "\"TauntDM0\"\r\n", "13757", "\"TauntDM0\" \"13757\"\r\n"},
-        {"long line replaced whole", "\"TauntDM0\" \"1\"" + std::string(150, 'z') + "\r\nb", "2",
-         "\"TauntDM0\" \"2\"\r\nb"},
+        // Whatever follows the value stays: after its closing quote, or after
+        // its last digit when it has none.
+        {"comment after the value", "\"TauntDM0\" \"10000\" // mine\r\n", "13757",
+         "\"TauntDM0\" \"13757\" // mine\r\n"},
+        {"another setting after it", "\"TauntDM0\"\t\"10000\";bind x \"y\"\n", "13757",
+         "\"TauntDM0\" \"13757\";bind x \"y\"\n"},
+        {"value without quotes", "\"TauntDM0\"   10000 ; old\r\n", "13757",
+         "\"TauntDM0\" \"13757\" ; old\r\n"},
+        {"all within the quotes is the value", "\"TauntDM0\" \"12x34\" tail\n", "13757",
+         "\"TauntDM0\" \"13757\" tail\n"},
+        {"empty quotes", "\"TauntDM0\" \"\"42 tail", "13757", "\"TauntDM0\" \"13757\"42 tail"},
+        {"no closing quote", "\"TauntDM0\" \"10000 // c\n", "13757",
+         "\"TauntDM0\" \"13757\" // c\n"},
+        {"no value keeps all after the key", "\"TauntDM0\" // none\r\n", "13757",
+         "\"TauntDM0\" \"13757\" // none\r\n"},
+        {"long line", "\"TauntDM0\" \"1\"" + std::string(150, 'z') + "\r\nb", "2",
+         "\"TauntDM0\" \"2\"" + std::string(150, 'z') + "\r\nb"},
         {"every differing line of a key", "\"TauntDM0\" \"1\"\r\n\"TauntDM0\" \"2\"\r\n", "2",
          "\"TauntDM0\" \"2\"\r\n\"TauntDM0\" \"2\"\r\n"},
         // Same value, other spelling: left exactly as it is.
@@ -143,12 +208,14 @@ TEST(TauntText, RewriteReplacesOnlyTheTextOfChangedTauntLines) {
         {"empty file", "", "13757", ""},
         {"look-alikes untouched", " \"TauntDM0\" \"1\"\r\n\"tauntdm0\" \"1\"\r\n", "2",
          " \"TauntDM0\" \"1\"\r\n\"tauntdm0\" \"1\"\r\n"},
+        {"mark inside the file is no mark", "x\n\xEF\xBB\xBF\"TauntDM0\" \"1\"", "2",
+         "x\n\xEF\xBB\xBF\"TauntDM0\" \"1\""},
     };
     for (const RewriteCase& c : cases) {
         SCOPED_TRACE(c.what);
         CTauntSlots slots;
         slots.m_strTauntDM0 = c.dm0;
-        const TauntRewrite rewrite = RewriteTauntBytes(c.before, slots);
+        const CTauntRewrite rewrite = RewriteTauntBytes(c.before, slots);
         ASSERT_FALSE(rewrite.badSlot);
         EXPECT_EQ(rewrite.bytes, c.after);
         EXPECT_EQ(rewrite.changedLines == 0, c.before == c.after);
@@ -163,12 +230,12 @@ TEST(TauntText, WellFormedFileKeepsItsLengthAndSavesTwiceTheSame) {
         slots.Slot(i) = std::to_string(13000 + i);
     }
     before += "bind q quit\r\n";
-    const TauntRewrite first = RewriteTauntBytes(before, slots);
+    const CTauntRewrite first = RewriteTauntBytes(before, slots);
     EXPECT_EQ(first.changedLines, kTauntSlotCount);
     EXPECT_EQ(first.bytes.size(), before.size());
     EXPECT_NE(first.bytes.find("\r\n\"TauntHARM2\" \"13006\"\r\n"), std::string::npos);
 
-    const TauntRewrite second = RewriteTauntBytes(first.bytes, slots);
+    const CTauntRewrite second = RewriteTauntBytes(first.bytes, slots);
     EXPECT_EQ(second.changedLines, 0u);
     EXPECT_EQ(second.bytes, first.bytes);
 
@@ -183,7 +250,7 @@ TEST(TauntText, SlotThatHoldsNoVoiceIdStopsTheRewrite) {
     CTauntSlots slots;
     slots.m_strTauntDM0 = "13757";
     slots.m_strTauntUnity1 = "1\r\n\"TauntDM1\" \"2";  // would forge a line
-    const TauntRewrite rewrite = RewriteTauntBytes("\"TauntUnity1\" \"1\"\r\n", slots);
+    const CTauntRewrite rewrite = RewriteTauntBytes("\"TauntUnity1\" \"1\"\r\n", slots);
     ASSERT_TRUE(rewrite.badSlot.has_value());
     EXPECT_EQ(kTauntSlots[*rewrite.badSlot].name, "Unity1");
 }

@@ -1,16 +1,24 @@
 // Loading an archive: the header check, the walk of the listings, and what
 // happens to the catalogue when a load fails.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "RezHarness.h"
+#include "fixtures/RezWriter.h"
 #include "rez/ListingReader.h"
 #include "rez/RezFormat.h"
-#include "rez/RezWriter.h"
 
 namespace jibeloom {
 namespace {
@@ -52,15 +60,15 @@ TEST(RezHeader, SignaturesAreCheckedByteForByte) {
         h.WriteAndLoad(c.bytes);
         if (c.accepted) {
             EXPECT_TRUE(h.messages.empty());
-            ASSERT_EQ(h.catalog.m_aDirs.size(), 1u);
-            EXPECT_EQ(h.catalog.m_aDirs[0].m_nID, 0);
-            EXPECT_EQ(h.catalog.m_aDirs[0].m_nParent, -1);
-            EXPECT_EQ(h.catalog.m_aDirs[0].m_strName, "Vantelle2");
+            ASSERT_TRUE(h.catalog.Root());
+            EXPECT_EQ(h.catalog.Root()->m_nID, 0);
+            EXPECT_EQ(h.catalog.Root()->m_nParent, -1);
+            EXPECT_EQ(h.catalog.Root()->m_strName, "Vantelle2");
             EXPECT_EQ(h.Files(), (Files{"10001.WAV", "10002.WAV"}));
         } else {
             EXPECT_EQ(h.messages, std::vector<std::string>{kNotRez});
-            EXPECT_TRUE(h.catalog.m_aDirs.empty());
-            EXPECT_EQ(h.catalog.FindEntry("10001.wav"), -1);
+            EXPECT_FALSE(h.catalog.Root());
+            EXPECT_EQ(h.Find("10001.wav"), -1);
         }
     }
 }
@@ -70,7 +78,7 @@ TEST(RezHeader, SignatureWithoutTheRestOfTheHeaderIsDamaged) {
     RezHarness h;
     h.WriteAndLoad({full.begin(), full.begin() + 100});
     EXPECT_EQ(h.messages, std::vector<std::string>{kDamaged});
-    EXPECT_EQ(h.catalog.m_aDirs.size(), 1u);
+    EXPECT_TRUE(h.catalog.Root());
     EXPECT_TRUE(h.Files().empty());
 }
 
@@ -82,19 +90,25 @@ TEST(RezHeader, EmptyArchiveOfHeaderOnlyLoadsQuietly) {
     RezHarness h;
     h.WriteAndLoad(bytes);
     EXPECT_TRUE(h.messages.empty());
-    EXPECT_EQ(h.catalog.m_aDirs.size(), 1u);
+    EXPECT_TRUE(h.catalog.Root());
 }
 
 TEST(RezLoad, FindsTheArchiveInAnyLetterCaseAndJoinsPaths) {
     RezHarness h;
     h.Write(TwoVoices(), "VANTELLE2.REZ");
-    h.catalog.LoadArchive(h.dir.str());  // no separator at the end
+    h.Load(h.dir.str());  // no separator at the end
     EXPECT_TRUE(h.messages.empty());
-    EXPECT_EQ(h.catalog.m_strRezPath, h.Path("VANTELLE2.REZ"));
-    EXPECT_EQ(h.catalog.m_aDirs.at(0).m_strName, "VANTELLE2");
+#ifdef _WIN32
+    // File names there ignore letter case themselves: the name asked for opens the file.
+    EXPECT_EQ(h.catalog.ArchivePath(), h.Path("Vantelle2.rez"));
+    EXPECT_EQ(h.catalog.Root().value().m_strName, "Vantelle2");
+#else
+    EXPECT_EQ(h.catalog.ArchivePath(), h.Path("VANTELLE2.REZ"));
+    EXPECT_EQ(h.catalog.Root().value().m_strName, "VANTELLE2");
+#endif
     EXPECT_EQ(h.Files().size(), 2u);
 
-    h.catalog.LoadArchive(h.dir.str() + "/");
+    h.Load(h.dir.str() + "/");
     EXPECT_TRUE(h.messages.empty());
     EXPECT_EQ(h.Files().size(), 2u);  // reloading replaces, never doubles
 }
@@ -103,23 +117,117 @@ TEST(RezLoad, FailedOpenKeepsTheCatalogueButTakesTheNewPath) {
     RezHarness h;
     h.WriteAndLoad(TwoVoices());
     const test::TempDir elsewhere;
-    h.catalog.LoadArchive(elsewhere.str());
-    const std::string missing = elsewhere.str() + "/Vantelle2.rez";
+    h.Load(elsewhere.str());
+    const std::string missing = elsewhere.str("Vantelle2.rez");
     EXPECT_EQ(h.messages, std::vector<std::string>{"Error opening: " + missing});
-    EXPECT_EQ(h.catalog.m_strRezPath, missing);
-    EXPECT_EQ(h.catalog.FindEntry("10002.wav"), 1);
+    EXPECT_EQ(h.catalog.ArchivePath(), missing);
+    EXPECT_EQ(h.Find("10002.wav"), 1);
 
     // A folder of that name is no archive either.
     std::filesystem::create_directory(missing);
-    h.catalog.LoadArchive(elsewhere.str());
+    h.Load(elsewhere.str());
     EXPECT_EQ(h.messages.size(), 2u);
-    EXPECT_EQ(h.catalog.FindEntry("10002.wav"), 1);
+    EXPECT_EQ(h.Find("10002.wav"), 1);
 
     // A rejected header empties it.
     h.Write({'n', 'o', 'p', 'e'});
     h.Load();
-    EXPECT_TRUE(h.catalog.m_aDirs.empty());
-    EXPECT_EQ(h.catalog.FindEntry("10002.wav"), -1);
+    EXPECT_FALSE(h.catalog.Root());
+    EXPECT_EQ(h.Find("10002.wav"), -1);
+}
+
+// The report says what the load found; its messages are those shown above.
+TEST(RezLoad, ReportGivesTheOutcomeAndWhatWasFound) {
+    using Outcome = RezLoadReport::Outcome;
+    RezWriter w;
+    w.AddResource(w.Root(), "Text", "DLL", test::Bytes(4, 1));
+    const auto voice = w.AddDirectory(w.Root(), "Voice");
+    w.AddResource(voice, "10001", "WAV", test::Bytes(10, 1));
+    w.AddResource(voice, "10002", "WAV", test::Bytes(20, 2));
+    RezWriter::Layout layout;
+    const auto good = w.Build(&layout);
+    auto damaged = good;
+    test::PatchLE32(damaged, layout.resources[2].entryPos, 7);  // the last entry's type word
+
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool write;
+        Outcome outcome;
+        std::size_t voices, modules;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"whole", good, true, Outcome::Loaded, 2, 1, {}},
+        {"damaged", damaged, true, Outcome::Damaged, 1, 1, {kDamaged}},
+        {"not an archive", {'n', 'o'}, true, Outcome::NotAnArchive, 0, 0, {kNotRez}},
+        {"missing", {}, false, Outcome::CannotOpen, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RezHarness h;
+        if (c.write) {
+            h.Write(c.bytes);
+        }
+        const RezLoadReport report = h.catalog.LoadArchive(h.dir.str());
+        EXPECT_EQ(report.outcome, c.outcome);
+        EXPECT_EQ(report.archivePath, h.Path());
+        EXPECT_EQ(report.voices, c.voices);
+        EXPECT_EQ(report.modules, c.modules);
+        EXPECT_EQ(report.voices, h.catalog.VoiceCount());
+        if (c.write) {
+            EXPECT_EQ(report.messages, c.messages);
+        } else {
+            EXPECT_EQ(report.messages, std::vector<std::string>{"Error opening: " + h.Path()});
+        }
+    }
+}
+
+// Whatever stands in the archive's place that is not a regular file is refused
+// without being opened for reading: a FIFO would block the open, a device
+// would be read for ever.
+TEST(RezLoad, NoRegularFileIsRefusedWithoutWaiting) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path, const std::string& fifo)> make;
+    } cases[] = {
+#ifndef _WIN32  // Windows has neither FIFOs in folders nor device files
+        {"FIFO", [](const std::string& path, const std::string&) { mkfifo(path.c_str(), 0600); }},
+        {"link to a FIFO",
+         [](const std::string& path, const std::string& fifo) {
+             mkfifo(fifo.c_str(), 0600);
+             fs::create_symlink(fifo, path);
+         }},
+        {"link to an endless device",
+         [](const std::string& path, const std::string&) {
+             fs::create_symlink("/dev/zero", path);
+         }},
+#endif
+        {"folder", [](const std::string& path, const std::string&) { fs::create_directory(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RezHarness h;
+        h.WriteAndLoad(TwoVoices());
+        const test::TempDir elsewhere;
+        const std::string path = elsewhere.str("Vantelle2.rez");
+        const std::string fifo = elsewhere.str("pipe");
+        c.make(path, fifo);
+        auto load = std::async(std::launch::async, [&] { h.Load(elsewhere.str()); });
+        if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the load waits on the " << c.what;
+#ifndef _WIN32
+            // A writer lets the blocked open return, so the test can end.
+            const int writer = ::open(fs::exists(fifo) ? fifo.c_str() : path.c_str(), O_RDWR);
+            load.wait();
+            ::close(writer);
+#endif
+            continue;
+        }
+        EXPECT_EQ(h.messages,
+                  std::vector<std::string>{"Error opening: " + path + " (not a regular file)"});
+        EXPECT_EQ(h.Find("10002.wav"), 1);  // the previous catalogue stays
+    }
 }
 
 TEST(RezWalk, EntriesKeepPositionSizeAndStoredValues) {
@@ -131,16 +239,16 @@ TEST(RezWalk, EntriesKeepPositionSizeAndStoredValues) {
     RezWriter::Layout layout;
     RezHarness h;
     h.WriteAndLoad(w.Build(&layout));
-    const auto& entries = h.catalog.m_aDirs.at(0).m_aEntries;
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(h.catalog.VoiceCount(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(entries[i].m_nPos, layout.resources[i].dataPos);
-        EXPECT_EQ(entries[i].m_nTime, 1234u);
-        EXPECT_EQ(entries[i].m_nID, i);
-        EXPECT_EQ(entries[i].m_strType, "WAV");
+        const RezVoice v = h.catalog.VoiceAt(i);
+        EXPECT_EQ(v.position, layout.resources[i].dataPos);
+        EXPECT_EQ(v.time, 1234u);
+        EXPECT_EQ(v.id, i);
+        EXPECT_EQ(v.type, "WAV");
     }
-    EXPECT_EQ(entries[0].m_nSize, 10u);
-    EXPECT_EQ(entries[1].m_nSize, 20u);
+    EXPECT_EQ(h.catalog.VoiceAt(0).size, 10u);
+    EXPECT_EQ(h.catalog.VoiceAt(1).size, 20u);
 }
 
 // Which resources count as voices: those whose own directory is "Voice".
@@ -266,6 +374,54 @@ TEST(RezWalk, ListingsLongerThanOneReadBufferAreReadWhole) {
     EXPECT_TRUE(h.messages.empty());
     ASSERT_EQ(h.Files().size(), 4000u);
     EXPECT_EQ(h.Files().back(), "13999.WAV");
+}
+
+// Large catalogues grow through many runs of entries and keep their names
+// in memory of their own; a small one in a large file gives that memory back.
+TEST(RezWalk, EveryVoiceKeepsItsNameAndValuesWhateverTheCatalogueSize) {
+    struct Case {
+        const char* what;
+        int directories, voices;
+        std::size_t padding;  // data of a resource that is no voice
+    } cases[] = {
+        {"70,000 voices in seven listings", 7, 10000, 0},
+        {"a few voices in a large file", 1, 5, 8u << 20},
+    };
+    const char* const types[] = {"", "W", "AV", "WAV", "TEXT"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RezWriter w;
+        w.AddResource(w.AddDirectory(w.Root(), "Music"), "pad", "RAW",
+                      std::vector<std::uint8_t>(c.padding, 1));
+        Files expected;
+        for (int d = 0; d < c.directories; ++d) {
+            const auto voice = w.AddDirectory(w.Root(), "Voice");
+            for (int i = 0; i < c.voices; ++i) {
+                const int n = d * c.voices + i;
+                // Names of 1 to 20 characters, and every length of type.
+                const std::string name =
+                    std::to_string(n) +
+                    std::string(static_cast<std::size_t>(n % 15), static_cast<char>('a' + n % 26));
+                const std::string type = types[n % 5];
+                w.AddResource(voice, name, type, test::Bytes(n % 3, 1));
+                expected.push_back(type.empty() ? name : name + "." + type);
+            }
+        }
+        RezWriter::Layout layout;
+        RezHarness h;
+        h.WriteAndLoad(w.Build(&layout));
+        EXPECT_TRUE(h.messages.empty());
+        ASSERT_EQ(h.Files(), expected);
+        for (std::size_t i = 0; i < expected.size(); i += expected.size() / 97 + 1) {
+            const RezVoice v = h.catalog.VoiceAt(i);
+            EXPECT_EQ(v.position, layout.resources[i + 1].dataPos);
+            EXPECT_EQ(v.size, i % 3);
+            EXPECT_EQ(v.id, i + 1);
+            EXPECT_EQ(v.type, types[i % 5]);
+            EXPECT_EQ(h.Find(expected[i]), static_cast<int>(i));
+        }
+        EXPECT_EQ(h.Find(expected.back()), static_cast<int>(expected.size() - 1));
+    }
 }
 
 }  // namespace

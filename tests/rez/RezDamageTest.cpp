@@ -11,7 +11,7 @@
 
 #include "RezHarness.h"
 #include "rez/RezFormat.h"
-#include "rez/RezWriter.h"
+#include "fixtures/RezWriter.h"
 
 namespace jibeloom {
 namespace {
@@ -53,13 +53,14 @@ struct Fixture {
 
 const Files kAllVoices = {"10001.WAV", "10002.WAV", "10003.WAV"};
 
-TEST(RezDamage, DamageEndsTheListingAndIsReportedOnce) {
+TEST(RezDamage, DamageEndsTheListingOrSkipsTheVoiceAndIsReportedOnce) {
     struct Case {
         const char* what;
         std::function<void(Fixture&)> damage;
         Files expected;
+        bool reported = true;  // no voice is missing otherwise
     } cases[] = {
-        {"undamaged", [](Fixture&) {}, kAllVoices},
+        {"undamaged", [](Fixture&) {}, kAllVoices, false},
         {"type word neither 0 nor 1",
          [](Fixture& f) { PatchLE32(f.bytes, f.Entry(3), 2); },
          {"10001.WAV"}},
@@ -69,15 +70,25 @@ TEST(RezDamage, DamageEndsTheListingAndIsReportedOnce) {
          [](Fixture& f) { f.PointDirectoryAt(f.inner, f.voice); }, kAllVoices},
         {"subdirectory sharing another's listing",
          [](Fixture& f) { f.PointDirectoryAt(f.inner, f.sound); }, kAllVoices},
+        // Damage of that voice alone: its entry is whole, the next ones are read.
         {"resource data starting past the end",
          [](Fixture& f) { PatchLE32(f.bytes, f.Entry(3) + 4, f.layout.fileSize + 1); },
-         {"10001.WAV"}},
+         {"10001.WAV", "10003.WAV"}},
         {"resource data reaching past the end",
          [](Fixture& f) {
              PatchLE32(f.bytes, f.Entry(3) + 8,
                        f.layout.fileSize - f.layout.resources[3].dataPos + 1);
          },
-         {"10001.WAV"}},
+         {"10001.WAV", "10003.WAV"}},
+        {"first and last voices' data past the end",
+         [](Fixture& f) {
+             PatchLE32(f.bytes, f.Entry(2) + 4, 0xffffffff);
+             PatchLE32(f.bytes, f.Entry(4) + 8, 0x7fffffff);
+         },
+         {"10002.WAV"}},
+        {"data past the end outside the voices",
+         [](Fixture& f) { PatchLE32(f.bytes, f.Entry(0) + 4, f.layout.fileSize + 1); }, kAllVoices,
+         false},
         {"listing larger than the file",
          [](Fixture& f) { PatchLE32(f.bytes, f.DirEntry(f.voice) + 8, 0x7fffffff); },
          {}},
@@ -120,10 +131,10 @@ TEST(RezDamage, DamageEndsTheListingAndIsReportedOnce) {
         RezHarness h;
         h.WriteAndLoad(f.bytes);
         EXPECT_EQ(h.Files(), c.expected);
-        if (&c == &cases[0]) {
-            EXPECT_TRUE(h.messages.empty());
-        } else {
+        if (c.reported) {
             EXPECT_EQ(h.messages, std::vector<std::string>{kDamaged});
+        } else {
+            EXPECT_TRUE(h.messages.empty());
         }
     }
 }

@@ -2,17 +2,19 @@
 // those files again.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
+#ifndef _WIN32
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "RezHarness.h"
-#include "rez/RezWriter.h"
+#include "fixtures/RezWriter.h"
 #include "support/ScopedEnv.h"
 
 namespace jibeloom {
@@ -21,6 +23,13 @@ namespace {
 namespace fs = std::filesystem;
 using test::kDamaged;
 using test::RezHarness;
+
+// Where the platform looks for the user's temporary folder first.
+#ifdef _WIN32
+constexpr const char* kTempVariable = "TMP";
+#else
+constexpr const char* kTempVariable = "TMPDIR";
+#endif
 
 // Every test gets a temporary folder of its own in place of the user's.
 class RezExtract : public ::testing::Test {
@@ -37,32 +46,58 @@ protected:
         ASSERT_TRUE(h.messages.empty());
     }
 
-    const CRezEntry& Entry(int index) const { return h.catalog.m_aDirs.at(0).m_aEntries.at(index); }
+    RezVoice Entry(int index) const { return h.catalog.VoiceAt(static_cast<std::size_t>(index)); }
+    // The voice at `index` copied under `name`; its path, empty on failure.
     std::string Extract(const std::string& name, int index) {
-        return h.catalog.ExtractEntry(name, Entry(index).m_nPos, Entry(index).m_nSize);
+        return h.Keep(h.catalog.ExtractRange(name, Entry(index).position, Entry(index).size)).path;
     }
     std::vector<std::uint8_t> Stored(int index) const {
         const auto all = test::ReadAll(h.Path());
-        return {all.begin() + Entry(index).m_nPos,
-                all.begin() + Entry(index).m_nPos + Entry(index).m_nSize};
+        return {all.begin() + Entry(index).position,
+                all.begin() + Entry(index).position + Entry(index).size};
     }
 
     test::TempDir m_userTmp;
     RezWriter::Layout m_layout;
     RezHarness h;  // its game folder stays outside the user's temporary folder
-    test::ScopedEnv m_tmpEnv{"TMPDIR", m_userTmp.str().c_str()};
+    test::ScopedEnv m_tmpEnv{kTempVariable, m_userTmp.str().c_str()};
 };
 
-TEST_F(RezExtract, FindEntryIgnoresCaseAndTheFirstOfTwoWins) {
-    EXPECT_EQ(h.catalog.FindEntry("10002.wav"), 1);
-    EXPECT_EQ(h.catalog.FindEntry("10001.Wav"), 0);  // not the second "10001.WAV", index 3
-    EXPECT_EQ(h.catalog.FindEntry("10004.wav"), -1);
-    EXPECT_EQ(h.catalog.FindEntry(""), -1);
-    EXPECT_EQ(CRezCatalog().FindEntry("10001.wav"), -1);  // nothing loaded
+TEST_F(RezExtract, FindVoiceIgnoresCaseAndTheFirstOfTwoWins) {
+    EXPECT_EQ(h.Find("10002.wav"), 1);
+    EXPECT_EQ(h.Find("10001.Wav"), 0);  // not the second "10001.WAV", index 3
+    EXPECT_EQ(h.Find("10004.wav"), -1);
+    EXPECT_EQ(h.Find(""), -1);
+    EXPECT_FALSE(CRezCatalog().FindVoice("10001.wav"));  // nothing loaded
 
-    // Entries added by hand are found too.
-    h.catalog.m_aDirs[0].m_aEntries.push_back(CRezEntry{0, 0, 0, 0, "extra.WAV", "WAV"});
-    EXPECT_EQ(h.catalog.FindEntry("EXTRA.wav"), 4);
+    // Voices of a reload are found too, the lookup having run before it.
+    RezWriter w;
+    const auto voice = w.AddDirectory(w.Root(), "Voice");
+    for (const char* name : {"10001", "10002", "10003", "10001"}) {
+        w.AddResource(voice, name, "WAV", test::Bytes(3, 1));
+    }
+    w.AddResource(voice, "extra", "WAV", {});
+    h.WriteAndLoad(w.Build());
+    EXPECT_EQ(h.Find("EXTRA.wav"), 4);
+}
+
+// Finding and copying in one step: the voice under the caller's name, or why not.
+TEST_F(RezExtract, ExtractVoiceCopiesTheFirstOfTheNameOrSaysItIsNotThere) {
+    const RezExtraction found = h.catalog.ExtractVoice("10001.Wav");
+    ASSERT_TRUE(found) << found.message;
+    EXPECT_EQ(fs::path(found.path).filename(), "10001.Wav");
+    EXPECT_EQ(test::ReadAll(found.path), Stored(0));
+    EXPECT_EQ(h.catalog.TempFiles(), std::vector<std::string>{found.path});
+
+    for (const std::string& name : {std::string("10004.wav"), std::string()}) {
+        const RezExtraction missing = h.catalog.ExtractVoice(name);
+        EXPECT_FALSE(missing);
+        EXPECT_EQ(missing.failure, RezExtraction::Failure::NotFound);
+        EXPECT_EQ(missing.message, CRezCatalog::kVoiceNotFoundMessage);
+        EXPECT_TRUE(missing.path.empty());
+    }
+    EXPECT_EQ(CRezCatalog().ExtractVoice("10001.wav").failure, RezExtraction::Failure::NotFound);
+    EXPECT_EQ(h.catalog.TempFiles().size(), 1u);
 }
 
 TEST_F(RezExtract, CopiesTheBytesIntoAPrivateFolder) {
@@ -73,25 +108,28 @@ TEST_F(RezExtract, CopiesTheBytesIntoAPrivateFolder) {
         EXPECT_TRUE(h.messages.empty());
         EXPECT_EQ(fs::path(path).filename(), name);  // the caller's letter case
         EXPECT_EQ(test::ReadAll(path), Stored(index));
-        EXPECT_EQ(h.catalog.m_aTempFiles.back(), path);
+        EXPECT_EQ(h.catalog.TempFiles().back(), path);
     }
     const fs::path folder = h.catalog.TempFolder();
     EXPECT_EQ(folder.parent_path(), m_userTmp.path());
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder)));
+#ifndef _WIN32  // there the folder has the profile's access rights
     struct stat st {};
     ASSERT_EQ(lstat(folder.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+#endif
 }
 
 TEST_F(RezExtract, RepeatsRewriteAndDeleteTempFilesRemovesEverything) {
     const std::string first = Extract("10001.wav", 0);
     ASSERT_EQ(Extract("10001.wav", 3), first);  // same name, other bytes: rewritten
     EXPECT_EQ(test::ReadAll(first), Stored(3));
-    EXPECT_EQ(h.catalog.m_aTempFiles, (std::vector<std::string>{first, first}));
+    EXPECT_EQ(h.catalog.TempFiles(), (std::vector<std::string>{first, first}));
 
     h.catalog.DeleteTempFiles();
     EXPECT_FALSE(fs::exists(first));
-    EXPECT_TRUE(h.catalog.m_aTempFiles.empty());
+    EXPECT_TRUE(h.catalog.TempFiles().empty());
     h.catalog.DeleteTempFiles();
     EXPECT_TRUE(h.messages.empty());
 }
@@ -99,9 +137,9 @@ TEST_F(RezExtract, RepeatsRewriteAndDeleteTempFilesRemovesEverything) {
 TEST_F(RezExtract, DestructionRemovesThePrivateFolder) {
     std::string folder;
     {
-        CRezCatalog other;
+        test::ExposedCatalog other;
         other.LoadArchive(h.dir.str());
-        const std::string path = other.ExtractEntry("x.wav", Entry(0).m_nPos, Entry(0).m_nSize);
+        const std::string path = other.ExtractRange("x.wav", Entry(0).position, Entry(0).size).path;
         folder = other.TempFolder();
         ASSERT_TRUE(fs::exists(path));
     }
@@ -116,8 +154,10 @@ TEST_F(RezExtract, LinksAndStrangersAreNeverFollowed) {
     { std::ofstream(victim) << "keep me"; }
 
     // A link planted under the voice's name is replaced, not written through.
+    // Symbolic links need a privilege on Windows, and Wine makes none at all.
     fs::remove(first);
-    fs::create_symlink(victim, first);
+    std::error_code linkError;
+    fs::create_symlink(victim, first, linkError);
     ASSERT_EQ(Extract("10001.wav", 0), first);
     EXPECT_FALSE(fs::is_symlink(first));
     EXPECT_EQ(test::ReadAll(first), Stored(0));
@@ -125,59 +165,82 @@ TEST_F(RezExtract, LinksAndStrangersAreNeverFollowed) {
               (std::vector<std::uint8_t>{'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
 
     // A private folder swept away or opened up is replaced by a new one.
+#ifndef _WIN32  // there the folder's access is the profile's, not a mode of ours
     fs::permissions(folder, fs::perms::all);
     const std::string second = Extract("10001.wav", 0);
     EXPECT_NE(fs::path(second).parent_path(), folder);
-    fs::remove_all(h.catalog.TempFolder());
+#endif
+    std::error_code swept;  // Windows keeps the folder's open lock file
+    fs::remove_all(h.catalog.TempFolder(), swept);
     const std::string third = Extract("10001.wav", 0);
     EXPECT_TRUE(fs::exists(third));
     EXPECT_TRUE(h.messages.empty());
+    if (linkError) {
+        GTEST_SKIP() << "symbolic links cannot be made here: the rest passed, a planted link "
+                        "was not tried";
+    }
 }
 
-TEST_F(RezExtract, FailuresReturnTheNameAndRecordNothing) {
+TEST_F(RezExtract, FailuresGiveTheReasonAndRecordNothing) {
+    using Failure = RezExtraction::Failure;
     struct Case {
         const char* what;
         std::string name;
         std::uint32_t position, size;
         std::string message;
+        Failure failure;
     };
     const std::uint32_t fileSize = m_layout.fileSize;
     const Case cases[] = {
-        {"reaching past the end", "a.wav", fileSize - 10, 11, kDamaged},
-        {"starting past the end", "a.wav", fileSize + 1, 0, kDamaged},
-        {"wrapping around", "a.wav", 0xffffff00u, 0x200, kDamaged},
-        {"name with a folder", "../a.wav", 0, 1, "Error writing temp File"},
-        {"name of a folder", "..", 0, 1, "Error writing temp File"},
-        {"empty name", "", 0, 1, "Error writing temp File"},
+        {"reaching past the end", "a.wav", fileSize - 10, 11, kDamaged, Failure::Damaged},
+        {"starting past the end", "a.wav", fileSize + 1, 0, kDamaged, Failure::Damaged},
+        {"wrapping around", "a.wav", 0xffffff00u, 0x200, kDamaged, Failure::Damaged},
+        {"name with a folder", "../a.wav", 0, 1, "Error writing temp File", Failure::CannotWrite},
+        {"name of a folder", "..", 0, 1, "Error writing temp File", Failure::CannotWrite},
+        {"empty name", "", 0, 1, "Error writing temp File", Failure::CannotWrite},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         h.messages.clear();
-        EXPECT_EQ(h.catalog.ExtractEntry(c.name, c.position, c.size), c.name);
+        const RezExtraction result = h.Keep(h.catalog.ExtractRange(c.name, c.position, c.size));
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_TRUE(result.path.empty());
         EXPECT_EQ(h.messages, std::vector<std::string>{c.message});
     }
-    EXPECT_TRUE(h.catalog.m_aTempFiles.empty());
+    EXPECT_TRUE(h.catalog.TempFiles().empty());
     EXPECT_FALSE(fs::exists(m_userTmp.path() / "a.wav"));
 
-    // No temporary folder to be had.
-    const std::string file = (m_userTmp.path() / "plain-file").string();
-    { std::ofstream(file) << "x"; }
-    setenv("TMPDIR", file.c_str(), 1);
+    // A voice too large to play is refused before anything is read, also
+    // when the archive really is that large (sparse here).
+    fs::resize_file(h.Path(), CRezCatalog::kMaxVoiceSize + std::uint64_t{1000});
     h.messages.clear();
-    EXPECT_EQ(Extract("10001.wav", 0), "10001.wav");
-    EXPECT_EQ(h.messages, std::vector<std::string>{"Error writing temp File"});
+    const RezExtraction tooLarge =
+        h.Keep(h.catalog.ExtractRange("big.wav", 10, CRezCatalog::kMaxVoiceSize + 1));
+    EXPECT_EQ(tooLarge.failure, RezExtraction::Failure::TooLarge);
+    EXPECT_EQ(h.messages, std::vector<std::string>{"The voice 'big.wav' is too large to play: "
+                                                   "67108865 bytes, more than 64 MiB."});
+    h.messages.clear();
+    const std::string largest =
+        h.Keep(h.catalog.ExtractRange("big.wav", 10, CRezCatalog::kMaxVoiceSize)).path;
+    EXPECT_EQ(fs::file_size(largest), CRezCatalog::kMaxVoiceSize);
+    EXPECT_TRUE(h.messages.empty());
+    h.catalog.DeleteTempFiles();
 
     // The archive went away after the load.
-    setenv("TMPDIR", m_userTmp.str().c_str(), 1);
     fs::remove(h.Path());
     h.messages.clear();
-    EXPECT_EQ(Extract("10001.wav", 0), "10001.wav");
+    EXPECT_EQ(Extract("10001.wav", 0), "");
     EXPECT_EQ(h.messages, std::vector<std::string>{"Error opening: " + h.Path()});
-    EXPECT_TRUE(h.catalog.m_aTempFiles.empty());
+    EXPECT_EQ(h.catalog.ExtractVoice("10001.wav").failure, RezExtraction::Failure::CannotOpen);
+    EXPECT_TRUE(h.catalog.TempFiles().empty());
 }
 
 // A write that stops half way (here: the file size limit) leaves no partial copy.
 TEST_F(RezExtract, FailedWriteRemovesThePartialFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file size limit to make a write fail part-way";
+#else
     struct sigaction ignore {
     }, old{};
     ignore.sa_handler = SIG_IGN;
@@ -192,10 +255,39 @@ TEST_F(RezExtract, FailedWriteRemovesThePartialFile) {
     setrlimit(RLIMIT_FSIZE, &saved);
     sigaction(SIGXFSZ, &old, nullptr);
 
-    EXPECT_EQ(result, "10002.wav");
+    EXPECT_EQ(result, "");
     EXPECT_EQ(h.messages, std::vector<std::string>{"Error writing temp File"});
-    EXPECT_TRUE(h.catalog.m_aTempFiles.empty());
-    EXPECT_TRUE(fs::is_empty(h.catalog.TempFolder()));
+    EXPECT_TRUE(h.catalog.TempFiles().empty());
+    EXPECT_FALSE(fs::exists(fs::path(h.catalog.TempFolder()) / "10002.wav"));
+#endif
+}
+
+// An unusable TMPDIR is passed over for the system's temporary folder.
+TEST_F(RezExtract, UnusableTmpdirFallsBackToTheSystemFolder) {
+    const std::string file = (m_userTmp.path() / "plain-file").string();
+    { std::ofstream(file) << "x"; }
+    const std::string missing = (m_userTmp.path() / "missing").string();
+#ifdef _WIN32
+    // There an unusable TMP gives way to the profile's own temporary folder.
+    const fs::path local = m_userTmp.path() / "Local";
+    fs::create_directories(local / "Temp");
+    test::ScopedEnv profile("LOCALAPPDATA", local.string().c_str());
+    const fs::path systemFolder = local / "Temp";
+    const char* const unusable[] = {missing.c_str(), file.c_str()};
+#else
+    const fs::path systemFolder = "/tmp";
+    const char* const unusable[] = {"", missing.c_str(), file.c_str(), "/proc"};
+#endif
+    for (const char* tmpdir : unusable) {
+        SCOPED_TRACE(tmpdir);
+        test::ScopedEnv env(kTempVariable, tmpdir);
+        CRezCatalog catalog;
+        catalog.LoadArchive(h.dir.str());
+        const std::string path = catalog.ExtractVoice("10001.wav").path;
+        EXPECT_EQ(fs::path(path).parent_path().parent_path(), systemFolder);
+        EXPECT_EQ(test::ReadAll(path), Stored(0));
+    }
+    EXPECT_TRUE(h.messages.empty());
 }
 
 }  // namespace

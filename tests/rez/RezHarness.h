@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,18 +35,19 @@ inline std::vector<std::uint8_t> ReadAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The catalogue with its copying step in reach, for byte ranges that no
+// lookup by name gives (a second voice of the same name, hostile ranges).
+class ExposedCatalog : public CRezCatalog {
+public:
+    using CRezCatalog::ExtractRange;
+};
+
 struct RezHarness {
     TempDir dir;
     std::vector<std::string> messages;
-    CRezCatalog catalog;
+    ExposedCatalog catalog;
 
-    RezHarness() {
-        catalog.SetReporter([this](const std::string& m) { messages.push_back(m); });
-    }
-
-    std::string Path(const std::string& name = "Vantelle2.rez") const {
-        return dir.str() + "/" + name;
-    }
+    std::string Path(const std::string& name = "Vantelle2.rez") const { return dir.str(name); }
 
     void Write(const std::vector<std::uint8_t>& bytes, const std::string& name = "Vantelle2.rez") {
         std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
@@ -53,7 +55,13 @@ struct RezHarness {
                   static_cast<std::streamsize>(bytes.size()));
     }
 
-    void Load() { catalog.LoadArchive(dir.str()); }
+    // Loads the archive in the folder, keeping the report's messages.
+    RezLoadReport Load(const std::string& folder) {
+        RezLoadReport report = catalog.LoadArchive(folder);
+        messages.insert(messages.end(), report.messages.begin(), report.messages.end());
+        return report;
+    }
+    RezLoadReport Load() { return Load(dir.str()); }
 
     void WriteAndLoad(const std::vector<std::uint8_t>& bytes) {
         Write(bytes);
@@ -62,12 +70,29 @@ struct RezHarness {
 
     std::vector<std::string> Files() const {
         std::vector<std::string> files;
-        if (!catalog.m_aDirs.empty()) {
-            for (const CRezEntry& e : catalog.m_aDirs.front().m_aEntries) {
-                files.push_back(e.m_strFile);
-            }
+        for (std::size_t i = 0; i < catalog.VoiceCount(); ++i) {
+            files.push_back(std::string(catalog.VoiceAt(i).fileName));
         }
         return files;
+    }
+
+    // The index of the voice FindVoice gives for `name`, -1 for none.
+    int Find(const std::string& name) const {
+        const std::optional<RezVoice> found = catalog.FindVoice(name);
+        for (std::size_t i = 0; found && i < catalog.VoiceCount(); ++i) {
+            if (catalog.VoiceAt(i).fileName.data() == found->fileName.data()) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+    // An extraction's messages are kept like a load's.
+    RezExtraction Keep(RezExtraction result) {
+        if (!result) {
+            messages.push_back(result.message);
+        }
+        return result;
     }
 };
 

@@ -8,16 +8,44 @@
 #include <string>
 #include <system_error>
 
+#ifdef _WIN32
+#include <random>
+#endif
+
 namespace jibeloom::test {
+
+// The separator the program puts between a folder and a name.
+#ifdef _WIN32
+inline constexpr char kSeparator = '\\';
+#else
+inline constexpr char kSeparator = '/';
+#endif
 
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "jibeloom-t.XXXXXX").string();
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+#ifdef _WIN32
+        // No mkdtemp: a random name that create_directory refuses to reuse.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+            const std::filesystem::path candidate =
+                base / ("jibeloom-t." + std::to_string(random()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(candidate, ec)) {
+                m_path = candidate;
+            }
+        }
+        if (m_path.empty()) {
+            throw std::runtime_error("no scratch folder could be made");
+        }
+#else
+        std::string pattern = (base / "jibeloom-t.XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("mkdtemp failed");
         }
         m_path = pattern;
+#endif
     }
     ~TempDir() {
         std::error_code ec;
@@ -33,6 +61,8 @@ public:
 
     const std::filesystem::path& path() const { return m_path; }
     std::string str() const { return m_path.string(); }
+    // A path inside the folder, spelled as the program joins it.
+    std::string str(const std::string& name) const { return str() + kSeparator + name; }
 
 private:
     std::filesystem::path m_path;

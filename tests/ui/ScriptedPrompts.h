@@ -23,7 +23,21 @@ public:
         m_folderAnswers.push_back(std::move(folder));
     }
 
+    // The next save question gets `answer`.
+    void SetNextSaveAnswer(SaveChangesAnswer answer) { m_saveAnswers.push_back(answer); }
+
     void ShowMessage(QWidget*, const QString& text) override { m_messages.push_back(text); }
+
+    SaveChangesAnswer AskSaveChanges(QWidget*, const QString& text) override {
+        m_questions.push_back(text);
+        if (m_saveAnswers.empty()) {
+            ADD_FAILURE() << "a save question came with no answer prepared";
+            return SaveChangesAnswer::Cancel;
+        }
+        const SaveChangesAnswer answer = m_saveAnswers.front();
+        m_saveAnswers.pop_front();
+        return answer;
+    }
 
     std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget*) override {
         std::optional<std::string> answer;
@@ -37,6 +51,7 @@ public:
     }
 
     std::vector<QString> m_messages;
+    std::vector<QString> m_questions;
     std::vector<std::string> m_pickerTitles;
 
 private:
@@ -46,7 +61,7 @@ private:
             : m_owner(owner), m_answer(std::move(answer)) {}
         void SetTitle(std::string title) override { m_owner.m_pickerTitles.push_back(title); }
         void SetStartFolder(std::string) override {}
-        int Browse() override { return m_answer ? 1 : 2; }
+        bool Browse() override { return m_answer.has_value(); }
         std::string GetPath() const override { return m_answer.value_or(std::string()); }
 
     private:
@@ -55,6 +70,7 @@ private:
     };
 
     std::deque<std::optional<std::string>> m_folderAnswers;
+    std::deque<SaveChangesAnswer> m_saveAnswers;
 };
 
 }  // namespace jibeloom::test

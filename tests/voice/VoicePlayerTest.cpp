@@ -9,16 +9,19 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/TempDir.h"
-#include "voice/WavWriter.h"
+#include "fixtures/WavWriter.h"
 
 namespace jibeloom {
 namespace {
@@ -66,25 +69,21 @@ private:
     int m_nLateCalls = 0;
 };
 
-// What the window's handler does: on a notification, read events up to an ending one.
-// 0 when no ending event arrives.
-long WaitForEnding(CVoicePlayer& player, RecordingOwner& owner) {
+// What the owner's handler does: on a notification, take the playback's end.
+// None when no end arrives.
+std::optional<PlaybackEnd> WaitForEnding(CVoicePlayer& player, RecordingOwner& owner) {
     const std::uintptr_t instance = player.GetInstance();
     const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
     while (std::chrono::steady_clock::now() < deadline) {
         if (!owner.WaitForPost(instance)) {
-            return 0;
+            return std::nullopt;
         }
-        long code = 0, p1 = 0, p2 = 0;
-        while (player.GetEvent(instance, code, p1, p2)) {
-            player.FreeEventParams(code, p1, p2);
-            if (code == EC_COMPLETE || code == EC_USERABORT || code == EC_ERRORABORT) {
-                return code;
-            }
+        if (const std::optional<PlaybackEnd> end = player.TakeEnd(instance)) {
+            return end;
         }
         std::this_thread::sleep_for(5ms);
     }
-    return 0;
+    return std::nullopt;
 }
 
 std::vector<std::uint8_t> Le(std::uint32_t v, int bytes) {
@@ -119,10 +118,18 @@ protected:
         EXPECT_TRUE(WriteWavFile(path, bytes));
         return path;
     }
-    // The names hold a space and a non-ASCII letter, as a game folder may.
+    // A well-formed tone written by libsndfile, at build time (write-tone), so
+    // that this process loads nothing the program does not. The names hold a
+    // space and a non-ASCII letter, as a game folder may.
     std::string Tone(WavFormat fmt, double seconds = 0.1, int rate = 22050) {
+        const char* const formats[] = {"pcm8", "pcm16", "ima", "ms"};
+        std::ostringstream name;
+        name << formats[static_cast<int>(fmt)] << '-' << seconds << '-' << rate << ".wav";
+        const std::filesystem::path made = std::filesystem::path(JIBELOOM_TONES_DIR) / name.str();
+        std::ifstream in(made, std::ios::binary);
+        EXPECT_TRUE(in) << made << " (add it to the tones in tests/voice/CMakeLists.txt)";
         return Write("t\xC3\xB6ne " + std::to_string(m_nFiles++) + ".wav",
-                     MakeToneWav(fmt, seconds, {440.0, 660.0}, rate));
+                     {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
     }
 
     test::TempDir m_dir;
@@ -140,9 +147,8 @@ TEST_F(VoicePlayerTest, PlaysEachFormatToTheEndAndNotifiesTheOwner) {
         EXPECT_NEAR(player.m_duration, 0.1, 0.05);
         player.SetNotifyOwner(&owner);
         player.Run();
-        EXPECT_EQ(WaitForEnding(player, owner), EC_COMPLETE);
-        long code = 0, p1 = 0, p2 = 0;
-        EXPECT_FALSE(player.GetEvent(player.GetInstance(), code, p1, p2));
+        EXPECT_EQ(WaitForEnding(player, owner), PlaybackEnd::Finished);
+        EXPECT_FALSE(player.TakeEnd(player.GetInstance()));
     }
 }
 
@@ -198,7 +204,7 @@ TEST_F(VoicePlayerTest, PlaysMp3InsideWav) {
     ASSERT_TRUE(player.Load(Write("mp3.wav", Riff(fmt, frames))));
     player.SetNotifyOwner(&owner);
     player.Run();
-    EXPECT_EQ(WaitForEnding(player, owner), EC_COMPLETE);
+    EXPECT_EQ(WaitForEnding(player, owner), PlaybackEnd::Finished);
 }
 
 TEST_F(VoicePlayerTest, RunAndStopDoNothingWhenEmptyOrHeld) {
@@ -207,13 +213,18 @@ TEST_F(VoicePlayerTest, RunAndStopDoNothingWhenEmptyOrHeld) {
         const char* name;
         std::string sink;
         std::string path;
-        bool held;  // a pipeline exists, the file did not render
+        bool held;          // a pipeline exists, the file did not render
+        std::string error;  // what Load says, in one line naming the voice
     };
+    const std::string toneName = std::filesystem::path(tone).filename().string();
+    const std::string folderName = std::filesystem::path(m_dir.str()).filename().string();
     const Case cases[] = {
-        {"never loaded", "", "", false},
-        {"missing file", "", m_dir.str() + "/absent.wav", true},
-        {"folder", "", m_dir.str(), true},
-        {"no such sink", "no-such-sink-element", tone, false},
+        {"never loaded", "", "", false, ""},
+        {"missing file", "", m_dir.str() + "/absent.wav", true,
+         "The voice 'absent.wav' cannot be read."},
+        {"folder", "", m_dir.str(), true, "The voice '" + folderName + "' cannot be read."},
+        {"no such sink", "no-such-sink-element", tone, false,
+         "The voice '" + toneName + "' cannot be played: a part of the sound system is missing."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,6 +233,7 @@ TEST_F(VoicePlayerTest, RunAndStopDoNothingWhenEmptyOrHeld) {
         if (!c.path.empty()) {
             EXPECT_FALSE(player.Load(c.path));
         }
+        EXPECT_EQ(player.LoadError(), c.error);
         EXPECT_FALSE(player.IsLoaded());
         EXPECT_EQ(player.GetInstance() != 0, c.held);
         player.SetNotifyOwner(&owner);
@@ -233,12 +245,12 @@ TEST_F(VoicePlayerTest, RunAndStopDoNothingWhenEmptyOrHeld) {
         player.Unload();
         player.Unload();
         EXPECT_EQ(player.GetInstance(), 0u);
-        long code = 0, p1 = 0, p2 = 0;
-        EXPECT_FALSE(player.GetEvent(0, code, p1, p2));
+        EXPECT_FALSE(player.TakeEnd(0));
     }
 }
 
 TEST_F(VoicePlayerTest, DamagedFileIsHeldOrEndsWithAnEventNeverHangs) {
+    // Our own writer's files: their header fields lie at the offsets patched below.
     const auto good = MakeToneWav(WavFormat::Pcm16, 0.1, {440.0});
     const auto goodIma = MakeToneWav(WavFormat::ImaAdpcm, 0.1, {440.0});
     auto patched = [](std::vector<std::uint8_t> b, std::size_t at, std::vector<std::uint8_t> v) {
@@ -266,9 +278,87 @@ TEST_F(VoicePlayerTest, DamagedFileIsHeldOrEndsWithAnEventNeverHangs) {
         if (loaded) {
             player.SetNotifyOwner(&owner);
             player.Run();
-            const long code = WaitForEnding(player, owner);
-            EXPECT_TRUE(code == EC_COMPLETE || code == EC_ERRORABORT) << code;
+            // Finished or Failed, and never a hang.
+            EXPECT_TRUE(WaitForEnding(player, owner).has_value());
         }
+    }
+}
+
+// Only RIFF/WAVE data reaches the pipeline; anything else is refused before
+// any parser sees it.
+TEST_F(VoicePlayerTest, OnlyWavFilesAreHandedToTheParser) {
+    std::vector<std::uint8_t> avi = MakeToneWav(WavFormat::Pcm16, 0.1, {440.0});
+    std::copy_n("AVI ", 4, avi.begin() + 8);
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
+        {"Ogg", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"MP3 with a tag", {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0, 0xFF, 0xFB, 0x90, 0x64}},
+        {"RIFF but not WAVE", avi},
+        {"shorter than a header", {'R', 'I', 'F', 'F'}},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        CVoicePlayer player;
+        EXPECT_FALSE(player.Load(Write("10001.wav", bytes)));
+        EXPECT_EQ(player.LoadError(), "The voice '10001.wav' is not a WAV file.");
+    }
+    CVoicePlayer player;
+    EXPECT_FALSE(player.Load(m_dir.str() + "/absent.wav"));
+    EXPECT_EQ(player.LoadError(), "The voice 'absent.wav' cannot be read.");
+    EXPECT_TRUE(player.Load(Tone(WavFormat::Pcm16)));
+    EXPECT_EQ(player.LoadError(), "");
+}
+
+// Endings that GStreamer 1.22's WAV parser misreads play to their end: the
+// samples that reach the sink are counted.
+TEST_F(VoicePlayerTest, VoicesTheParserCutsShortPlayToTheirEnd) {
+    const std::string raw = m_dir.str() + "/played.raw";
+    const std::string sink =
+        "audioconvert ! audio/x-raw,format=S16LE,channels=1 ! filesink location=" + raw;
+    auto withChunkSize = [](std::vector<std::uint8_t> b, std::size_t dataSize) {
+        b.resize(44 + dataSize);
+        const auto riff = Le(static_cast<std::uint32_t>(b.size() - 8), 4);
+        const auto data = Le(static_cast<std::uint32_t>(dataSize), 4);
+        std::copy(riff.begin(), riff.end(), b.begin() + 4);
+        std::copy(data.begin(), data.end(), b.begin() + 40);
+        return b;
+    };
+    // 8-bit PCM, 2205 samples, odd: the well-formed file ends in a pad byte.
+    auto odd = withChunkSize(MakeToneWav(WavFormat::Pcm8, 0.1, {440.0}), 2205);
+    odd.push_back(0);
+    // MS ADPCM, 512-byte blocks of 1012 samples, the last one cut to 100
+    // bytes (186 samples after its 7-byte header and 2 header samples).
+    const auto ms = MakeToneWav(WavFormat::MsAdpcm, 0.3, {440.0});
+    const std::size_t msData = ms.size() - 90;  // fmt 50 and fact chunks
+    ASSERT_EQ(msData % 512, 0u);
+    std::vector<std::uint8_t> cut(ms.begin(), ms.end() - 512 + 100);
+    for (auto [at, v] : {std::pair<std::size_t, std::uint32_t>{4, cut.size() - 8},
+                         {86, msData - 512 + 100}}) {
+        const auto b = Le(v, 4);
+        std::copy(b.begin(), b.end(), cut.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    const std::size_t msSamples = (msData / 512 - 1) * 1012 + (100 - 7) * 2 + 2;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::size_t atLeast, atMost;  // samples
+    } cases[] = {
+        {"odd data with its pad byte at the end", odd, 2205, 2205},
+        {"odd data without a pad byte", withChunkSize(odd, 2205), 2205, 2205},
+        {"MS ADPCM with a short last block", cut, msSamples, msSamples + 1012},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(raw);
+        RecordingOwner owner;
+        CVoicePlayer player(sink);
+        ASSERT_TRUE(player.Load(Write("voice.wav", c.bytes)));
+        player.SetNotifyOwner(&owner);
+        player.Run();
+        ASSERT_EQ(WaitForEnding(player, owner), PlaybackEnd::Finished);
+        player.Unload();
+        const std::size_t played = std::filesystem::file_size(raw) / 2;
+        EXPECT_GE(played, c.atLeast);
+        EXPECT_LE(played, c.atMost);
     }
 }
 
@@ -286,8 +376,7 @@ TEST_F(VoicePlayerTest, StopSilencesAtOnceRewindsAndStaysLoaded) {
 
     player.Stop();
     // A Stop that waited for the end of the 5 s file would have queued its end.
-    long code = 0, p1 = 0, p2 = 0;
-    EXPECT_FALSE(player.GetEvent(player.GetInstance(), code, p1, p2));
+    EXPECT_FALSE(player.TakeEnd(player.GetInstance()));
     EXPECT_TRUE(player.IsLoaded());
     EXPECT_FALSE(player.IsPlaying());
     std::this_thread::sleep_for(200ms);
@@ -302,11 +391,11 @@ TEST_F(VoicePlayerTest, StopAfterTheEndRewindsForAnotherRun) {
     ASSERT_TRUE(player.Load(Tone(WavFormat::ImaAdpcm)));
     player.SetNotifyOwner(&owner);
     player.Run();
-    ASSERT_EQ(WaitForEnding(player, owner), EC_COMPLETE);
+    ASSERT_EQ(WaitForEnding(player, owner), PlaybackEnd::Finished);
     player.Stop();
     EXPECT_TRUE(player.IsLoaded());
     player.Run();
-    EXPECT_EQ(WaitForEnding(player, owner), EC_COMPLETE);
+    EXPECT_EQ(WaitForEnding(player, owner), PlaybackEnd::Finished);
 }
 
 TEST_F(VoicePlayerTest, ErrorDuringPlaybackIsAnEndingEvent) {
@@ -316,7 +405,7 @@ TEST_F(VoicePlayerTest, ErrorDuringPlaybackIsAnEndingEvent) {
     ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm16, 1.0)));
     player.SetNotifyOwner(&owner);
     player.Run();
-    EXPECT_EQ(WaitForEnding(player, owner), EC_ERRORABORT);
+    EXPECT_EQ(WaitForEnding(player, owner), PlaybackEnd::Failed);
 }
 
 TEST_F(VoicePlayerTest, NotificationOfAReleasedPipelineIsStale) {
@@ -329,11 +418,10 @@ TEST_F(VoicePlayerTest, NotificationOfAReleasedPipelineIsStale) {
     ASSERT_TRUE(owner.WaitForPost(first));
     player.Unload();  // its end-of-stream event is still unread
 
-    long code = 0, p1 = 0, p2 = 0;
-    EXPECT_FALSE(player.GetEvent(first, code, p1, p2));
+    EXPECT_FALSE(player.TakeEnd(first));
     ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm16)));
     EXPECT_NE(player.GetInstance(), first);
-    EXPECT_FALSE(player.GetEvent(first, code, p1, p2));
+    EXPECT_FALSE(player.TakeEnd(first));
 }
 
 TEST_F(VoicePlayerTest, LoadWhilePlayingReleasesTheOldPipeline) {
@@ -349,7 +437,7 @@ TEST_F(VoicePlayerTest, LoadWhilePlayingReleasesTheOldPipeline) {
     player.SetNotifyOwner(&owner);
     player.Run();
     // The first tone would have ended well within the second one.
-    EXPECT_EQ(WaitForEnding(player, owner), EC_COMPLETE);
+    EXPECT_EQ(WaitForEnding(player, owner), PlaybackEnd::Finished);
     const auto posts = owner.Posts();
     EXPECT_EQ(
         std::count(posts.begin() + static_cast<std::ptrdiff_t>(postsBefore), posts.end(), first),

@@ -8,6 +8,14 @@
 // plain read each; extraction of a 200 KB voice against copying the same
 // bytes by hand and with std::filesystem::copy_file. Ratios are printed at the
 // end (targets: load at most 2x, extraction at most 1.5x).
+//
+//   bench_rez --first-load [runs]
+//
+// times the load of "wide" as the program meets it: once, in a process of its
+// own, with nothing warmed up but the file's pages. Each run starts new
+// processes: one loads the archive, one reads its listings plainly through
+// one reused buffer, one reads them into memory that keeps them all (as the
+// catalogue must keep what it found); the medians are compared.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -17,15 +25,19 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <map>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "fixtures/RezWriter.h"
 #include "rez/RezCatalog.h"
-#include "rez/RezWriter.h"
+#include "tools/bench/Ratios.h"
 
 namespace {
 
@@ -42,7 +54,7 @@ struct Archive {
 };
 
 std::string g_root;
-std::map<std::string, std::pair<double, double>> g_ratios;  // name -> (ours, plain) seconds
+jibeloom::bench::Ratios g_ratios;
 
 std::string MakeFolder(const std::string& name) {
     const std::string folder = g_root + "/" + name;
@@ -146,7 +158,7 @@ void LoadVersusPlainRead(benchmark::State& state, const Archive& a, const std::s
         CRezCatalog catalog;
         catalog.LoadArchive(a.folder);
         const auto t2 = Clock::now();
-        if (catalog.m_aDirs.at(0).m_aEntries.size() != a.voices) {
+        if (catalog.VoiceCount() != a.voices) {
             state.SkipWithError("wrong number of voices");
             break;
         }
@@ -156,7 +168,7 @@ void LoadVersusPlainRead(benchmark::State& state, const Archive& a, const std::s
     }
     state.counters["plain_ms"] = 1e3 * plain / static_cast<double>(state.iterations());
     state.counters["ratio"] = ours / plain;
-    g_ratios[name] = {ours, plain};
+    g_ratios.Record(name, ours, plain);
 }
 
 void BM_LoadDeep(benchmark::State& state) {
@@ -168,28 +180,6 @@ void BM_LoadWide(benchmark::State& state) {
 BENCHMARK(BM_LoadDeep)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWide)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The floor for "wide" that no reader filling the window's CRezEntry records
-// can go below: making 200,000 of them with their two strings, no file at all.
-void BM_EntriesOnlyWide(benchmark::State& state) {
-    std::vector<std::string> names;
-    for (int i = 0; i < 200000; ++i) {
-        names.push_back(std::to_string(100000 + i));
-    }
-    for (auto _ : state) {
-        std::vector<jibeloom::CRezEntry> entries;
-        entries.reserve(names.size());
-        for (const std::string& name : names) {
-            jibeloom::CRezEntry& e = entries.emplace_back();
-            e.m_nSize = 8;
-            e.m_strType.assign("WAV", 3);
-            e.m_strFile.assign(name);
-            e.m_strFile.append(".WAV", 4);
-        }
-        benchmark::DoNotOptimize(entries.data());
-    }
-}
-BENCHMARK(BM_EntriesOnlyWide)->Unit(benchmark::kMillisecond);
-
 // The lookup index is built on the first lookup after a load.
 void BM_FirstLookupWide(benchmark::State& state) {
     for (auto _ : state) {
@@ -197,7 +187,7 @@ void BM_FirstLookupWide(benchmark::State& state) {
         CRezCatalog catalog;
         catalog.LoadArchive(Wide().folder);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(catalog.FindEntry("299999.wav"));
+        benchmark::DoNotOptimize(catalog.FindVoice("299999.wav"));
     }
 }
 BENCHMARK(BM_FirstLookupWide)->Unit(benchmark::kMillisecond);
@@ -208,24 +198,31 @@ void BM_LookupWide(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            catalog.FindEntry(std::to_string(100000 + (i++ * 7919) % 200000) + ".wav"));
+            catalog.FindVoice(std::to_string(100000 + (i++ * 7919) % 200000) + ".wav"));
     }
 }
 BENCHMARK(BM_LookupWide);
 
-// Heap held by the loaded catalogue of "wide", lookup index included.
+// Resident memory taken by the loaded catalogue of "wide", lookup index
+// included: its large arrays are mappings of their own, which the heap's
+// statistics do not see, so the process's resident size is compared.
+std::size_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
 void BM_CatalogueMemoryWide(benchmark::State& state) {
 #if defined(__GLIBC__)
     for (auto _ : state) {
         malloc_trim(0);
-        const struct mallinfo2 before = mallinfo2();
+        const std::size_t before = ResidentBytes();
         auto* catalog = new CRezCatalog;
         catalog->LoadArchive(Wide().folder);
-        catalog->FindEntry("100000.wav");
-        const struct mallinfo2 after = mallinfo2();
-        const double bytes = static_cast<double>((after.uordblks + after.hblkhd) -
-                                                 (before.uordblks + before.hblkhd));
-        state.counters["catalogue_MiB"] = bytes / (1024.0 * 1024.0);
+        catalog->FindVoice("100000.wav");
+        const std::size_t after = ResidentBytes();
+        state.counters["catalogue_MiB"] = static_cast<double>(after - before) / (1024.0 * 1024.0);
         delete catalog;
     }
 #else
@@ -272,7 +269,6 @@ void BM_Extract200k(benchmark::State& state) {
 
     CRezCatalog catalog;
     catalog.LoadArchive(a.folder);
-    const auto& e = catalog.m_aDirs.at(0).m_aEntries.at(0);
     double ours = 0, byHand = 0, copyFile = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -281,9 +277,9 @@ void BM_Extract200k(benchmark::State& state) {
         fs::remove(copyFolder + "/copy.wav");
         fs::copy_file(source, copyFolder + "/copy.wav");
         const auto t2 = Clock::now();
-        benchmark::DoNotOptimize(catalog.ExtractEntry("10000.wav", e.m_nPos, e.m_nSize));
+        benchmark::DoNotOptimize(catalog.ExtractVoice("10000.wav"));
         const auto t3 = Clock::now();
-        catalog.m_aTempFiles.clear();  // the same file each time; keep the list short
+        catalog.DeleteTempFiles();  // the same file each time; keep the list short
         byHand += Seconds(t1 - t0);
         copyFile += Seconds(t2 - t1);
         ours += Seconds(t3 - t2);
@@ -291,30 +287,150 @@ void BM_Extract200k(benchmark::State& state) {
     }
     state.counters["ratio_vs_hand_copy"] = ours / byHand;
     state.counters["ratio_vs_copy_file"] = ours / copyFile;
-    g_ratios["BM_Extract200k vs copy by hand"] = {ours, byHand};
-    g_ratios["BM_Extract200k vs copy_file"] = {ours, copyFile};
+    g_ratios.Record("BM_Extract200k vs copy by hand", ours, byHand);
+    g_ratios.Record("BM_Extract200k vs copy_file", ours, copyFile);
 }
 BENCHMARK(BM_Extract200k)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// --- first load in a fresh process ---------------------------------------
+
+// The listings' places, written beside the archive for the plain reader.
+const char* const kListingsName = "listings.txt";
+
+// One timed step in this new process; prints its time in nanoseconds.
+int ChildLoad(const std::string& folder, std::size_t voices) {
+    const auto t0 = Clock::now();
+    CRezCatalog catalog;
+    const auto report = catalog.LoadArchive(folder);
+    const auto t1 = Clock::now();
+    if (catalog.VoiceCount() != voices || !report.messages.empty()) {
+        std::fprintf(stderr, "wrong number of voices\n");
+        return 1;
+    }
+    std::printf("%lld\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count()));
+    return 0;
+}
+
+// keep: every listing read into one buffer that holds them all, as a reader
+// that keeps what it read would; otherwise one buffer reused, as the
+// in-process benchmark reads.
+int ChildPlainRead(const std::string& folder, bool keep) {
+    std::vector<std::pair<std::uint64_t, std::size_t>> listings;
+    std::ifstream in(folder + "/" + kListingsName);
+    std::uint64_t pos = 0;
+    std::size_t size = 0;
+    while (in >> pos >> size) {
+        listings.emplace_back(pos, size);
+    }
+    const std::string path = folder + "/Vantelle2.rez";
+    std::size_t largest = 0, all = 0;
+    for (const auto& listing : listings) {
+        largest = std::max(largest, listing.second);
+        all += listing.second;
+    }
+    const auto t0 = Clock::now();
+    // Allocated once and not cleared: the reads are the first to touch it.
+    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[keep ? all : largest]);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::size_t total = 0;
+    for (const auto& [p, n] : listings) {
+        unsigned char* const into = buffer.get() + (keep ? total : 0);
+        total += static_cast<std::size_t>(::pread(fd, into, n, static_cast<off_t>(p)));
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(total);
+    const auto t1 = Clock::now();
+    std::printf("%lld\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count()));
+    return 0;
+}
+
+double RunChild(const std::string& self, const std::string& mode, const std::string& folder) {
+    const std::string command = "'" + self + "' " + mode + " '" + folder + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    long long ns = -1;
+    if (pipe == nullptr || std::fscanf(pipe, "%lld", &ns) != 1) {
+        ns = -1;
+    }
+    if (pipe != nullptr && ::pclose(pipe) != 0) {
+        ns = -1;
+    }
+    if (ns < 0) {
+        std::fprintf(stderr, "%s failed\n", command.c_str());
+        std::exit(1);
+    }
+    return static_cast<double>(ns) / 1e6;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+int FirstLoad(const std::string& self, int runs) {
+    const Archive& a = Wide();
+    {
+        std::ofstream out(a.folder + "/" + kListingsName);
+        for (const auto& d : a.layout.directories) {
+            out << d.listingPos << ' ' << d.listingSize << '\n';
+        }
+    }
+    std::vector<double> ours, plain, kept;
+    for (int i = 0; i < runs; ++i) {
+        plain.push_back(RunChild(self, "--child-plain", a.folder));
+        kept.push_back(RunChild(self, "--child-keep", a.folder));
+        ours.push_back(RunChild(self, "--child-load", a.folder));
+    }
+    const auto fastest = [](const std::vector<double>& v) {
+        return *std::min_element(v.begin(), v.end());
+    };
+    const double o = Median(ours), p = Median(plain), k = Median(kept);
+    std::printf(
+        "First load of \"wide\" (%zu voices) in a new process, median of %d runs"
+        " (fastest in brackets):\n",
+        a.voices, runs);
+    std::printf("  load                                     %8.3f ms (%.3f)\n", o, fastest(ours));
+    std::printf("  plain read of the listings, one buffer   %8.3f ms (%.3f): load %.2fx\n", p,
+                fastest(plain), o / p);
+    std::printf("  plain read of the listings, all kept     %8.3f ms (%.3f): load %.2fx\n", k,
+                fastest(kept), o / k);
+    return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--child-load") == 0) {
+        return ChildLoad(argv[2], 200000);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--child-plain") == 0) {
+        return ChildPlainRead(argv[2], false);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--child-keep") == 0) {
+        return ChildPlainRead(argv[2], true);
+    }
     char pattern[] = "/tmp/jibeloom-bench.XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         return 1;
     }
     g_root = pattern;
+    if (argc >= 2 && std::strcmp(argv[1], "--first-load") == 0) {
+        const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 21;
+        const int rc = FirstLoad(fs::read_symlink("/proc/self/exe").string(), runs);
+        std::error_code ec;
+        fs::remove_all(g_root, ec);
+        return rc;
+    }
     setenv("TMPDIR", g_root.c_str(), 1);  // extractions land in our scratch folder
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nRatios (ours / plain, lower is better):\n");
-    for (const auto& [name, times] : g_ratios) {
-        std::printf("  %-40s %.2fx  (%.3f ms vs %.3f ms in total)\n", name.c_str(),
-                    times.first / times.second, 1e3 * times.first, 1e3 * times.second);
-    }
+    g_ratios.Print("");
     std::error_code ec;
     fs::remove_all(g_root, ec);
     return 0;

@@ -15,7 +15,7 @@
 #include "voice/GstRuntime.h"
 #include "voice/VoiceLineTable.h"
 #include "voice/VoicePlayer.h"
-#include "voice/WavWriter.h"
+#include "fixtures/WavWriter.h"
 
 namespace {
 

@@ -1,8 +1,13 @@
 // Loads arbitrary bytes as the game's archive and extracts whatever the
-// catalogue found, through the same calls the window makes.
+// catalogue found, through the same calls the window makes. The archive is
+// read from the input in memory rather than from a file written for every
+// input, so the target runs at the speed of the others; the extracted copies
+// still go through real files.
 //
 // Seeds are written by the REZ writer into the first corpus folder when it
-// is empty, so no archive file needs to be kept in the repository.
+// is empty, so no archive file needs to be kept in the repository. One of them
+// has a listing longer than the listing reader's window, so that the fuzzer
+// (whose longest input follows the corpus) reaches the window's refill.
 
 #include <stdlib.h>
 
@@ -10,11 +15,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "fixtures/RezWriter.h"
+#include "rez/ListingReader.h"
 #include "rez/RezCatalog.h"
-#include "rez/RezWriter.h"
+#include "rez/RezSource.h"
+#include "tools/fuzz/SeedCorpus.h"
 
 namespace {
 
@@ -23,6 +32,26 @@ using jibeloom::CRezCatalog;
 using jibeloom::RezWriter;
 
 std::string g_gameFolder;
+
+// The catalogue as the window uses it, reading its archive from the input.
+class MemoryCatalog : public CRezCatalog {
+public:
+    void SetInput(const std::uint8_t* data, std::size_t size) {
+        m_pData = data;
+        m_nSize = size;
+    }
+    using CRezCatalog::ExtractRange;
+
+protected:
+    std::unique_ptr<jibeloom::RezSource> OpenArchive(const std::string&,
+                                                     std::string&) const override {
+        return std::make_unique<jibeloom::RezMemorySource>(m_pData, m_nSize);
+    }
+
+private:
+    const std::uint8_t* m_pData = nullptr;
+    std::size_t m_nSize = 0;
+};
 
 void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -54,6 +83,19 @@ void WriteSeeds(const fs::path& folder) {
     nested.AddResource(inner, "10003", "WAV", Data(7), "", {9});
     nested.AddDirectory(nested.Root(), "Empty");
     WriteFile(folder / "seed-nested", nested.Build());
+
+    // A "Voice" listing longer than the reader's window, with descriptions
+    // long enough to straddle a refill.
+    RezWriter large;
+    const auto many = large.AddDirectory(large.Root(), "Voice");
+    std::size_t id = 10000;
+    while (large.Build().size() <= jibeloom::ListingReader::kWindowSize + 4096) {
+        for (int i = 0; i < 64; ++i, ++id) {
+            large.AddResource(many, std::to_string(id), "WAV", Data(4),
+                              id % 16 == 0 ? std::string(3000, 'd') : std::string(), {1});
+        }
+    }
+    WriteFile(folder / "seed-large", large.Build());
 }
 
 }  // namespace
@@ -73,53 +115,48 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Extractions go to a private folder inside it, never into the shared one.
     setenv("TMPDIR", g_gameFolder.c_str(), 1);
 
-    for (int i = 1; i < *argc; ++i) {
-        const char* arg = (*argv)[i];
-        std::error_code ec;
-        if (arg[0] != '-' && fs::is_directory(arg, ec) && fs::is_empty(arg, ec)) {
-            WriteSeeds(arg);
-            break;
-        }
-    }
+    jibeloom::fuzz::SeedFirstEmptyCorpus(*argc, *argv, WriteSeeds);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const fs::path archive = fs::path(g_gameFolder) / "Vantelle2.rez";
-    WriteFile(archive, std::vector<std::uint8_t>(data, data + size));
-
-    CRezCatalog catalog;
-    int messages = 0;
-    catalog.SetReporter([&messages](const std::string&) { ++messages; });
-    catalog.LoadArchive(g_gameFolder);
-    if (messages > 1 || catalog.m_aDirs.size() > 1) {
-        abort();  // one message per load, at most one record
+    // One catalogue for every input, as the window keeps one across loads;
+    // its private folder is made once.
+    static MemoryCatalog catalog;
+    catalog.SetInput(data, size);
+    const jibeloom::RezLoadReport report = catalog.LoadArchive(g_gameFolder);
+    if (report.messages.size() > 1 || report.voices != catalog.VoiceCount()) {
+        abort();  // one message per load, and the report counts what is there
     }
-    if (catalog.m_aDirs.empty()) {
+    if (!catalog.Root()) {
         return 0;
     }
-    int extracted = 0;
-    for (const jibeloom::CRezEntry& entry : catalog.m_aDirs[0].m_aEntries) {
-        if (std::uint64_t{entry.m_nPos} + entry.m_nSize > size) {
+    // Every entry is checked; the first and the last are also extracted (each
+    // copy costs a few system calls, and the last one lies furthest in).
+    const std::size_t count = catalog.VoiceCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        const jibeloom::RezVoice entry = catalog.VoiceAt(i);
+        if (std::uint64_t{entry.position} + entry.size > size) {
             abort();  // catalogued outside the file
         }
-        if (catalog.FindEntry(entry.m_strFile) < 0) {
+        if (!catalog.FindVoice(entry.fileName)) {
             abort();
         }
-        const std::string name = "voice" + std::to_string(extracted) + ".wav";
-        const std::string path = catalog.ExtractEntry(name, entry.m_nPos, entry.m_nSize);
-        if (path == name) {
+        if (i != 0 && i + 1 != count) {
+            continue;
+        }
+        const std::string name = "voice" + std::to_string(i) + ".wav";
+        const jibeloom::RezExtraction result =
+            catalog.ExtractRange(name, entry.position, entry.size);
+        if (!result) {
             abort();  // a catalogued entry inside an unchanged file must extract
         }
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(result.path, std::ios::binary);
         const std::vector<std::uint8_t> copy{std::istreambuf_iterator<char>(in),
                                              std::istreambuf_iterator<char>()};
-        if (copy.size() != entry.m_nSize ||
-            !std::equal(copy.begin(), copy.end(), data + entry.m_nPos)) {
+        if (copy.size() != entry.size ||
+            !std::equal(copy.begin(), copy.end(), data + entry.position)) {
             abort();
-        }
-        if (++extracted == 8) {
-            break;
         }
     }
     catalog.DeleteTempFiles();

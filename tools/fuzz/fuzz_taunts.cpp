@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadTauntBytes(file, read);
     Check(oracle::SameSlots(read, oracle::Read(file, {})), "read differs from the model");
 
-    const TauntRewrite rewrite = RewriteTauntBytes(file, slots);
+    const CTauntRewrite rewrite = RewriteTauntBytes(file, slots);
     if (!allValid) {
         Check(rewrite.badSlot.has_value(), "a slot without a voice ID was accepted");
         Check(!oracle::IsVoiceId(slots.Slot(*rewrite.badSlot)) &&
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Check(back.*(key.member) == read.*(key.member), "unsaved slot changed");
         }
     }
-    const TauntRewrite again = RewriteTauntBytes(rewrite.bytes, slots);
+    const CTauntRewrite again = RewriteTauntBytes(rewrite.bytes, slots);
     Check(again.changedLines == 0 && again.bytes == rewrite.bytes, "second save changed the file");
     return 0;
 }

@@ -1,1 +1,1 @@
-jibeloom_fuzz(fuzz_rez ${CMAKE_CURRENT_LIST_DIR}/fuzz_rez.cpp LIBS jibeloom_rez)
+jibeloom_fuzz(fuzz_rez ${CMAKE_CURRENT_LIST_DIR}/fuzz_rez.cpp LIBS jibeloom_rez jibeloom_fixtures)

@@ -7,10 +7,13 @@
 
 #include "config/GamePath.h"
 #include "config/TauntSlots.h"
-#include "rez/RezWriter.h"
-#include "voice/WavWriter.h"
+#include "fixtures/RezWriter.h"
+#include "fixtures/WavWriter.h"
 
 namespace jibeloom {
+
+extern const unsigned char kSampleSubtitleModule[];
+extern const std::size_t kSampleSubtitleModule_size;
 
 namespace {
 
@@ -61,6 +64,10 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 }  // namespace
+
+std::vector<unsigned char> CSampleGame::SubtitleModule() {
+    return {kSampleSubtitleModule, kSampleSubtitleModule + kSampleSubtitleModule_size};
+}
 
 std::vector<int> CSampleGame::SpreadVoiceIds(int count) {
     std::vector<int> ids;
@@ -154,6 +161,12 @@ bool CSampleGame::Write(const std::string& folder, std::string& error) const {
     const RezWriter::DirId voice = writer.AddDirectory(writer.Root(), "Voice");
     for (int id : ids) {
         writer.AddResource(voice, std::to_string(id), "WAV", VoiceWav(id, m_dVoiceSeconds));
+    }
+    if (m_bSubtitleModule) {
+        // Packed as games pack theirs: a resource of type DLL.
+        const RezWriter::DirId text = writer.AddDirectory(writer.Root(), "Text");
+        const std::vector<unsigned char> module = SubtitleModule();
+        writer.AddResource(text, "Dialogue", "DLL", {module.begin(), module.end()});
     }
     if (m_bOtherDirectories) {
         const RezWriter::DirId music = writer.AddDirectory(writer.Root(), "Music");

@@ -2,8 +2,10 @@
 // A sample game folder for trying Jibeloom without the game: an autoexec.cfg
 // with the twelve taunt lines among other console lines, and a Vantelle2.rez
 // whose "Voice" directory holds a short tune for each of a few hundred voices,
-// beside directories of other resources. Used by tools/make-sample-game, the
-// window tests and the start-up benchmark.
+// beside directories of other resources, among them the game's subtitle
+// module "Dialogue.DLL" with invented lines for those voices (built from
+// tools/sample/subtitles.rc). Used by tools/make-sample-game, the window tests
+// and the start-up benchmark.
 
 #include <array>
 #include <string>
@@ -22,6 +24,12 @@ public:
     double m_dVoiceSeconds = 0.6;
     // Write the few non-voice directories as well.
     bool m_bOtherDirectories = true;
+    // Pack the subtitle module into the archive.
+    bool m_bSubtitleModule = true;
+
+    // The subtitle module's file name in the archive, and its bytes.
+    static constexpr const char* kSubtitleModuleName = "Dialogue.DLL";
+    static std::vector<unsigned char> SubtitleModule();
 
     // `count` IDs spread evenly over 10000..13757, both ends included.
     static std::vector<int> SpreadVoiceIds(int count);

@@ -1,0 +1,238 @@
+#include "cli/CommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <tuple>
+
+#include "config/GamePath.h"
+#include "config/TauntSlots.h"
+#include "config/TauntText.h"
+#include "ui/TauntSlotControls.h"
+
+namespace jibeloom {
+
+namespace {
+
+constexpr std::string_view kSlotNames =
+    "DM0 to DM3, HARM0 to HARM3 and Unity0 to Unity3, or a caption such as \"Death Match 1\"";
+
+struct Options {
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Show this help and exit.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Show the version and exit.")};
+    QCommandLineOption gameFolder{
+        QStringLiteral("game-folder"),
+        QStringLiteral("Use the Vantelle folder DIR for this run, without storing it."),
+        QStringLiteral("DIR")};
+    QCommandLineOption list{
+        QStringLiteral("list"),
+        QStringLiteral("Print the voice list (ID, tab, subtitle; one voice a line) and exit.")};
+    QCommandLineOption show{
+        QStringLiteral("show"),
+        QStringLiteral("Print the twelve taunts (slot, blank, voice ID) and exit.")};
+    QCommandLineOption set{
+        QStringLiteral("set"),
+        QStringLiteral("Set taunts and save them as File > Save does; more SLOT=ID may follow. "
+                       "SLOT is ") +
+            QString::fromLatin1(kSlotNames.data(), static_cast<qsizetype>(kSlotNames.size())) +
+            QStringLiteral("."),
+        QStringLiteral("SLOT=ID")};
+    QCommandLineOption play{
+        QStringLiteral("play"),
+        QStringLiteral("Play the voice ID from the game's archive to its end, and exit."),
+        QStringLiteral("ID")};
+
+    explicit Options(QCommandLineParser& parser) {
+        parser.setApplicationDescription(
+            QStringLiteral("Sets the taunts of Vantelle and plays the game's voice lines.\n"
+                           "Without options, the window opens."));
+        parser.addOptions({help, version, gameFolder, list, show, set, play});
+        parser.addPositionalArgument(QStringLiteral("SLOT=ID"),
+                                     QStringLiteral("More taunts for --set."),
+                                     QStringLiteral("[SLOT=ID...]"));
+    }
+};
+
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
+
+// Lower case, blanks around and between words reduced to one.
+std::string Normalised(std::string_view name) {
+    std::string out;
+    bool blank = false;
+    for (const char c : name) {
+        if (c == ' ' || c == '\t') {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank) {
+            out += ' ';
+            blank = false;
+        }
+        out += LowerAscii(c);
+    }
+    return out;
+}
+
+// The raw bytes of --game-folder's value, where the system gave bytes that
+// are no UTF-8 text; nothing when the decoded value is all there is.
+std::optional<std::string> RawGameFolder(const std::vector<std::string>& arguments,
+                                         const QString& decoded) {
+    constexpr std::string_view kOption = "--game-folder";
+    std::optional<std::string> raw;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string_view arg = arguments[i];
+        if (arg == "--") {
+            break;
+        }
+        if (arg == kOption && i + 1 < arguments.size()) {
+            raw = arguments[++i];
+        } else if (arg.starts_with(kOption) && arg.size() > kOption.size() &&
+                   arg[kOption.size()] == '=') {
+            raw = std::string(arg.substr(kOption.size() + 1));
+        }
+    }
+    if (raw &&
+        QString::fromLocal8Bit(raw->data(), static_cast<qsizetype>(raw->size())) == decoded) {
+        return raw;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::size_t> FindTauntSlot(std::string_view name) {
+    const std::string wanted = Normalised(name);
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        const CTauntSlotInfo& info = kTauntSlots[slot];
+        const CTauntSlotControls& controls = kTauntSlotControls[slot];
+        std::string key(info.key);
+        // The key without its quotes.
+        key = key.substr(1, key.size() - 2);
+        const std::string group = TauntSlotGroupName(slot);
+        const std::string row = std::to_string(controls.row);
+        for (const std::string& candidate :
+             {std::string(info.name), key, group + " " + row, TauntSlotCaption(slot)}) {
+            if (Normalised(candidate) == wanted) {
+                return slot;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+CCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+    CCommandLine result;
+    QStringList args;
+    for (const std::string& arg : arguments) {
+        args.push_back(QString::fromLocal8Bit(arg.data(), static_cast<qsizetype>(arg.size())));
+    }
+    if (args.isEmpty()) {
+        args.push_back(QStringLiteral("jibeloom"));
+    }
+    QCommandLineParser parser;
+    const Options options(parser);
+    const bool parsed = parser.parse(args);
+
+    // The command asked for, also when something else is wrong.
+    std::vector<std::pair<ConsoleAction, const char*>> actions;
+    for (const auto& [option, action, name] :
+         {std::tuple{&options.list, ConsoleAction::List, "--list"},
+          std::tuple{&options.show, ConsoleAction::Show, "--show"},
+          std::tuple{&options.set, ConsoleAction::Set, "--set"},
+          std::tuple{&options.play, ConsoleAction::Play, "--play"}}) {
+        if (parser.isSet(*option)) {
+            actions.emplace_back(action, name);
+        }
+    }
+    if (parser.isSet(options.help)) {
+        result.m_action = ConsoleAction::Help;
+    } else if (parser.isSet(options.version)) {
+        result.m_action = ConsoleAction::Version;
+    } else if (!actions.empty()) {
+        result.m_action = actions.front().first;
+    }
+
+    const auto fail = [&result](std::string message) {
+        result.m_strError = std::move(message);
+        return result;
+    };
+    if (!parsed) {
+        return fail(Utf8(parser.errorText()));
+    }
+    if (result.m_action == ConsoleAction::Help || result.m_action == ConsoleAction::Version) {
+        return result;
+    }
+    if (actions.size() > 1) {
+        return fail("Choose one of --list, --show, --set and --play, not " +
+                    std::string(actions[0].second) + " and " + actions[1].second + ".");
+    }
+
+    if (parser.isSet(options.gameFolder)) {
+        const QString folder = parser.value(options.gameFolder);
+        if (folder.isEmpty()) {
+            return fail("--game-folder needs the Vantelle folder's name.");
+        }
+        result.m_strGameFolder = RawGameFolder(arguments, folder).value_or(Utf8(folder));
+    }
+
+    const QStringList extra = parser.positionalArguments();
+    if (result.m_action != ConsoleAction::Set && !extra.isEmpty()) {
+        return fail("Unexpected argument '" + Utf8(extra.front()) + "'.");
+    }
+
+    if (result.m_action == ConsoleAction::Play) {
+        const std::string id = Utf8(parser.value(options.play));
+        if (!IsVoiceIdText(id)) {
+            return fail("--play " + id + ": '" + id + "' is not a voice ID.");
+        }
+        result.m_nPlayId = std::atoi(id.c_str());
+    }
+
+    if (result.m_action == ConsoleAction::Set) {
+        std::array<std::optional<std::string>, kTauntSlotCount> given;
+        for (const QString& pair : parser.values(options.set) + extra) {
+            const std::string text = Utf8(pair);
+            const std::size_t equals = text.find('=');
+            if (equals == std::string::npos) {
+                return fail("--set " + text + ": give a slot and a voice ID as SLOT=ID.");
+            }
+            const std::string name = text.substr(0, equals);
+            const std::string id = text.substr(equals + 1);
+            const std::optional<std::size_t> slot = FindTauntSlot(name);
+            if (!slot) {
+                return fail("--set " + text + ": there is no taunt slot '" + name +
+                            "'. The slots are " + std::string(kSlotNames) + ".");
+            }
+            if (!IsVoiceIdText(id)) {
+                return fail("--set " + text + ": '" + id + "' is not a voice ID.");
+            }
+            if (given[*slot]) {
+                return fail("--set " + text + ": " + std::string(kTauntSlots[*slot].name) +
+                            " is already set by " + *given[*slot] + ".");
+            }
+            given[*slot] = text;
+            result.m_aSets.emplace_back(*slot, id);
+        }
+    }
+    return result;
+}
+
+std::string CommandLineHelp() {
+    QCommandLineParser parser;
+    const Options options(parser);
+    return Utf8(parser.helpText()) +
+           "\nExit status: 0 done, 1 the output could not be written, 2 wrong arguments,\n"
+           "3 no game folder, 4 the taunts were not saved, 5 the taunts could not be read,\n"
+           "6 the voice could not be played.\n";
+}
+
+}  // namespace jibeloom

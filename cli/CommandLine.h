@@ -1,0 +1,57 @@
+#pragma once
+// The program's command line: what to do without a window (print the voice
+// list or the taunts, set taunts, play a voice), or which game folder the
+// window uses for this run.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace jibeloom {
+
+// Exit statuses of the program, one for each kind of failure.
+enum ExitStatus : int {
+    kExitOk = 0,
+    kExitOutputFailed = 1,  // standard output could not be written
+    kExitBadArguments = 2,  // unknown option, missing or wrong value, two actions
+    kExitNoGameFolder = 3,  // no game folder known, or the one given is none
+    kExitSaveFailed = 4,    // --set: autoexec.cfg was not written
+    kExitReadFailed = 5,    // --show: autoexec.cfg could not be read
+    kExitPlayFailed = 6,    // --play: the voice could not be played
+};
+
+enum class ConsoleAction { Window, Help, Version, List, Show, Set, Play };
+
+struct CCommandLine {
+    ConsoleAction m_action = ConsoleAction::Window;
+    // --game-folder, as given.
+    std::optional<std::string> m_strGameFolder;
+    // --set: slot index (storage order) and voice ID text, in the order given.
+    std::vector<std::pair<std::size_t, std::string>> m_aSets;
+    // --play: the voice ID.
+    int m_nPlayId = 0;
+    // Not empty when the arguments are wrong: what to tell the user.
+    std::string m_strError;
+    // The text of --help.
+    std::string m_strHelp;
+};
+
+// Reads the arguments, the program's own name first, as the system gave
+// them (a folder's name keeps its bytes even where they are not UTF-8).
+// Needs no application object. On wrong arguments m_strError says why, and
+// m_action still tells whether a command other than the window was asked for.
+CCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The text of --help; needs the application object.
+std::string CommandLineHelp();
+
+// The slot named `name`: its name as --show prints it ("DM0", "Unity3"), its
+// key in autoexec.cfg without quotes ("TauntDM0"), or its caption in the
+// window, with or without the word "Taunt" ("Death Match 1", "Harm Taunt 3").
+// Letter case and the blanks between words do not matter.
+std::optional<std::size_t> FindTauntSlot(std::string_view name);
+
+}  // namespace jibeloom

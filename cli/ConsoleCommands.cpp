@@ -1,0 +1,338 @@
+#include "cli/ConsoleCommands.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/ExitSignals.h"
+#include "app/GameFolder.h"
+#include "app/TauntApp.h"
+#include "config/GamePath.h"
+#include "config/TauntConfig.h"
+#include "config/TauntSlots.h"
+#include "jibeloom_version.h"
+#include "rez/RezCatalog.h"
+#include "ui/TauntDlg.h"
+#include "ui/TauntSlotControls.h"
+#include "voice/CatalogVoices.h"
+#include "voice/GameSubtitles.h"
+#include "voice/VoiceLineTable.h"
+#include "voice/VoicePlayer.h"
+#include "voice/VoicePreview.h"
+
+namespace jibeloom {
+
+namespace {
+
+constexpr const char* kNoFolderMessage =
+    "No Vantelle folder is known yet. Please locate your Vantelle Folder with --game-folder DIR.";
+
+class Console {
+public:
+    Console(std::FILE* out, std::FILE* err) : m_out(out), m_err(err) {}
+
+    // One message on the error stream, after the program's name. Messages
+    // that the window shows on two lines stay on one here.
+    void Tell(std::string text) const {
+        for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) {
+            text.replace(at, 2, " ");
+        }
+        // A message of several lines (notes, one a slot) has the name before each.
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t end = text.find('\n', start);
+            const std::string line = text.substr(start, end - start);
+            std::fprintf(m_err, "jibeloom: %s\n", line.c_str());
+            if (end == std::string::npos) {
+                break;
+            }
+            start = end + 1;
+        }
+        std::fflush(m_err);
+    }
+
+    void Print(std::string_view text) {
+        errno = 0;
+        if (std::fwrite(text.data(), 1, text.size(), m_out) != text.size() && m_nWriteError == 0) {
+            m_nWriteError = errno != 0 ? errno : EIO;
+        }
+    }
+
+    // Flushes standard output; a failure to write it is told and is the result.
+    int Finish(int status) {
+        errno = 0;
+        if ((std::fflush(m_out) != 0 || std::ferror(m_out) != 0) && m_nWriteError == 0) {
+            m_nWriteError = errno != 0 ? errno : EIO;
+        }
+        if (m_nWriteError != 0) {
+            Tell(std::string("Could not write the output: ") + std::strerror(m_nWriteError) + ".");
+            return status == kExitOk ? kExitOutputFailed : status;
+        }
+        return status;
+    }
+
+private:
+    std::FILE* m_out;
+    std::FILE* m_err;
+    int m_nWriteError = 0;
+};
+
+bool IsFolder(const std::string& folder) {
+    std::error_code ec;
+    return std::filesystem::is_directory(ToFsPath(folder), ec);
+}
+
+std::string NoSuchFolder(const std::string& folder) {
+    return "The Vantelle folder '" + folder + "' does not exist.";
+}
+
+// The folder with a separator at its end; nothing and a message when it is
+// no folder.
+std::optional<std::string> CheckedFolder(const std::string& given, const Console& console) {
+    std::string folder = WithTrailingSeparator(given);
+    if (!IsFolder(folder)) {
+        console.Tell(NoSuchFolder(folder));
+        return std::nullopt;
+    }
+    return folder;
+}
+
+// The archive's catalogue, each message of its load told.
+void LoadCatalog(const Console& console, CRezCatalog& catalog, const std::string& folder) {
+    for (const std::string& message : catalog.LoadArchive(folder).messages) {
+        console.Tell(message);
+    }
+}
+
+// The game folder of this run: the one given, else the one a start would
+// settle on, without storing it. Empty when none is known; nothing and a
+// message when the folder named is no folder.
+std::optional<std::string> GameFolder(const CCommandLine& commandLine, const CTauntApp& app,
+                                      const Console& console) {
+    if (commandLine.m_strGameFolder) {
+        return CheckedFolder(*commandLine.m_strGameFolder, console);
+    }
+    const std::string folder = app.FindGameFolder();
+    if (!folder.empty() && !IsFolder(folder)) {
+        console.Tell(NoSuchFolder(folder));
+        return std::nullopt;
+    }
+    return folder;
+}
+
+// One line per voice: a text's line breaks and tabs, and any other control
+// characters, become one blank for each run of them.
+std::string OneLine(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    bool control = false;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
+            control = true;
+            continue;
+        }
+        if (control) {
+            line += ' ';
+            control = false;
+        }
+        line += c;
+    }
+    if (control) {
+        line += ' ';
+    }
+    return line;
+}
+
+// The list as the window shows it for the folder: the game's own subtitles
+// where it has them. What the archive's load reports is told, and the list
+// still printed, as the window still shows it.
+int List(Console& console, const std::string& folder) {
+    const CVoiceLineTable* table = &CVoiceLineTable::BuiltIn();
+    CGameSubtitles subtitles;
+    if (!folder.empty()) {
+        CRezCatalog catalog;
+        LoadCatalog(console, catalog, folder);
+        subtitles = FindGameSubtitles(folder, catalog, *table);
+        if (subtitles.m_table) {
+            table = subtitles.m_table.get();
+        }
+    }
+    std::string out;
+    std::string text;
+    for (const CVoiceListEntry& entry : FillVoiceList(*table)) {
+        table->Lookup(entry.m_nVoiceId, text);
+        out += std::to_string(entry.m_nVoiceId);
+        out += '\t';
+        out += OneLine(text);
+        out += '\n';
+    }
+    console.Print(out);
+    return kExitOk;
+}
+
+int Show(Console& console, const std::string& folder) {
+    const CTauntLoadResult loaded = CTauntConfig().LoadTaunts(folder);
+    if (!loaded.taunts) {
+        console.Tell(loaded.error);
+        return kExitReadFailed;
+    }
+    std::string out;
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        out += kTauntSlots[slot].name;
+        out += ' ';
+        out += loaded.taunts->Slot(slot);
+        out += '\n';
+    }
+    console.Print(out);
+    return kExitOk;
+}
+
+int Set(Console& console, const std::string& folder, const CCommandLine& commandLine) {
+    // As the window: the slots as read at its start, the user's changes, then Save.
+    // A value asked for that would not reach the file fails the whole save.
+    CTauntConfig config;
+    config.m_bAllValuesOrNothing = true;
+    CTauntSlots taunts = config.LoadTaunts(folder).taunts.value_or(CTauntSlots());
+    for (const auto& [slot, id] : commandLine.m_aSets) {
+        taunts.Slot(slot) = id;
+    }
+    const CTauntSaveResult save = config.SaveTaunts(folder, taunts);
+    if (!save.saved) {
+        std::vector<std::string> reasons = TauntSaveNoteTexts(save);
+        if (reasons.empty()) {
+            const std::string reason = TauntSaveErrorText(save);
+            reasons.push_back(reason.empty() ? kNotSavedMessage : reason);
+        }
+        for (const std::string& reason : reasons) {
+            console.Tell(reason);
+        }
+        return kExitSaveFailed;
+    }
+    console.Print(std::string(kSavedMessage) + "\n");
+    // What the window adds to its confirmation: empty slots whose lines stayed.
+    for (const std::string& note : TauntSaveNoteTexts(save)) {
+        console.Tell(note);
+    }
+    return kExitOk;
+}
+
+// Hands the pipeline's notices to the waiting event loop.
+class PlaybackWatch : public IVoiceNotifyOwner {
+public:
+    explicit PlaybackWatch(QEventLoop& loop) : m_loop(loop) {}
+    void PostVoiceNotify(std::uintptr_t instance) override {
+        QMetaObject::invokeMethod(
+            &m_loop, [this, instance] { m_onNotify(instance); }, Qt::QueuedConnection);
+    }
+    std::function<void(std::uintptr_t)> m_onNotify;
+
+private:
+    QEventLoop& m_loop;
+};
+
+// Plays the voice as the window's Play does, and waits for its end.
+int Play(Console& console, const std::string& folder, int voiceId) {
+    CRezCatalog catalog;
+    LoadCatalog(console, catalog, folder);
+    CCatalogVoices voices(catalog);
+    QEventLoop loop;
+    PlaybackWatch watch(loop);
+    CVoicePreview preview(voices, watch);
+
+    // Every way out takes the copy with it: the end, a failure, a signal.
+    CExitSignals exitSignals;
+    exitSignals.SetCleanUp([&preview, &catalog] {
+        preview.Stop();
+        catalog.RemoveTempFolder();
+    });
+    const VoicePlayResult played = preview.Play(voiceId);
+    if (!played) {
+        if (!played.message.empty()) {
+            console.Tell(played.message);
+        }
+        return kExitPlayFailed;
+    }
+
+    int status = kExitOk;
+    watch.m_onNotify = [&](std::uintptr_t instance) {
+        if (const std::optional<VoiceEnded> ended = preview.OnNotify(instance)) {
+            if (const std::string message = ended->Message(); !message.empty()) {
+                console.Tell(message);
+                status = kExitPlayFailed;
+            }
+            loop.quit();
+        }
+    };
+    // A pipeline that never ends must not hold the terminal: well past the
+    // voice's own length, it is given up.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, &loop, [&] {
+        console.Tell("The voice '" + std::to_string(voiceId) + ".wav' did not come to its end.");
+        status = kExitPlayFailed;
+        loop.quit();
+    });
+    watchdog.start(static_cast<int>(preview.Player().m_duration * 1000.0) + 30000);
+    loop.exec();
+    preview.Stop();
+    return status;
+}
+
+}  // namespace
+
+std::optional<std::string> GivenGameFolder(const std::string& given, std::FILE* err) {
+    return CheckedFolder(given, Console(stdout, err));
+}
+
+int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE* out,
+                      std::FILE* err) {
+    Console console(out, err);
+    if (!commandLine.m_strError.empty()) {
+        console.Tell(commandLine.m_strError + " See --help.");
+        return kExitBadArguments;
+    }
+    switch (commandLine.m_action) {
+        case ConsoleAction::Help:
+            console.Print(CommandLineHelp());
+            return console.Finish(kExitOk);
+        case ConsoleAction::Version:
+            console.Print("Jibeloom " JIBELOOM_VERSION_TEXT "\n");
+            return console.Finish(kExitOk);
+        case ConsoleAction::Window:
+            return kExitOk;
+        default:
+            break;
+    }
+
+    const std::optional<std::string> folder = GameFolder(commandLine, app, console);
+    if (!folder) {
+        return kExitNoGameFolder;
+    }
+    if (folder->empty() && commandLine.m_action != ConsoleAction::List) {
+        console.Tell(kNoFolderMessage);
+        return kExitNoGameFolder;
+    }
+    switch (commandLine.m_action) {
+        case ConsoleAction::List:
+            return console.Finish(List(console, *folder));
+        case ConsoleAction::Show:
+            return console.Finish(Show(console, *folder));
+        case ConsoleAction::Set:
+            return console.Finish(Set(console, *folder, commandLine));
+        case ConsoleAction::Play:
+            return console.Finish(Play(console, *folder, commandLine.m_nPlayId));
+        default:
+            return kExitOk;
+    }
+}
+
+}  // namespace jibeloom

@@ -1,0 +1,27 @@
+#pragma once
+// The commands of the command line, run without a window: the voice list,
+// the twelve taunts, setting taunts, playing a voice. Nothing here asks a
+// question; each failure is told on the error stream in the window's words,
+// and the result is one of the exit statuses of CommandLine.h.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "cli/CommandLine.h"
+
+namespace jibeloom {
+
+class CTauntApp;
+
+// Runs commandLine's action (not the window) with `app`'s stored setting and
+// game lookup, storing nothing. --play needs an application object for its
+// event loop.
+int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE* out,
+                      std::FILE* err);
+
+// The game folder given on the command line, with a separator appended;
+// nothing, after telling why on `err`, when it is no folder.
+std::optional<std::string> GivenGameFolder(const std::string& given, std::FILE* err);
+
+}  // namespace jibeloom

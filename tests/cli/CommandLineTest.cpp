@@ -1,0 +1,557 @@
+// The command line, run as the program itself in a scratch home without a
+// display: each option, each failure with its exit status and message, and
+// --set writing exactly what the window's File > Save writes.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/FakeWinePrefix.h"
+#include "app/ProfileHome.h"
+#include "app/TauntApp.h"
+#include "cli/CommandLine.h"
+#include "config/TauntSlots.h"
+#include "fixtures/PeWriter.h"
+#include "jibeloom_version.h"
+#include "support/TempDir.h"
+#include "tools/sample/SampleGame.h"
+#include "ui/QtTestApp.h"
+#include "ui/ScriptedPrompts.h"
+#include "ui/TauntDlg.h"
+#include "voice/GameSubtitles.h"
+#include "voice/VoicePreview.h"
+
+namespace jibeloom {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every file below `folder`, with its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            files[fs::relative(entry.path(), folder).string()] = ReadFile(entry.path());
+        }
+    }
+    return files;
+}
+
+struct Result {
+    int status = -1;
+    std::string out;
+    // What the program told on standard error, its own lines only (the sound
+    // system's libraries may add theirs), without the "jibeloom: " before each.
+    std::vector<std::string> told;
+};
+
+class CommandLineTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        test::EnsureQApplication();
+        // GStreamer's plug-in registry and the sound server's client files go
+        // here, apart from what a test checks.
+        s_cache = std::make_unique<test::TempDir>();
+        fs::create_directory(s_cache->path() / "runtime");
+        fs::permissions(s_cache->path() / "runtime", fs::perms::owner_all);
+    }
+    static void TearDownTestSuite() { s_cache.reset(); }
+
+    CommandLineTest() {
+        for (const fs::path& dir : {Home(), Config(), Tmp()}) {
+            fs::create_directories(dir);
+        }
+    }
+
+    fs::path Home() const { return m_dir.path() / "home"; }
+    fs::path Config() const { return m_dir.path() / "config"; }
+    fs::path Tmp() const { return m_dir.path() / "tmp"; }
+
+    // A small sample game in `folder`: the twelve taunts' voices and two more.
+    std::string MakeGame(const fs::path& folder, double voiceSeconds = 0.2,
+                         bool subtitleModule = true) {
+        fs::create_directories(folder);
+        CSampleGame game;
+        game.m_aVoiceIds = {10001, 10042};
+        game.m_dVoiceSeconds = voiceSeconds;
+        game.m_bOtherDirectories = false;
+        game.m_bSubtitleModule = subtitleModule;
+        std::string error;
+        EXPECT_TRUE(game.Write(folder.string(), error)) << error;
+        return folder.string();
+    }
+
+    QProcess* Start(const QStringList& args, const QString& stdoutFile = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // No display: nothing here may need one.
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "WINEPREFIX"}) {
+            env.remove(QString::fromLatin1(name));
+        }
+        env.insert(QStringLiteral("HOME"), QString::fromStdString(Home().string()));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(Config().string()));
+        env.insert(QStringLiteral("XDG_DATA_HOME"),
+                   QString::fromStdString((Home() / ".local/share").string()));
+        env.insert(QStringLiteral("TMPDIR"), QString::fromStdString(Tmp().string()));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), QString::fromStdString(s_cache->str()));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                   QString::fromStdString((s_cache->path() / "runtime").string()));
+        m_process = std::make_unique<QProcess>();
+        m_process->setProcessEnvironment(env);
+        if (!stdoutFile.isEmpty()) {
+            m_process->setStandardOutputFile(stdoutFile);
+        }
+        m_process->start(QStringLiteral(JIBELOOM_PROGRAM), args);
+        EXPECT_TRUE(m_process->waitForStarted(30000));
+        return m_process.get();
+    }
+
+    Result Finish() {
+        Result result;
+        EXPECT_TRUE(m_process->waitForFinished(60000)) << "the program did not end";
+        result.status =
+            m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
+        result.out = m_process->readAllStandardOutput().toStdString();
+        std::istringstream err(m_process->readAllStandardError().toStdString());
+        for (std::string line; std::getline(err, line);) {
+            if (line.starts_with("jibeloom: ")) {
+                result.told.push_back(line.substr(10));
+            }
+        }
+        return result;
+    }
+
+    Result Run(const QStringList& args, const QString& stdoutFile = {}) {
+        Start(args, stdoutFile);
+        return Finish();
+    }
+
+    static QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
+
+    static inline std::unique_ptr<test::TempDir> s_cache;
+    test::TempDir m_dir;
+    std::unique_ptr<QProcess> m_process;
+};
+
+constexpr const char* kShownSample =
+    "DM0 10000\nDM1 10005\nDM2 10010\nDM3 10100\nHARM0 11000\nHARM1 11234\nHARM2 11500\n"
+    "HARM3 12000\nUnity0 12345\nUnity1 13000\nUnity2 13500\nUnity3 13757\n";
+constexpr const char* kSeeHelp = " See --help.";
+
+TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords) {
+    const std::string game = MakeGame(m_dir.path() / "game");
+    const std::string noCfg = MakeGame(m_dir.path() / "no-cfg");
+    fs::remove(fs::path(noCfg) / "autoexec.cfg");
+    const std::string noArchive = MakeGame(m_dir.path() / "no-archive");
+    fs::remove(fs::path(noArchive) / "Vantelle2.rez");
+    // Two slots without a line, one line without a value.
+    const std::string fewLines = MakeGame(m_dir.path() / "few-lines");
+    WriteFile(fs::path(fewLines) / "autoexec.cfg",
+              "\"TauntDM0\" \"10000\"\r\n\"TauntDM1\" \"\"\r\n\"TauntHARM0\" \"11000\"\r\n");
+    const std::string missing = (m_dir.path() / "missing").string();
+    const auto G = [](const std::string& folder) {
+        return QStringList{QStringLiteral("--game-folder"), QString::fromStdString(folder)};
+    };
+    const std::string noFolder =
+        "No Vantelle folder is known yet. Please locate your Vantelle Folder with --game-folder "
+        "DIR.";
+    const std::string noWav = kVoiceNotFoundMessage;
+
+    struct Case {
+        const char* name;
+        QStringList args;
+        int status;
+        std::string out;
+        std::vector<std::string> told;
+        bool writes = false;
+    };
+    const std::vector<Case> cases = {
+        {"version", {"--version"}, kExitOk, "Jibeloom " JIBELOOM_VERSION_TEXT "\n", {}},
+        {"version, short", {"-v"}, kExitOk, "Jibeloom " JIBELOOM_VERSION_TEXT "\n", {}},
+        {"show", G(game) << "--show", kExitOk, kShownSample, {}},
+        {"show, the game folder's argument after it",
+         QStringList{"--show"} + G(game),
+         kExitOk,
+         kShownSample,
+         {}},
+        {"show without any game folder", {"--show"}, kExitNoGameFolder, "", {noFolder}},
+        {"list with a folder that is not there",
+         G(missing) << "--list",
+         kExitNoGameFolder,
+         "",
+         {"The Vantelle folder '" + missing + "/' does not exist."}},
+        {"window with a folder that is not there",
+         G(missing),
+         kExitNoGameFolder,
+         "",
+         {"The Vantelle folder '" + missing + "/' does not exist."}},
+        {"show without autoexec.cfg",
+         G(noCfg) << "--show",
+         kExitReadFailed,
+         "",
+         {"Could not read 'autoexec.cfg': the file is not in the game folder."}},
+        {"set without autoexec.cfg",
+         G(noCfg) << "--set"
+                  << "DM0=10042",
+         kExitSaveFailed,
+         "",
+         {"Could not write 'autoexec.cfg': the file is not in the game folder."}},
+        {"set of slots without a line",
+         G(fewLines) << "--set"
+                     << "DM0=10042"
+                     << "HARM3=10042"
+                     << "Unity0=10001",
+         kExitSaveFailed,
+         "",
+         {"Harm Taunt 4 has no line in autoexec.cfg: its value was not saved.",
+          "Unity Taunt 1 has no line in autoexec.cfg: its value was not saved."}},
+        {"set beside a line without a value",
+         G(fewLines) << "--set"
+                     << "DM0=10042",
+         kExitOk,
+         std::string(kSavedMessage) + "\n",
+         {"Death Match Taunt 2 is empty: its line in autoexec.cfg was left as it was."},
+         true},
+        {"set without any game folder", {"--set", "DM0=10042"}, kExitNoGameFolder, "", {noFolder}},
+        {"set with a word for a voice",
+         G(game) << "--set"
+                 << "DM0=abc",
+         kExitBadArguments,
+         "",
+         {std::string("--set DM0=abc: 'abc' is not a voice ID.") + kSeeHelp}},
+        {"set with a leading zero",
+         G(game) << "--set"
+                 << "DM0=010042",
+         kExitBadArguments,
+         "",
+         {std::string("--set DM0=010042: '010042' is not a voice ID.") + kSeeHelp}},
+        {"set with no voice",
+         G(game) << "--set"
+                 << "DM0=",
+         kExitBadArguments,
+         "",
+         {std::string("--set DM0=: '' is not a voice ID.") + kSeeHelp}},
+        {"set with an unknown slot",
+         G(game) << "--set"
+                 << "DM4=10042",
+         kExitBadArguments,
+         "",
+         {std::string("--set DM4=10042: there is no taunt slot 'DM4'. The slots are DM0 to DM3, "
+                      "HARM0 to HARM3 and Unity0 to Unity3, or a caption such as \"Death Match "
+                      "1\".") +
+          kSeeHelp}},
+        {"set without =",
+         G(game) << "--set"
+                 << "DM0",
+         kExitBadArguments,
+         "",
+         {std::string("--set DM0: give a slot and a voice ID as SLOT=ID.") + kSeeHelp}},
+        {"set of one slot twice, by name and by caption",
+         G(game) << "--set"
+                 << "DM0=10042"
+                 << "Death Match 1=10001",
+         kExitBadArguments,
+         "",
+         {std::string("--set Death Match 1=10001: DM0 is already set by DM0=10042.") + kSeeHelp}},
+        {"set without a value",
+         {"--set"},
+         kExitBadArguments,
+         "",
+         {std::string("Missing value after '--set'.") + kSeeHelp}},
+        {"two commands",
+         G(game) << "--list"
+                 << "--show",
+         kExitBadArguments,
+         "",
+         {std::string("Choose one of --list, --show, --set and --play, not --list and --show.") +
+          kSeeHelp}},
+        {"unknown option",
+         {"--bogus"},
+         kExitBadArguments,
+         "",
+         {std::string("Unknown option 'bogus'.") + kSeeHelp}},
+        {"a stray argument",
+         G(game) << "--show"
+                 << "DM0=1",
+         kExitBadArguments,
+         "",
+         {std::string("Unexpected argument 'DM0=1'.") + kSeeHelp}},
+        {"a game folder without its name",
+         {"--game-folder"},
+         kExitBadArguments,
+         "",
+         {std::string("Missing value after '--game-folder'.") + kSeeHelp}},
+        {"an empty game folder",
+         G("") << "--show",
+         kExitBadArguments,
+         "",
+         {std::string("--game-folder needs the Vantelle folder's name.") + kSeeHelp}},
+        {"play with a word for a voice",
+         G(game) << "--play"
+                 << "ten",
+         kExitBadArguments,
+         "",
+         {std::string("--play ten: 'ten' is not a voice ID.") + kSeeHelp}},
+        {"play",
+         G(game) << "--play"
+                 << "10042",
+         kExitOk,
+         "",
+         {}},
+        {"play of a voice the archive lacks",
+         G(game) << "--play"
+                 << "10002",
+         kExitPlayFailed,
+         "",
+         {noWav}},
+        {"play without the archive",
+         G(noArchive) << "--play"
+                      << "10042",
+         kExitPlayFailed,
+         "",
+         {"Error opening: " + noArchive + "/Vantelle2.rez", noWav}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = Snapshot(m_dir.path());
+        const Result result = Run(c.args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.told, c.told);
+        // Nothing written: no game file, no setting, no temporary file left.
+        if (!c.writes) {
+            EXPECT_EQ(Snapshot(m_dir.path()), before);
+        }
+        EXPECT_TRUE(fs::is_empty(Tmp()));
+    }
+}
+
+TEST_F(CommandLineTest, HelpNamesEveryOptionAndTheExitStatuses) {
+    const Result result = Run({"--help"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_TRUE(result.told.empty());
+    for (const char* text : {"--help", "--version", "--game-folder <DIR>", "--list", "--show",
+                             "--set <SLOT=ID>", "--play <ID>", "Exit status:"}) {
+        EXPECT_NE(result.out.find(text), std::string::npos) << text;
+    }
+}
+
+TEST_F(CommandLineTest, OutputThatCannotBeWrittenIsAFailure) {
+    const std::string game = MakeGame(m_dir.path() / "game");
+    const Result result = Run({"--game-folder", Q(game), "--list"}, QStringLiteral("/dev/full"));
+    EXPECT_EQ(result.status, kExitOutputFailed);
+    EXPECT_EQ(result.told,
+              std::vector<std::string>{"Could not write the output: No space left on device."});
+}
+
+TEST_F(CommandLineTest, ListIsTheWindowsVoiceListAsIdTabText) {
+    const std::string game = MakeGame(m_dir.path() / "game");
+    const Result result = Run({"--game-folder", Q(game), "--list"});
+    ASSERT_EQ(result.status, kExitOk);
+    EXPECT_TRUE(result.told.empty());
+
+    // The window on the same game, its list as it shows it.
+    CTauntApp app("jibeloom-cli-test");
+    app.m_strGameFolder = game + "/";
+    test::ScriptedPrompts prompts;
+    CTauntDlg dialog(app, prompts, CVoiceLineTable::BuiltIn(), "fakesink");
+    dialog.OnInitDialog();
+    std::istringstream lines(result.out);
+    int row = 0;
+    for (std::string line; std::getline(lines, line); ++row) {
+        ASSERT_LT(row, dialog.m_cbVoiceList->count());
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        EXPECT_EQ(line.substr(0, tab) + " - " + line.substr(tab + 1),
+                  dialog.m_cbVoiceList->itemText(row).toStdString());
+    }
+    EXPECT_EQ(row, dialog.m_cbVoiceList->count());
+    EXPECT_EQ(row, 3758);
+    // The game's own subtitles, not only the built-in texts.
+    EXPECT_EQ(result.out.find("10001\t(no subtitle)\n"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, ListKeepsOneVoiceALineWhateverTheSubtitlesHold) {
+    const fs::path game = MakeGame(m_dir.path() / "game", 0.2, false);
+    PeWriter module;
+    for (std::uint32_t id = 10000; id < 10000 + kMinSubtitleLines; ++id) {
+        module.AddString(id, id == 10003 ? "Up!\r\nNow.\tGo\x01" : "Line " + std::to_string(id));
+    }
+    ASSERT_TRUE(module.WriteFile((game / "Voices.dll").string()));
+
+    const Result result = Run({"--game-folder", Q(game), "--list"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_NE(result.out.find("\n10003\tUp! Now. Go \n10004\tLine 10004\n"), std::string::npos);
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 3758);
+}
+
+// A file whose taunt lines a save treats in every way it can: a slot given
+// twice (the last value wins at reading, so saving rewrites the first line),
+// a comment after a value, a tab before one, an LF among CR LF line ends,
+// another setting between, and a last line without its end.
+constexpr const char* kQuirkyCfg =
+    "// taunts\r\n"
+    "\"TauntDM0\" \"10000\"\r\n"
+    "\"TauntDM1\"\t\"10001\" // mine\r\n"
+    "\"TauntDM2\" \"10002\"\n"
+    "\"TauntDM3\" \"10003\"\r\n"
+    "\"TauntHARM0\" \"11000\"\r\n"
+    "\"TauntHARM1\" \"11001\"\r\n"
+    "\"TauntHARM2\" \"11002\"\r\n"
+    "\"TauntHARM3\" \"11003\"\r\n"
+    "\"Sensitivity\" \"3\"\r\n"
+    "\"TauntUnity0\" \"12000\"\r\n"
+    "\"TauntUnity1\" \"12001\"\r\n"
+    "\"TauntUnity2\" \"12002\"\r\n"
+    "\"TauntDM0\" \"10009\"\r\n"
+    "\"TauntUnity3\" \"12003\"";
+
+TEST_F(CommandLineTest, SetSavesExactlyAsTheWindowAndShowReadsItBack) {
+    const std::string windowGame = MakeGame(m_dir.path() / "window");
+    const std::string cliGame = MakeGame(m_dir.path() / "cli");
+    WriteFile(fs::path(windowGame) / "autoexec.cfg", kQuirkyCfg);
+    WriteFile(fs::path(cliGame) / "autoexec.cfg", kQuirkyCfg);
+    const std::vector<std::pair<std::size_t, QString>> changes = {
+        {1, "13757"}, {5, "10042"}, {11, "11234"}};
+
+    {
+        test::ProfileHome profile;
+        CTauntApp app("jibeloom-cli-test");
+        app.m_strGameFolder = windowGame + "/";
+        test::ScriptedPrompts prompts;
+        CTauntDlg dialog(app, prompts, CVoiceLineTable::BuiltIn(), "fakesink");
+        dialog.OnInitDialog();
+        dialog.show();
+        for (const auto& [slot, id] : changes) {
+            auto* edit =
+                dialog.findChild<QLineEdit*>(QStringLiteral("IDC_EDIT_") +
+                                             QString::fromLatin1(kTauntSlots[slot].name).toUpper());
+            ASSERT_NE(edit, nullptr);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, id);
+        }
+        dialog.findChild<QAction*>(QStringLiteral("ID_FILE_SAVE"))->trigger();
+        ASSERT_EQ(prompts.m_messages, std::vector<QString>{QString::fromLatin1(kSavedMessage)});
+    }
+
+    const Result set = Run(
+        {"--game-folder", Q(cliGame), "--set", "DM1=13757", "Harm 2=10042", "unity taunt 4=11234"});
+    EXPECT_EQ(set.status, kExitOk);
+    EXPECT_EQ(set.out, std::string(kSavedMessage) + "\n");
+    EXPECT_TRUE(set.told.empty());
+    const std::string saved = ReadFile(fs::path(windowGame) / "autoexec.cfg");
+    EXPECT_NE(saved, kQuirkyCfg);
+    EXPECT_EQ(ReadFile(fs::path(cliGame) / "autoexec.cfg"), saved);
+
+    const Result show = Run({"--game-folder", Q(cliGame), "--show"});
+    EXPECT_EQ(show.status, kExitOk);
+    EXPECT_EQ(show.out,
+              "DM0 10009\nDM1 13757\nDM2 10002\nDM3 10003\nHARM0 11000\nHARM1 10042\n"
+              "HARM2 11002\nHARM3 11003\nUnity0 12000\nUnity1 12001\nUnity2 12002\n"
+              "Unity3 11234\n");
+    EXPECT_TRUE(fs::is_empty(Config()));
+}
+
+TEST_F(CommandLineTest, FolderComesFromTheSettingOrTheGamesEntryAndIsNeverStored) {
+    // The game as Wine installed it, found through ~/.wine.
+    const test::FakeWinePrefix prefix(Home() / ".wine");
+    const std::string installed = MakeGame(prefix.MakeFolder("Games/Vantelle"));
+    prefix.WriteSystemReg(
+        test::FakeWinePrefix::GameKey(test::kPlainKey, "C:\\\\Games\\\\Vantelle"));
+    Result result = Run({"--show"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_EQ(result.out, kShownSample);
+    EXPECT_TRUE(fs::is_empty(Config())) << "the folder found was stored";
+
+    // A stored setting wins, and --game-folder over it, which stays as it was.
+    const std::string stored = MakeGame(m_dir.path() / "stored");
+    WriteFile(fs::path(stored) / "autoexec.cfg", "\"TauntDM0\" \"13000\"\r\n");
+    const fs::path conf = Config() / "Corvessa Software" / "jibeloom.conf";
+    fs::create_directories(conf.parent_path());
+    const std::string setting = "[Settings]\nLocation=" + stored + "/\n";
+    WriteFile(conf, setting);
+    result = Run({"--show"});
+    EXPECT_EQ(result.out.substr(0, 10), "DM0 13000\n");
+    result = Run({"--game-folder", Q(installed), "--show"});
+    EXPECT_EQ(result.out, kShownSample);
+    EXPECT_EQ(ReadFile(conf), setting);
+
+    // A stored folder that has gone is no game folder.
+    fs::remove_all(stored);
+    result = Run({"--show"});
+    EXPECT_EQ(result.status, kExitNoGameFolder);
+    EXPECT_EQ(result.told,
+              std::vector<std::string>{"The Vantelle folder '" + stored + "/' does not exist."});
+}
+
+TEST_F(CommandLineTest, PlayStoppedBySignalEndsAtOnceAndTakesItsCopy) {
+    const std::string game = MakeGame(m_dir.path() / "game", 20.0);
+    QProcess* process = Start({"--game-folder", Q(game), "--play", "10042"});
+    // Playing once the copy is there.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool copied = false;
+    while (!copied && std::chrono::steady_clock::now() < deadline) {
+        for (const auto& entry : fs::recursive_directory_iterator(Tmp())) {
+            copied |= entry.path().filename() == "10042.wav";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(copied);
+    QTest::qWait(300);
+    process->terminate();
+    const Result result = Finish();
+    EXPECT_EQ(result.status, 128 + 15);
+    EXPECT_TRUE(fs::is_empty(Tmp()));
+}
+
+TEST(CommandLineSlots, NamesKeysAndCaptionsNameTheirSlots) {
+    const std::vector<std::pair<const char*, std::optional<std::size_t>>> cases = {
+        {"DM0", 0},
+        {"dm3", 3},
+        {"TauntHARM1", 5},
+        {"Unity2", 10},
+        {"Death Match 1", 0},
+        {"death  match taunt 4", 3},
+        {" Harm 3 ", 6},
+        {"Unity Taunt 4", 11},
+        {"Death Match 0", std::nullopt},
+        {"Death Match 5", std::nullopt},
+        {"DM4", std::nullopt},
+        {"Harm", std::nullopt},
+        {"\"TauntDM0\"", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [name, slot] : cases) {
+        EXPECT_EQ(FindTauntSlot(name), slot) << name;
+    }
+}
+
+}  // namespace
+}  // namespace jibeloom

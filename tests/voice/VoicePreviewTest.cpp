@@ -1,0 +1,276 @@
+// The preview's rules without a window: one voice at a time, stale notices
+// ignored, and no copy left behind by any way out. Real playback on a silent
+// sink that keeps real time; an archive of our own that writes test tones.
+#include "voice/VoicePreview.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TempDir.h"
+#include "fixtures/WavWriter.h"
+
+namespace jibeloom {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+constexpr auto kHangGuard = 10s;
+constexpr const char* kSink = "fakesink sync=true";
+
+// Copies voices as "<id>.wav" into a folder of its own.
+class FakeArchive : public IVoiceArchive {
+public:
+    explicit FakeArchive(fs::path folder) : m_folder(std::move(folder)) {}
+
+    bool HasVoice(int voiceId) const override { return m_voices.count(voiceId) > 0; }
+    VoiceCopy CopyVoice(int voiceId) override {
+        m_nMostAliveAtCopy = std::max(m_nMostAliveAtCopy, Copies().size());
+        if (!m_strCopyFailure.empty()) {
+            return {{}, m_strCopyFailure};
+        }
+        const fs::path path = m_folder / (std::to_string(voiceId) + ".wav");
+        if (!WriteWavFile(path.string(), m_voices.at(voiceId))) {
+            return {{}, "cannot write"};
+        }
+        m_aCopies.push_back(path);
+        return {path.string(), {}};
+    }
+    void RemoveCopies() override {
+        for (const fs::path& path : m_aCopies) {
+            fs::remove(path);
+        }
+        m_aCopies.clear();
+    }
+
+    // The voices whose copies are on disk.
+    std::set<int> Copies() const {
+        std::set<int> ids;
+        for (const auto& entry : fs::directory_iterator(m_folder)) {
+            ids.insert(std::stoi(entry.path().stem().string()));
+        }
+        return ids;
+    }
+
+    std::map<int, std::vector<std::uint8_t>> m_voices;
+    std::string m_strCopyFailure;  // when set, every copy fails with it
+    // The most copies that were still on disk when the next one was made.
+    std::size_t m_nMostAliveAtCopy = 0;
+
+private:
+    fs::path m_folder;
+    std::vector<fs::path> m_aCopies;
+};
+
+// Stands in for the window: keeps the notices for the test's thread to hand on.
+class NoticeBox : public IVoiceNotifyOwner {
+public:
+    void PostVoiceNotify(std::uintptr_t instance) override {
+        std::lock_guard lock(m_mutex);
+        m_aPosted.push_back(instance);
+        m_changed.notify_all();
+    }
+    bool WaitFor(std::uintptr_t instance) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, kHangGuard, [&] {
+            return std::find(m_aPosted.begin(), m_aPosted.end(), instance) != m_aPosted.end();
+        });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::uintptr_t> m_aPosted;
+};
+
+class VoicePreviewTest : public testing::Test {
+public:
+    VoicePreviewTest() {
+        for (int id : {10000, 10001}) {
+            m_archive.m_voices[id] = MakeToneWav(WavFormat::Pcm16, 5.0, {440.0}, 8000);
+        }
+        m_archive.m_voices[10002] = MakeToneWav(WavFormat::ImaAdpcm, 0.1, {440.0});
+    }
+
+    // The window's part: hands each notice of the playing pipeline to the preview.
+    std::optional<VoiceEnded> WaitForEnd(CVoicePreview& preview) {
+        const std::uintptr_t instance = preview.Player().GetInstance();
+        const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
+        while (std::chrono::steady_clock::now() < deadline && m_notices.WaitFor(instance)) {
+            if (auto ended = preview.OnNotify(instance)) {
+                return ended;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return std::nullopt;
+    }
+
+    test::TempDir m_dir;
+    FakeArchive m_archive{m_dir.path()};
+    NoticeBox m_notices;  // outlives every preview's pipelines
+};
+
+TEST_F(VoicePreviewTest, VoicePlaysToItsEndAndItsCopyGoes) {
+    CVoicePreview preview(m_archive, m_notices, kSink);
+    const VoicePlayResult played = preview.Play(10002);
+    ASSERT_TRUE(played) << played.message;
+    EXPECT_EQ(preview.PlayingVoice(), 10002);
+    EXPECT_EQ(m_archive.Copies(), std::set<int>{10002});
+    const std::uintptr_t instance = preview.Player().GetInstance();
+
+    const std::optional<VoiceEnded> ended = WaitForEnd(preview);
+
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->voiceId, 10002);
+    EXPECT_EQ(ended->reason, PlaybackEnd::Finished);
+    EXPECT_EQ(ended->Message(), "");
+    EXPECT_EQ(preview.PlayingVoice(), -1);
+    EXPECT_FALSE(preview.IsLoaded());
+    EXPECT_TRUE(m_archive.Copies().empty());
+    // The same notice again is one of a released pipeline.
+    EXPECT_FALSE(preview.OnNotify(instance));
+}
+
+TEST_F(VoicePreviewTest, EveryWayOutRemovesTheCopy) {
+    struct Case {
+        const char* what;
+        std::string sink;
+        // Ends the playback of 10000; gives the voice playing afterwards.
+        int (*end)(VoicePreviewTest& t, std::unique_ptr<CVoicePreview>& preview);
+    };
+    const Case cases[] = {
+        {"Stop", kSink,
+         [](VoicePreviewTest&, std::unique_ptr<CVoicePreview>& p) {
+             p->Stop();
+             return -1;
+         }},
+        {"another voice", kSink,
+         [](VoicePreviewTest&, std::unique_ptr<CVoicePreview>& p) {
+             EXPECT_TRUE(p->Play(10001));
+             return 10001;
+         }},
+        {"the same voice again", kSink,
+         [](VoicePreviewTest&, std::unique_ptr<CVoicePreview>& p) {
+             EXPECT_TRUE(p->Play(10000));
+             return 10000;
+         }},
+        {"the preview goes", kSink,
+         [](VoicePreviewTest&, std::unique_ptr<CVoicePreview>& p) {
+             p.reset();
+             return -1;
+         }},
+        // A sink that fails after a few buffers stands in for a device that fails.
+        {"the sound fails", "identity error-after=3 ! fakesink sync=true",
+         [](VoicePreviewTest& t, std::unique_ptr<CVoicePreview>& p) {
+             const std::optional<VoiceEnded> ended = t.WaitForEnd(*p);
+             EXPECT_TRUE(ended);
+             if (ended) {
+                 EXPECT_EQ(ended->voiceId, 10000);
+                 EXPECT_EQ(ended->reason, PlaybackEnd::Failed);
+                 EXPECT_EQ(ended->Message(),
+                           "The voice '10000.wav' stopped: its sound is damaged, or the sound "
+                           "device failed.");
+             }
+             return -1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_archive.m_nMostAliveAtCopy = 0;
+        auto preview = std::make_unique<CVoicePreview>(m_archive, m_notices, c.sink);
+        ASSERT_TRUE(preview->Play(10000));
+
+        const int after = c.end(*this, preview);
+
+        // One voice at a time: no copy was made while another was still there.
+        EXPECT_EQ(m_archive.m_nMostAliveAtCopy, 0u);
+        if (after < 0) {
+            EXPECT_TRUE(m_archive.Copies().empty());
+            EXPECT_TRUE(!preview || (!preview->IsLoaded() && preview->PlayingVoice() == -1));
+        } else {
+            EXPECT_EQ(m_archive.Copies(), std::set<int>{after});
+            EXPECT_EQ(preview->PlayingVoice(), after);
+            EXPECT_TRUE(preview->IsLoaded());
+        }
+        preview.reset();
+        EXPECT_TRUE(m_archive.Copies().empty());
+    }
+}
+
+TEST_F(VoicePreviewTest, NoticesOfAReplacedPipelineChangeNothing) {
+    CVoicePreview preview(m_archive, m_notices, kSink);
+    ASSERT_TRUE(preview.Play(10002));  // a short voice, whose end is queued soon
+    const std::uintptr_t first = preview.Player().GetInstance();
+    ASSERT_TRUE(m_notices.WaitFor(first));
+    ASSERT_TRUE(preview.Play(10000));
+    const std::uintptr_t second = preview.Player().GetInstance();
+
+    EXPECT_FALSE(preview.OnNotify(first));
+    EXPECT_FALSE(preview.OnNotify(0));
+    // A notice of the voice playing, with nothing ended yet, ends nothing either.
+    EXPECT_FALSE(preview.OnNotify(second));
+    EXPECT_EQ(preview.PlayingVoice(), 10000);
+    EXPECT_TRUE(preview.IsLoaded());
+    EXPECT_EQ(m_archive.Copies(), std::set<int>{10000});
+
+    preview.Stop();
+    EXPECT_FALSE(preview.OnNotify(second));
+    EXPECT_TRUE(m_archive.Copies().empty());
+}
+
+TEST_F(VoicePreviewTest, VoiceThatCannotPlaySaysWhyInOneLineAndLeavesNoCopy) {
+    m_archive.m_voices[10003] = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    struct Case {
+        const char* what;
+        std::string sink;
+        int voiceId;
+        std::string copyFailure;
+        std::string message;
+        bool earlierPlaysOn;  // the voice that played before stays, with its copy
+    };
+    const Case cases[] = {
+        {"not in the archive", kSink, 10500, "", kVoiceNotFoundMessage, true},
+        {"the copy fails", kSink, 10001, "Error writing temp File", "Error writing temp File",
+         false},
+        {"not a WAV file", kSink, 10003, "", "The voice '10003.wav' is not a WAV file.", false},
+        {"no sound system to play it", "no-such-sink-element", 10001, "",
+         "The voice '10001.wav' cannot be played: a part of the sound system is missing.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVoicePreview preview(m_archive, m_notices, c.sink);
+        const bool earlier = c.sink == kSink;
+        if (earlier) {
+            ASSERT_TRUE(preview.Play(10000));
+        }
+        m_archive.m_strCopyFailure = c.copyFailure;
+
+        const VoicePlayResult played = preview.Play(c.voiceId);
+
+        m_archive.m_strCopyFailure.clear();
+        EXPECT_FALSE(played);
+        EXPECT_EQ(played.message, c.message);
+        if (c.earlierPlaysOn) {
+            EXPECT_EQ(preview.PlayingVoice(), 10000);
+            EXPECT_TRUE(preview.IsLoaded());
+            EXPECT_EQ(m_archive.Copies(), std::set<int>{10000});
+        } else {
+            EXPECT_EQ(preview.PlayingVoice(), -1);
+            EXPECT_FALSE(preview.IsLoaded());
+            EXPECT_TRUE(m_archive.Copies().empty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace jibeloom

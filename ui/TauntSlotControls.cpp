@@ -1,0 +1,60 @@
+#include "ui/TauntSlotControls.h"
+
+namespace jibeloom {
+
+constinit const std::array<CTauntSlotControls, kTauntSlotCount> kTauntSlotControls = {{
+    {IDC_EDIT_DM0, IDC_SET_DM0, "Death Match Taunts", 1, "Taunt 1"},
+    {IDC_EDIT_DM1, IDC_SET_DM1, "Death Match Taunts", 2, "Taunt 2"},
+    {IDC_EDIT_DM2, IDC_SET_DM2, "Death Match Taunts", 3, "Taunt 3"},
+    {IDC_EDIT_DM3, IDC_SET_DM3, "Death Match Taunts", 4, "Taunt 4"},
+    {IDC_EDIT_HARM0, IDC_SET_HARM0, "Harm Taunts", 1, "Taunt 1"},
+    {IDC_EDIT_HARM1, IDC_SET_HARM1, "Harm Taunts", 2, "Taunt 2"},
+    {IDC_EDIT_HARM2, IDC_SET_HARM2, "Harm Taunts", 3, "Taunt 3"},
+    {IDC_EDIT_HARM3, IDC_SET_HARM3, "Harm Taunts", 4, "Taunt 4"},
+    {IDC_EDIT_UNITY0, IDC_SET_UNITY0, "Unity Taunts", 1, "Taunt 1"},
+    {IDC_EDIT_UNITY1, IDC_SET_UNITY1, "Unity Taunts", 2, "Taunt 2"},
+    {IDC_EDIT_UNITY2, IDC_SET_UNITY2, "Unity Taunts", 3, "Taunt 3"},
+    {IDC_EDIT_UNITY3, IDC_SET_UNITY3, "Unity Taunts", 4, "Taunt 4"},
+}};
+
+std::string TauntSlotGroupName(std::size_t index) {
+    // The group box says "Death Match Taunts".
+    std::string_view group = kTauntSlotControls.at(index).group;
+    constexpr std::string_view kPlural = " Taunts";
+    if (group.ends_with(kPlural)) {
+        group.remove_suffix(kPlural.size());
+    }
+    return std::string(group);
+}
+
+std::string TauntSlotCaption(std::size_t index) {
+    // The button says "Taunt 4".
+    return TauntSlotGroupName(index) + " " + std::string(kTauntSlotControls.at(index).buttonCaption);
+}
+
+std::string TauntSaveErrorText(const CTauntSaveResult& save) {
+    if (save.badSlot) {
+        return "Could not write '" + save.fileName + "': " + TauntSlotCaption(*save.badSlot) +
+               " holds no voice ID.";
+    }
+    return save.error;
+}
+
+std::vector<std::string> TauntSaveNoteTexts(const CTauntSaveResult& save) {
+    std::vector<std::string> lines;
+    for (const CTauntSaveNote& note : save.notes) {
+        switch (note.kind) {
+            case CTauntSaveNote::Kind::EmptyLineKept:
+                lines.push_back(TauntSlotCaption(note.slot) + " is empty: its line in " +
+                                save.fileName + " was left as it was.");
+                break;
+            case CTauntSaveNote::Kind::NoLine:
+                lines.push_back(TauntSlotCaption(note.slot) + " has no line in " + save.fileName +
+                                ": its value was not saved.");
+                break;
+        }
+    }
+    return lines;
+}
+
+}  // namespace jibeloom

@@ -1,0 +1,125 @@
+#include "voice/GameSubtitles.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "config/GamePath.h"
+#include "pe/PeStringTable.h"
+#include "rez/RezCatalog.h"
+
+namespace jibeloom {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Candidate {
+    std::string name;
+    bool inArchive = false;
+    std::uint64_t offset = 0;  // in the archive
+    std::uint64_t size = 0;
+    fs::path path;
+};
+
+bool IsModuleName(std::string_view name) {
+    if (name.size() < 4) {
+        return false;
+    }
+    const std::string_view ext = name.substr(name.size() - 4);
+    return EqualsNoCase(ext, ".dll") || EqualsNoCase(ext, ".exe");
+}
+
+std::size_t VoiceLines(const PeStringTable& table) {
+    const auto& entries = table.Entries();
+    const auto first = std::lower_bound(
+        entries.begin(), entries.end(), static_cast<std::uint32_t>(kFirstVoiceId),
+        [](const PeStringTable::Entry& e, std::uint32_t id) { return e.m_nId < id; });
+    const auto last = std::upper_bound(
+        first, entries.end(), static_cast<std::uint32_t>(kLastVoiceId),
+        [](std::uint32_t id, const PeStringTable::Entry& e) { return id < e.m_nId; });
+    return static_cast<std::size_t>(last - first);
+}
+
+// The folder's modules, in byte order of their names.
+std::vector<Candidate> FolderModules(const std::string& gameFolder) {
+    std::vector<Candidate> modules;
+    std::error_code ec;
+    for (fs::directory_iterator it(ToFsPath(gameFolder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = FromFsPath(it->path().filename());
+        std::error_code fileEc;
+        if (!IsModuleName(name) || !it->is_regular_file(fileEc)) {
+            continue;
+        }
+        const std::uint64_t size = it->file_size(fileEc);
+        if (fileEc || size > kMaxModuleSize) {
+            continue;
+        }
+        modules.push_back({name, false, 0, size, it->path()});
+    }
+    std::sort(modules.begin(), modules.end(),
+              [](const Candidate& a, const Candidate& b) { return a.name < b.name; });
+    return modules;
+}
+
+std::vector<Candidate> ArchiveModules(const CRezCatalog& catalog) {
+    std::vector<Candidate> modules;
+    if (!catalog.Root()) {
+        return modules;  // no archive read
+    }
+    const fs::path archive = ToFsPath(catalog.ArchivePath());
+    for (const CRezEntry& entry : catalog.Modules()) {
+        if (entry.m_nSize <= kMaxModuleSize) {
+            modules.push_back({entry.m_strFile, true, entry.m_nPos, entry.m_nSize, archive});
+        }
+    }
+    std::stable_sort(modules.begin(), modules.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.name < b.name; });
+    return modules;
+}
+
+}  // namespace
+
+std::string CGameSubtitles::Credit() const {
+    return m_strModule.empty() ? std::string()
+                               : "Subtitles from your copy of Vantelle (" + m_strModule + ")";
+}
+
+CGameSubtitles FindGameSubtitles(const std::string& gameFolder, const CRezCatalog& catalog,
+                                 const CVoiceLineTable& builtIn) {
+    std::vector<Candidate> candidates = FolderModules(gameFolder);
+    std::vector<Candidate> packed = ArchiveModules(catalog);
+    candidates.insert(candidates.end(), std::make_move_iterator(packed.begin()),
+                      std::make_move_iterator(packed.end()));
+
+    // In order of preference, so that of equal counts the first stays.
+    std::optional<PeStringTable> best;
+    const Candidate* bestCandidate = nullptr;
+    std::size_t bestLines = kMinSubtitleLines - 1;
+    for (const Candidate& c : candidates) {
+        PeStringTable table = c.inArchive ? PeStringTable::FromFile(c.path, c.offset, c.size)
+                                          : PeStringTable::FromFile(c.path);
+        const std::size_t lines = VoiceLines(table);
+        if (lines > bestLines) {
+            best = std::move(table);
+            bestCandidate = &c;
+            bestLines = lines;
+        }
+    }
+    CGameSubtitles subtitles;
+    if (!best) {
+        return subtitles;
+    }
+    subtitles.m_strModule = bestCandidate->name;
+    subtitles.m_bInArchive = bestCandidate->inArchive;
+    subtitles.m_table = std::make_shared<const CVoiceLineTable>(
+        builtIn.WithTexts(kFirstVoiceId, kLastVoiceId,
+                          [&best](int id) { return best->Find(static_cast<std::uint32_t>(id)); }));
+    return subtitles;
+}
+
+}  // namespace jibeloom

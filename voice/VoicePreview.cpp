@@ -1,0 +1,77 @@
+#include "voice/VoicePreview.h"
+
+#include <utility>
+
+namespace jibeloom {
+
+std::string VoiceEnded::Message() const {
+    if (reason == PlaybackEnd::Finished) {
+        return {};
+    }
+    // In the words the player uses for a voice that cannot be played at all.
+    return "The voice '" + std::to_string(voiceId) +
+           ".wav' stopped: its sound is damaged, or the sound device failed.";
+}
+
+CVoicePreview::CVoicePreview(IVoiceArchive& archive, IVoiceNotifyOwner& notify,
+                             std::string audioSink)
+    : m_archive(archive), m_notify(notify), m_strAudioSink(std::move(audioSink)) {}
+
+CVoicePreview::~CVoicePreview() {
+    Stop();
+}
+
+CVoicePlayer& CVoicePreview::Player() {
+    if (!m_player) {
+        m_player.emplace(m_strAudioSink);
+    }
+    return *m_player;
+}
+
+VoicePlayResult CVoicePreview::Play(int voiceId) {
+    if (!m_archive.HasVoice(voiceId)) {
+        return {false, kVoiceNotFoundMessage};
+    }
+    Stop();
+    VoiceCopy copy = m_archive.CopyVoice(voiceId);
+    if (!copy) {
+        m_archive.RemoveCopies();
+        return {false, std::move(copy.reason)};
+    }
+    CVoicePlayer& player = Player();
+    if (!player.Load(copy.path)) {
+        // Said at once, and the copy goes at once rather than at the next Stop.
+        std::string reason = player.LoadError();
+        Stop();
+        return {false, std::move(reason)};
+    }
+    player.SetNotifyOwner(&m_notify);
+    player.Run();
+    m_nPlayingVoice = voiceId;
+    return {true, {}};
+}
+
+void CVoicePreview::Stop() {
+    if (m_player) {
+        m_player->Stop();
+        m_player->Unload();
+    }
+    m_archive.RemoveCopies();
+    m_nPlayingVoice = -1;
+}
+
+std::optional<VoiceEnded> CVoicePreview::OnNotify(std::uintptr_t instance) {
+    // A notice from a pipeline that has since been released names nothing we hold.
+    if (!m_player || instance == 0 || instance != m_player->GetInstance()) {
+        return std::nullopt;
+    }
+    const std::optional<PlaybackEnd> end = m_player->TakeEnd(instance);
+    if (!end) {
+        return std::nullopt;
+    }
+    const VoiceEnded ended{m_nPlayingVoice, *end};
+    Stop();
+    return ended;
+}
+
+}  // namespace jibeloom

@@ -1,0 +1,95 @@
+#pragma once
+// Plays the voice the user picked, one at a time: copies it out of the game's
+// archive, plays the copy, and removes the copy again however the playback
+// ends (it plays out, fails, is stopped, another voice is played, or the
+// preview goes). The window only forwards its buttons and shows the state.
+//
+// All calls come from one thread, the owner's. The player's notices come from
+// GStreamer's threads to the IVoiceNotifyOwner given here, which must only hand
+// their instance value over to the owner's thread, where it goes to OnNotify.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "voice/VoicePlayer.h"
+
+namespace jibeloom {
+
+// What Play says of a voice the archive does not hold.
+inline constexpr const char* kVoiceNotFoundMessage = "Could not locate WAV File in VANTELLE2.REZ";
+
+// A voice copied out into a temporary file for playing, or why it was not.
+struct VoiceCopy {
+    std::string path;    // the copy, when made
+    std::string reason;  // why there is none, as the user should read it
+
+    explicit operator bool() const { return !path.empty(); }
+};
+
+// Where the preview finds voices: the game's archive, in the program.
+class IVoiceArchive {
+public:
+    virtual ~IVoiceArchive() = default;
+    // The archive holds voice `voiceId`.
+    virtual bool HasVoice(int voiceId) const = 0;
+    // Copies voice `voiceId` into a temporary file of the archive's own.
+    virtual VoiceCopy CopyVoice(int voiceId) = 0;
+    // Removes every copy made so far, silently.
+    virtual void RemoveCopies() = 0;
+};
+
+// The one notice of a voice's playback: it ended by itself.
+struct VoiceEnded {
+    int voiceId = -1;
+    PlaybackEnd reason = PlaybackEnd::Finished;
+
+    // What the user is to read of it; empty for a voice that played to its end.
+    std::string Message() const;
+};
+
+// What Play did: the voice plays, or the message that says why not.
+struct VoicePlayResult {
+    bool playing = false;
+    std::string message;
+
+    explicit operator bool() const { return playing; }
+};
+
+class CVoicePreview {
+public:
+    // audioSink as for CVoicePlayer. Both references must outlive the preview.
+    CVoicePreview(IVoiceArchive& archive, IVoiceNotifyOwner& notify, std::string audioSink = {});
+    // Stops, and the copy goes.
+    ~CVoicePreview();
+    CVoicePreview(const CVoicePreview&) = delete;
+    CVoicePreview& operator=(const CVoicePreview&) = delete;
+
+    // Plays voice `voiceId`. A voice the archive lacks leaves the one playing
+    // alone; otherwise the one playing goes, with its copy, before the next is
+    // copied out under what may be the same name. A voice that cannot be
+    // played leaves no copy behind.
+    VoicePlayResult Play(int voiceId);
+    // Ends the playback and removes the copy; nothing happens when nothing plays.
+    void Stop();
+    // With the instance value of a notice, on the owner's thread: the end of
+    // the current voice's playback, after which it is stopped and its copy is
+    // gone. None for a notice of a pipeline already replaced or released, and
+    // while the voice plays on.
+    std::optional<VoiceEnded> OnNotify(std::uintptr_t instance);
+
+    // The voice being played, -1 when none.
+    int PlayingVoice() const { return m_nPlayingVoice; }
+    bool IsLoaded() const { return m_player && m_player->IsLoaded(); }
+    // The player, made on first need; making it starts GStreamer in the background.
+    CVoicePlayer& Player();
+
+private:
+    IVoiceArchive& m_archive;
+    IVoiceNotifyOwner& m_notify;
+    std::string m_strAudioSink;
+    std::optional<CVoicePlayer> m_player;
+    int m_nPlayingVoice = -1;
+};
+
+}  // namespace jibeloom

@@ -1,0 +1,26 @@
+#pragma once
+// Checks that a file is a RIFF/WAVE file before it reaches the WAV parser, and
+// mends, in place, the two endings that GStreamer 1.22's WAV parser gets
+// wrong, so that such voices play to their end:
+// - a last data chunk of odd size followed by its pad byte: the parser reads
+//   the pad byte as the start of another chunk and plays nothing; the pad
+//   byte goes (the data chunk then ends the file, which the parser takes);
+// - ADPCM data whose last block is shorter than the block size: the parser
+//   drops that block; it is completed to a whole block of near-silence.
+//
+// Only for files of one's own: the player mends its temporary copies, never
+// the archive they came from.
+
+#include <string>
+
+namespace jibeloom {
+
+enum class WavCheck {
+    Ok,          // a RIFF/WAVE file, mended where needed
+    Unreadable,  // cannot be opened or read (missing, a folder)
+    NotWave,     // does not begin "RIFF....WAVE"
+};
+
+WavCheck CheckAndMendWav(const std::string& path);
+
+}  // namespace jibeloom
