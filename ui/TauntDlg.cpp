@@ -68,8 +68,9 @@ CTauntDlg::LoadedGame CTauntDlg::LoadGame(const std::string& gameFolder) {
 }
 
 CGameSubtitles CTauntDlg::LoadGameAndReport(const std::string& gameFolder) {
-    ShowReport(m_catalog.LoadArchive(gameFolder));
-    return FindGameSubtitles(gameFolder, m_catalog, m_table);
+    LoadedGame loaded = LoadGame(gameFolder);
+    ShowReport(loaded.report);
+    return std::move(loaded.subtitles);
 }
 
 void CTauntDlg::ShowReport(const RezLoadReport& report) {
@@ -322,11 +323,10 @@ void CTauntDlg::ShowPlayState() {
     if (m_playStatus == nullptr) {
         return;
     }
-    const int voiceId = m_preview.PlayingVoice();
-    if (voiceId < 0) {
-        m_playStatus->clear();
+    if (const std::optional<int> voiceId = m_preview.PlayingVoice()) {
+        m_playStatus->setText(QStringLiteral("Playing %1").arg(*voiceId));
     } else {
-        m_playStatus->setText(QStringLiteral("Playing %1").arg(voiceId));
+        m_playStatus->clear();
     }
 }
 

@@ -47,7 +47,7 @@ VoicePlayResult CVoicePreview::Play(int voiceId) {
     }
     player.SetNotifyOwner(&m_notify);
     player.Run();
-    m_nPlayingVoice = voiceId;
+    m_playingVoice = voiceId;
     return {true, {}};
 }
 
@@ -57,7 +57,7 @@ void CVoicePreview::Stop() {
         m_player->Unload();
     }
     m_archive.RemoveCopies();
-    m_nPlayingVoice = -1;
+    m_playingVoice.reset();
 }
 
 std::optional<VoiceEnded> CVoicePreview::OnNotify(std::uintptr_t instance) {
@@ -69,7 +69,7 @@ std::optional<VoiceEnded> CVoicePreview::OnNotify(std::uintptr_t instance) {
     if (!end) {
         return std::nullopt;
     }
-    const VoiceEnded ended{m_nPlayingVoice, *end};
+    const VoiceEnded ended{m_playingVoice.value_or(-1), *end};
     Stop();
     return ended;
 }

@@ -78,8 +78,8 @@ public:
     // while the voice plays on.
     std::optional<VoiceEnded> OnNotify(std::uintptr_t instance);
 
-    // The voice being played, -1 when none.
-    int PlayingVoice() const { return m_nPlayingVoice; }
+    // The voice being played; none while nothing plays.
+    std::optional<int> PlayingVoice() const { return m_playingVoice; }
     bool IsLoaded() const { return m_player && m_player->IsLoaded(); }
     // The player, made on first need; making it starts GStreamer in the background.
     CVoicePlayer& Player();
@@ -89,7 +89,7 @@ private:
     IVoiceNotifyOwner& m_notify;
     std::string m_strAudioSink;
     std::optional<CVoicePlayer> m_player;
-    int m_nPlayingVoice = -1;
+    std::optional<int> m_playingVoice;
 };
 
 }  // namespace jibeloom

@@ -134,7 +134,7 @@ TEST_F(VoicePreviewTest, VoicePlaysToItsEndAndItsCopyGoes) {
     EXPECT_EQ(ended->voiceId, 10002);
     EXPECT_EQ(ended->reason, PlaybackEnd::Finished);
     EXPECT_EQ(ended->Message(), "");
-    EXPECT_EQ(preview.PlayingVoice(), -1);
+    EXPECT_EQ(preview.PlayingVoice(), std::nullopt);
     EXPECT_FALSE(preview.IsLoaded());
     EXPECT_TRUE(m_archive.Copies().empty());
     // The same notice again is one of a released pipeline.
@@ -196,7 +196,7 @@ TEST_F(VoicePreviewTest, EveryWayOutRemovesTheCopy) {
         EXPECT_EQ(m_archive.m_nMostAliveAtCopy, 0u);
         if (after < 0) {
             EXPECT_TRUE(m_archive.Copies().empty());
-            EXPECT_TRUE(!preview || (!preview->IsLoaded() && preview->PlayingVoice() == -1));
+            EXPECT_TRUE(!preview || (!preview->IsLoaded() && !preview->PlayingVoice()));
         } else {
             EXPECT_EQ(m_archive.Copies(), std::set<int>{after});
             EXPECT_EQ(preview->PlayingVoice(), after);
@@ -265,7 +265,7 @@ TEST_F(VoicePreviewTest, VoiceThatCannotPlaySaysWhyInOneLineAndLeavesNoCopy) {
             EXPECT_TRUE(preview.IsLoaded());
             EXPECT_EQ(m_archive.Copies(), std::set<int>{10000});
         } else {
-            EXPECT_EQ(preview.PlayingVoice(), -1);
+            EXPECT_EQ(preview.PlayingVoice(), std::nullopt);
             EXPECT_FALSE(preview.IsLoaded());
             EXPECT_TRUE(m_archive.Copies().empty());
         }
