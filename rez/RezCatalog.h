@@ -183,10 +183,13 @@ private:
 
     void Clear();
     // Room for `records` more voices and `nameBytes` more bytes of names;
-    // std::bad_alloc when memory or the arena's offsets run out.
+    // std::bad_alloc when memory or the arena's offsets run out, also where
+    // the buffers themselves would have room.
     void MakeRoom(std::size_t records, std::size_t nameBytes) {
         if (m_records.Capacity() / sizeof(VoiceRecord) - m_nVoices < records ||
-            m_names.Capacity() - m_nNamesUsed < nameBytes) {
+            m_names.Capacity() - m_nNamesUsed < nameBytes ||
+            nameBytes > kNameOffsetMask - m_nNamesUsed ||
+            records > std::size_t{UINT32_MAX - 1} - m_nVoices) {
             GrowStorage(records, nameBytes);
         }
     }

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "RezHarness.h"
 #include "rez/RezFormat.h"
+#include "rez/RezSource.h"
 #include "fixtures/RezWriter.h"
 
 namespace jibeloom {
@@ -231,6 +234,102 @@ TEST(RezDamage, SharedListingsAreWalkedOnce) {
     h.WriteAndLoad(bytes);
     EXPECT_EQ(h.Files(), Files{"bottom.WAV"});
     EXPECT_EQ(h.messages, std::vector<std::string>{kDamaged});
+}
+
+// An archive of one "Voice" directory whose entries repeat one 285-byte
+// entry with a 255-byte name, made up as it is read: 600 MB that exist only
+// as a rule.
+class RepeatingArchive final : public RezSource {
+public:
+    static constexpr std::uint64_t kListingPos = 256;
+    static constexpr std::uint64_t kEntrySize = 4 + rez::kResourceFixedSize + 256 + 1;
+
+    explicit RepeatingArchive(std::uint32_t entries) : m_nEntries(entries) {
+        std::memcpy(m_head, rez::kSignatureRezMgr.data(), rez::kSignatureRezMgr.size());
+        const std::uint64_t rootPos = 200;
+        PutLE32(m_head + rez::kTextBlockSize + 4 * rez::kRootDirPos, rootPos);
+        PutLE32(m_head + rez::kTextBlockSize + 4 * rez::kRootDirSize, 4 + 12 + 6);
+        unsigned char* dir = m_head + rootPos;
+        PutLE32(dir, rez::kDirectoryEntry);
+        PutLE32(dir + 4, kListingPos);
+        PutLE32(dir + 8, static_cast<std::uint32_t>(entries * kEntrySize));
+        std::memcpy(dir + 16, "Voice", 6);
+        // Type 0, data at 0 of size 1, time and ID 0, "WAV" back to front, no keys.
+        std::memcpy(m_entry + 20, "VAW", 3);
+        PutLE32(m_entry + 8, 1);
+        std::memset(m_entry + 4 + rez::kResourceFixedSize, 'a', 255);
+    }
+
+    std::uint64_t Size() const override { return kListingPos + m_nEntries * kEntrySize; }
+
+    std::size_t ReadAt(std::uint64_t position, void* buffer, std::size_t count) const override {
+        count = static_cast<std::size_t>(std::min<std::uint64_t>(
+            count, position < Size() ? Size() - position : 0));
+        auto* out = static_cast<unsigned char*>(buffer);
+        for (std::size_t done = 0; done < count;) {
+            const std::uint64_t at = position + done;
+            const unsigned char* from = nullptr;
+            std::size_t n = 0;
+            if (at < kListingPos) {
+                from = m_head + at;
+                n = static_cast<std::size_t>(kListingPos - at);
+            } else {
+                const auto inEntry = static_cast<std::size_t>((at - kListingPos) % kEntrySize);
+                from = m_entry + inEntry;
+                n = static_cast<std::size_t>(kEntrySize) - inEntry;
+            }
+            n = std::min(n, count - done);
+            std::memcpy(out + done, from, n);
+            done += n;
+        }
+        return count;
+    }
+
+private:
+    static void PutLE32(unsigned char* p, std::uint64_t value) {
+        for (int i = 0; i < 4; ++i) {
+            p[i] = static_cast<unsigned char>(value >> (8 * i));
+        }
+    }
+
+    std::uint64_t m_nEntries;
+    unsigned char m_head[kListingPos] = {};
+    unsigned char m_entry[kEntrySize] = {};
+};
+
+class RepeatingCatalog : public CRezCatalog {
+public:
+    explicit RepeatingCatalog(std::uint32_t entries) : m_nEntries(entries) {}
+
+protected:
+    std::unique_ptr<RezSource> OpenArchive(const std::string&, std::string&) const override {
+        return std::make_unique<RepeatingArchive>(m_nEntries);
+    }
+
+private:
+    std::uint32_t m_nEntries;
+};
+
+// The catalogue keeps names at offsets of 29 bits: more than 512 MiB of
+// voice names is more than it can hold, and ends the load as damage with
+// every voice kept before that whole.
+TEST(RezDamage, VoiceNamesBeyondWhatTheCatalogueAddressesEndTheLoad) {
+    const std::string name = std::string(255, 'a') + ".WAV";
+    constexpr std::uint32_t kEntries = 2'100'000;  // 544 MB of names
+    RepeatingCatalog catalog(kEntries);
+    const RezLoadReport report = catalog.LoadArchive("/nonexistent-game-folder");
+    EXPECT_EQ(report.outcome, RezLoadReport::Outcome::Damaged);
+    EXPECT_EQ(report.messages, std::vector<std::string>{kDamaged});
+    ASSERT_GT(catalog.VoiceCount(), 2'000'000u);
+    EXPECT_LT(catalog.VoiceCount(), kEntries);
+    for (const std::size_t i : {std::size_t{0}, catalog.VoiceCount() / 2, catalog.VoiceCount() - 1}) {
+        SCOPED_TRACE(i);
+        // Sizes first: a name read across the end of the arena is huge.
+        const RezVoice voice = catalog.VoiceAt(i);
+        ASSERT_EQ(voice.fileName.size(), name.size());
+        EXPECT_TRUE(voice.fileName == name);
+        EXPECT_EQ(voice.type, "WAV");
+    }
 }
 
 }  // namespace
