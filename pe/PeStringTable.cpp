@@ -75,6 +75,10 @@ public:
     Source& operator=(const Source&) = delete;
 
     std::uint64_t Size() const { return m_nSize; }
+    // Where reading ahead stops, unless a view itself reaches further: the
+    // end of the bytes that will be wanted, once they are known.
+    void LimitReadAhead(std::uint64_t end) { m_nAheadEnd = std::min(end, m_nSize); }
+    std::uint64_t ReadAheadEnd() const { return m_nAheadEnd; }
     bool Contains(std::uint64_t position, std::uint64_t count) const {
         return position <= m_nSize && count <= m_nSize - position;
     }
@@ -99,6 +103,7 @@ protected:
 
 private:
     std::uint64_t m_nSize;
+    std::uint64_t m_nAheadEnd = m_nSize;
     std::uint64_t m_nWindowPosition = 0;
     std::span<const unsigned char> m_window;
 };
@@ -214,19 +219,20 @@ public:
         : Source(size), m_file(file), m_nOffset(offset) {}
 
 private:
-    // Module headers nearly always lie in the first page. A chunk stays
-    // below the size from which the C library maps memory of its own for a
-    // block, which would cost a fresh mapping for every module.
+    // Module headers nearly always lie in the first page. A chunk holds the
+    // string tables of a module of the game's size in one or two reads, and
+    // reading ahead ends with the resources, so a chunk reads no bytes that
+    // are not wanted.
     static constexpr std::size_t kHeadSize = 4096;
-    static constexpr std::size_t kChunkSize = 96 * 1024;
+    static constexpr std::size_t kChunkSize = 256 * 1024;
 
     std::span<const unsigned char> Fetch(std::uint64_t position, std::size_t count) override {
         // Reading ahead stops once twice the module's size has been read, so
         // that a module whose views jump back and forth costs no more than that.
         std::uint64_t length = count;
         if (count < kChunkSize && m_nRead < 2 * Size()) {
-            length =
-                std::min<std::uint64_t>(m_nRead == 0 ? kHeadSize : kChunkSize, Size() - position);
+            const std::uint64_t end = position < ReadAheadEnd() ? ReadAheadEnd() : Size();
+            length = std::min<std::uint64_t>(m_nRead == 0 ? kHeadSize : kChunkSize, end - position);
             length = std::max<std::uint64_t>(length, count);
         }
         if (length > m_nCapacity) {
@@ -598,6 +604,7 @@ private:
         if (m_nResourceSize == 0) {
             return Damaged(table, "the resources lie outside the file");
         }
+        m_source.LimitReadAhead(m_nResourceStart + m_nResourceSize);
         return true;
     }
 
@@ -750,26 +757,29 @@ private:
         for (const Block& b : m_aBlocks) {
             units += b.size / 2;
         }
-        // Three UTF-8 bytes at most per unit; a pair of units makes four.
-        if (3 * units > UINT32_MAX) {
+        // One packed byte per unit, then at most three UTF-8 bytes per unit
+        // converted (a pair of units makes four), each part with its slack.
+        if (4 * units + 2 * kOutputSlack > UINT32_MAX) {
             return Damaged(table, "the string table is too large");
         }
         // Each block's units are packed to bytes, one per unit, back to back in
         // the text store; a string of ASCII alone then lies there as it is, and
         // the bytes of the length before it are left between the texts. The
-        // other strings are converted into a store of their own, put after.
+        // other strings are converted into the store after all the packed
+        // bytes (whose number is known: one per unit), so nothing is copied
+        // at the end. Room is reserved for as many converted bytes as there
+        // are units; more moves the store once in a while.
         auto& texts = table.m_texts;
-        texts.resize(static_cast<std::size_t>(units) + kOutputSlack);
+        const auto convertedStart = static_cast<std::size_t>(units) + kOutputSlack;
+        texts.reserve(2 * convertedStart);
+        texts.resize(convertedStart);
         std::size_t packed = 0;
-        std::string converted;
-        std::vector<std::size_t> convertedEntries;
         std::vector<Entry>& entries = table.m_aEntries;
         // A string takes two units at least (its length and one character),
         // so a module full of empty blocks reserves little.
         entries.reserve(static_cast<std::size_t>(
             std::min<std::uint64_t>(m_aBlocks.size() * kStringsPerBlock, units / 2)));
         bool ordered = true;
-        Entry found[kStringsPerBlock];
         static const PackFunction pack = ChoosePack();
         for (const Block& b : m_aBlocks) {
             const auto bytes = m_source.View(b.position, b.size);
@@ -783,7 +793,9 @@ private:
             // of ASCII alone, lengths included, needs no look at each string.
             const bool mixed = pack(data, readable, texts.data() + packed);
             const std::uint32_t firstId = (b.id - 1) * kStringsPerBlock;
-            std::size_t count = 0;
+            // IDs rise within a block; blocks normally follow in ID order.
+            ordered = ordered && (entries.empty() || entries.back().m_nId < firstId);
+            const std::size_t first = entries.size();
             std::size_t at = 0;
             for (std::uint32_t index = 0; index < kStringsPerBlock; ++index) {
                 if (at >= readable) {
@@ -796,38 +808,27 @@ private:
                 }
                 at = start + length;
                 if (length != 0) {
-                    found[count++] = {firstId + index, b.language,
-                                      static_cast<std::uint32_t>(packed + start),
-                                      static_cast<std::uint32_t>(length)};
+                    entries.push_back({firstId + index, b.language,
+                                       static_cast<std::uint32_t>(packed + start),
+                                       static_cast<std::uint32_t>(length)});
                 }
             }
-            for (std::size_t i = 0; mixed && i < count; ++i) {
-                Entry& e = found[i];
+            for (std::size_t i = first; mixed && i < entries.size(); ++i) {
+                Entry& e = entries[i];
                 if (!AnyTopBit(texts.data() + e.m_nOffset, e.m_nLength)) {
                     continue;
                 }
-                const std::size_t offset = converted.size();
-                const unsigned char* first = data + 2 * (e.m_nOffset - packed);
+                const std::size_t offset = texts.size();
+                const unsigned char* from = data + 2 * (e.m_nOffset - packed);
                 const std::size_t after = readable - (e.m_nOffset - packed);
-                converted.resize(offset + 3 * std::size_t{e.m_nLength} + kOutputSlack);
-                const char* end = AppendUtf8(first, e.m_nLength, after, converted.data() + offset);
-                const auto size = static_cast<std::size_t>(end - (converted.data() + offset));
-                converted.resize(offset + size);
-                convertedEntries.push_back(entries.size() + i);
+                texts.resize(offset + 3 * std::size_t{e.m_nLength} + kOutputSlack);
+                const char* end = AppendUtf8(from, e.m_nLength, after, texts.data() + offset);
+                const auto size = static_cast<std::size_t>(end - (texts.data() + offset));
+                texts.resize(offset + size);
                 e.m_nOffset = static_cast<std::uint32_t>(offset);
                 e.m_nLength = static_cast<std::uint32_t>(size);
             }
-            if (count > 0) {
-                // IDs rise within a block.
-                ordered = ordered && (entries.empty() || entries.back().m_nId < found[0].m_nId);
-                entries.insert(entries.end(), found, found + count);
-            }
             packed += readable;
-        }
-        texts.resize(packed);
-        texts.insert(texts.end(), converted.begin(), converted.end());
-        for (const std::size_t i : convertedEntries) {
-            entries[i].m_nOffset += static_cast<std::uint32_t>(packed);
         }
         // Blocks normally come in ID order; of two under one ID the first stays.
         if (!ordered) {
