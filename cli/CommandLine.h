@@ -13,15 +13,13 @@
 namespace jibeloom {
 
 // Exit statuses of the program, one for each kind of failure.
-enum ExitStatus : int {
-    kExitOk = 0,
-    kExitOutputFailed = 1,  // standard output could not be written
-    kExitBadArguments = 2,  // unknown option, missing or wrong value, two actions
-    kExitNoGameFolder = 3,  // no game folder known, or the one given is none
-    kExitSaveFailed = 4,    // --set: autoexec.cfg was not written
-    kExitReadFailed = 5,    // --show: autoexec.cfg could not be read
-    kExitPlayFailed = 6,    // --play: the voice could not be played
-};
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitOutputFailed = 1;  // standard output could not be written
+inline constexpr int kExitBadArguments = 2;  // unknown option, missing or wrong value, two actions
+inline constexpr int kExitNoGameFolder = 3;  // no game folder known, or the one given is none
+inline constexpr int kExitSaveFailed = 4;    // --set: autoexec.cfg was not written
+inline constexpr int kExitReadFailed = 5;    // --show: autoexec.cfg could not be read
+inline constexpr int kExitPlayFailed = 6;    // --play: the voice could not be played
 
 enum class ConsoleAction { Window, Help, Version, List, Show, Set, Play };
 

@@ -21,7 +21,6 @@
 #include "config/TauntSlots.h"
 #include "jibeloom_version.h"
 #include "rez/RezCatalog.h"
-#include "ui/TauntDlg.h"
 #include "ui/TauntSlotControls.h"
 #include "voice/CatalogVoices.h"
 #include "voice/GameSubtitles.h"

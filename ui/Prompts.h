@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/FolderPickerBase.h"
-#include "config/UnsavedTaunts.h"
+#include "ui/UnsavedTaunts.h"
 
 class QWidget;
 

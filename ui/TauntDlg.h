@@ -14,9 +14,9 @@
 
 #include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
-#include "config/UnsavedTaunts.h"
 #include "rez/RezCatalog.h"
 #include "ui/TauntSlotControls.h"
+#include "ui/UnsavedTaunts.h"
 #include "voice/CatalogVoices.h"
 #include "voice/GameSubtitles.h"
 #include "voice/VoiceLineTable.h"
@@ -50,9 +50,6 @@ inline constexpr const char* kAboutMenuText = "&About Jibeloom...";
 
 inline constexpr const char* kFirstRunMessage =
     "You're running Jibeloom for the First Time.\r\nPlease locate your Vantelle Folder.";
-inline constexpr const char* kSavedMessage = "Taunt Settings Applied to 'Vantelle'!";
-// A failed save that has no reason of its own to give.
-inline constexpr const char* kNotSavedMessage = "The taunt settings could not be saved.";
 inline constexpr const char* kNoWavMessage = kVoiceNotFoundMessage;
 inline constexpr const char* kNoVoiceSelectedMessage = "No voice is selected.";
 

@@ -62,6 +62,10 @@ std::string TauntSlotGroupName(std::size_t index);
 // holds no voice ID by its caption. Empty when the save gave no reason.
 std::string TauntSaveErrorText(const CTauntSaveResult& save);
 
+// A save that went through, and one that failed without a reason of its own to give.
+inline constexpr const char* kSavedMessage = "Taunt Settings Applied to 'Vantelle'!";
+inline constexpr const char* kNotSavedMessage = "The taunt settings could not be saved.";
+
 // After a save: one line for each slot whose value did not reach the file,
 // by the slot's caption (an empty slot whose line was kept, a slot without a
 // line in the file).

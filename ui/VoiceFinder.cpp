@@ -208,8 +208,8 @@ void CVoiceFinder::ShowPopup(const std::vector<std::size_t>& rows) {
         m_popup->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_popup->setSelectionMode(QAbstractItemView::SingleSelection);
         m_popup->setUniformItemSizes(true);
-        // Measuring each row for an ellipsis costs as much as drawing it.
-        m_popup->setTextElideMode(Qt::ElideNone);
+        // A row cut short ends in an ellipsis, as in the list's own popup.
+        m_popup->setTextElideMode(Qt::ElideRight);
         m_popup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_popup->setPalette(m_combo->palette());
         m_results = new CVoiceSearchModel(m_popup);

@@ -1,6 +1,6 @@
 // Leaving unsaved taunt edits: when the user is asked, and when leaving goes on.
 
-#include "config/UnsavedTaunts.h"
+#include "ui/UnsavedTaunts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
-// What happens to taunt edits that were not saved when the user leaves them:
-// by closing the window, or by switching to another game folder.
+// What the window does with taunt edits that were not saved when the user
+// leaves them: by closing the window, or by switching to another game folder.
+// Plain C++, so its rules are tested without a window.
 
 #include "config/TauntSlots.h"
 
