@@ -2,7 +2,8 @@
 # The string tables of a Windows module as python3-pefile reads them, one
 # line per string: ID, language, UTF-8 text in hex. Of each block's languages
 # the one a program would load is taken: US English, else neutral, else the
-# lowest ID. Empty strings are left out. Exits 3 when pefile is missing.
+# lowest ID. Empty strings are left out. Exits 3 when pefile is missing, 4
+# when pefile's own decoding of a block's strings disagrees.
 #
 #   pefile_strings.py MODULE
 #   pefile_strings.py MODULE --other-languages COPY
@@ -57,10 +58,20 @@ for block in string_blocks(pe):
     chosen = min(langs, key=lambda l: 0 if l.id == 0x409 else 1 if l.id == 0 else 2 + l.id)
     data = pe.get_data(chosen.data.struct.OffsetToData, chosen.data.struct.Size)
     pos = 0
+    texts = {}
     for index in range(16):
         length = int.from_bytes(data[pos:pos + 2], "little")
         pos += 2
         text = data[pos:pos + 2 * length].decode("utf-16-le", errors="replace")
         pos += 2 * length
         if length:
+            texts[(block.id - 1) * 16 + index] = text
             print(f"{(block.id - 1) * 16 + index}\t{chosen.id}\t{text.encode('utf-8').hex()}")
+    # pefile's own decoder, over the same block, must agree wherever it
+    # decodes a string (it passes over those with a lone surrogate).
+    own = {}
+    pefile.parse_strings(data, (block.id - 1) * 16, own)
+    for sid, text in own.items():
+        if texts.get(sid) != text:
+            sys.stderr.write(f"string {sid}: pefile reads {text!r}, not {texts.get(sid)!r}\n")
+            sys.exit(4)
