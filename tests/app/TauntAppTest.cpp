@@ -17,6 +17,7 @@ namespace {
 
 using test::FakeWinePrefix;
 using test::kPlainKey;
+using test::kWow64Key;
 using test::ProfileHome;
 using test::ScopedEnv;
 
@@ -140,6 +141,31 @@ TEST_F(TauntAppProfileTest, WithoutSettingTheInstallationEntryIsTakenAndStored) 
         app.SettleGameFolder();
         EXPECT_EQ(app.m_strGameFolder, folder + "/") << emptySetting;
         EXPECT_EQ(app.GetProfileString("Settings", "Location"), folder + "/") << emptySetting;
+    }
+}
+
+TEST_F(TauntAppProfileTest, FirstStartFindsTheGameInAWineFrontEndsPrefixAndStoresIt) {
+    // No WINEPREFIX: the prefixes the front ends keep in the home are searched.
+    const char* const prefixes[] = {
+        ".local/share/bottles/bottles/Vantelle",
+        "Games/vantelle",
+        ".steam/steam/steamapps/compatdata/2620/pfx",
+    };
+    for (const char* where : prefixes) {
+        SCOPED_TRACE(where);
+        const test::TempDir home;
+        const FakeWinePrefix wine(home.path() / where);
+        const std::string folder = wine.MakeFolder("Games/Vantelle");
+        wine.WriteSystemReg(FakeWinePrefix::GameKey(kWow64Key, R"(C:\\Games\\Vantelle)"));
+        const ScopedEnv homeEnv("HOME", home.str().c_str());
+        const ScopedEnv prefixEnv("WINEPREFIX", nullptr);
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Corvessa Software", "Jibeloom")
+            .remove("Settings");
+
+        CTauntApp app("Jibeloom");
+        app.SettleGameFolder();
+        EXPECT_EQ(app.m_strGameFolder, folder + "/");
+        EXPECT_EQ(app.GetProfileString("Settings", "Location"), folder + "/");
     }
 }
 

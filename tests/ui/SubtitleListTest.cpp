@@ -1,6 +1,7 @@
 // The voice list with the game's subtitles: filled from the game's module at
 // start-up, refreshed when the game folder changes, long entries cut in the
-// field and the popup, and the About box's word on where the texts come from.
+// field and the popup and wrapped in the text box, and the About box's word on
+// where the texts come from.
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <filesystem>
@@ -84,11 +88,10 @@ public:
     }
 
     QComboBox* List() const { return m_dlg->m_cbVoiceList; }
-    std::string VoiceText() const {
-        return m_dlg->findChild<QPlainTextEdit*>(QStringLiteral("IDC_VOICE_TEXT"))
-            ->toPlainText()
-            .toStdString();
+    QPlainTextEdit* TextBox() const {
+        return m_dlg->findChild<QPlainTextEdit*>(QStringLiteral("IDC_VOICE_TEXT"));
     }
+    std::string VoiceText() const { return TextBox()->toPlainText().toStdString(); }
     std::string ItemText(int index) const { return List()->itemText(index).toStdString(); }
     CElidingLineEdit* Field() const { return qobject_cast<CElidingLineEdit*>(List()->lineEdit()); }
 
@@ -130,6 +133,21 @@ TEST_F(SubtitleListTest, StartUpShowsTheTextsOfTheModuleInTheArchive) {
 
     const QString credit = QStringLiteral("Subtitles from your copy of Vantelle (Dialogue.DLL)");
     EXPECT_TRUE(AboutTexts().join(QLatin1Char('\n')).contains(credit));
+}
+
+TEST_F(SubtitleListTest, FirstStartChoiceShowsTheTextsOfTheChosenFoldersModule) {
+    test::TempDir folder;
+    const std::string chosen = MakeGame(folder, true);
+    m_prompts.SetNextFolderAnswer(folder.str());
+    Open("");
+    ASSERT_EQ(m_app.m_strGameFolder, chosen);
+
+    ASSERT_EQ(List()->count(), 3758);
+    EXPECT_EQ(ItemText(0), "10000 - " + SampleLine(10000));
+    EXPECT_EQ(ItemText(3), "10003 - " + BuiltInLine(10003));
+    EXPECT_EQ(m_dlg->GetSelectedVoiceId(), 10000);
+    EXPECT_EQ(VoiceText(), SampleLine(10000));
+    EXPECT_EQ(m_prompts.m_messages, std::vector<QString>{QString::fromLatin1(kFirstRunMessage)});
 }
 
 // Each step chooses another folder; the list keeps its entries, their order and
@@ -231,6 +249,25 @@ TEST_F(SubtitleListTest, LongEntriesShowTheirStartCutWithAnEllipsis) {
     EXPECT_LE(view->window()->width(), List()->width());
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
     List()->hidePopup();
+}
+
+TEST_F(SubtitleListTest, TextBoxWrapsALongLineAtItsWidth) {
+    std::string line;
+    while (line.size() < 400) {
+        line += "words that go on and on, ";
+    }
+    const CVoiceLineTable table = CVoiceLineTable::FromText("10000\t" + line + "\n");
+    test::TempDir folder;
+    Open(MakeGame(folder, false), table);
+    ASSERT_EQ(VoiceText(), line);
+
+    QPlainTextEdit* box = TextBox();
+    EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_NE(box->wordWrapMode(), QTextOption::NoWrap);
+    const QTextBlock block = box->document()->firstBlock();
+    box->document()->documentLayout()->blockBoundingRect(block);  // lays the block out
+    EXPECT_GT(block.layout()->lineCount(), 1);
+    EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/FakeWinePrefix.h"
 #include "app/Preferences.h"
 #include "app/ProfileHome.h"
 #include "app/TauntApp.h"
@@ -30,6 +31,7 @@
 #include "config/TauntSlots.h"
 #include "rez/PrivateTempFolder.h"
 #include "fixtures/RezWriter.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 #include "ui/AboutDlg.h"
@@ -226,6 +228,30 @@ TEST_F(TauntDlgTest, FirstStartCancelledRunsWithoutFolderOrArchive) {
     Click(Button("IDC_PLAY"));
     EXPECT_EQ(m_prompts.m_messages.back(), QString::fromLatin1(kNoWavMessage));
     EXPECT_FALSE(m_dlg->IsPlayerLoaded());
+}
+
+TEST_F(TauntDlgTest, FirstStartWithTheGameInAWineFrontEndsPrefixAsksForNoFolder) {
+    // Nothing stored, no WINEPREFIX: the game is in a Bottles prefix of the home.
+    const test::TempDir home;
+    const test::FakeWinePrefix wine(home.path() / ".local/share/bottles/bottles/Vantelle");
+    const std::string folder = wine.MakeFolder("Games/Vantelle") + "/";
+    wine.WriteSystemReg(test::FakeWinePrefix::GameKey(test::kWow64Key, R"(C:\\Games\\Vantelle)"));
+    std::string error;
+    ASSERT_TRUE(m_game.Write(folder, error)) << error;
+    {
+        const test::ScopedEnv homeEnv("HOME", home.str().c_str());
+        const test::ScopedEnv prefixEnv("WINEPREFIX", nullptr);
+        m_app.SettleGameFolder();
+    }
+    // The window then starts with what the start-up settled, as InitInstance runs it.
+    ASSERT_EQ(m_app.m_strGameFolder, folder);
+    Open(m_app.m_strGameFolder);
+
+    EXPECT_TRUE(m_prompts.m_pickerTitles.empty());
+    EXPECT_TRUE(m_prompts.m_messages.empty());  // not the first-run message either
+    EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), folder);
+    EXPECT_EQ(Edit(0)->text().toStdString(), std::to_string(m_game.m_aTaunts[0]));
+    EXPECT_TRUE(m_dlg->m_catalog.HasVoice("10000.wav"));
 }
 
 TEST_F(TauntDlgTest, ArchiveReportOfTheStartUpLoadIsShownDuringTheSetUp) {

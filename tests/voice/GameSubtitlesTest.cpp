@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -41,7 +43,8 @@ struct Packed {
     std::vector<unsigned char> bytes;
 };
 
-void WriteArchive(const fs::path& folder, const std::vector<Packed>& modules) {
+void WriteArchive(const fs::path& folder, const std::vector<Packed>& modules,
+                  RezWriter::Layout* layout = nullptr) {
     RezWriter writer;
     writer.AddResource(writer.AddDirectory(writer.Root(), "Voice"), "10000", "WAV",
                        std::vector<std::uint8_t>(8, 1));
@@ -53,7 +56,7 @@ void WriteArchive(const fs::path& folder, const std::vector<Packed>& modules) {
                            m.name.substr(inRoot ? 1 : 0, dot - (inRoot ? 1 : 0)),
                            m.name.substr(dot + 1), {m.bytes.begin(), m.bytes.end()});
     }
-    ASSERT_TRUE(writer.WriteFile((folder / "Vantelle2.rez").string()));
+    ASSERT_TRUE(writer.WriteFile((folder / "Vantelle2.rez").string(), layout));
 }
 
 CVoiceLineTable BuiltIn() {
@@ -166,6 +169,34 @@ TEST(GameSubtitles, LooksOnlyAtModulesItMayRead) {
     WriteBytes(dir.path() / "limit.dll", Module("limit", 100));
     fs::resize_file(dir.path() / "limit.dll", kMaxModuleSize);
     EXPECT_EQ(Find(dir, table).m_strModule, "limit.dll");
+}
+
+TEST(GameSubtitles, LooksOnlyAtPackedModulesWithinTheSizeLimit) {
+    const CVoiceLineTable table = BuiltIn();
+    for (const std::uint64_t size : {kMaxModuleSize + 1, kMaxModuleSize}) {
+        SCOPED_TRACE(size);
+        test::TempDir dir;
+        RezWriter::Layout layout;
+        WriteArchive(dir.path(),
+                     {{"Big.DLL", Module("Big.DLL", 500)}, {"Small.DLL", Module("Small.DLL", 150)}},
+                     &layout);
+        // The listing gives the big one the size, and the archive grows
+        // sparsely to hold it: its own bytes stay at the start.
+        const RezWriter::Layout::Resource& big = layout.resources[1];  // after the voice
+        const fs::path rez = dir.path() / "Vantelle2.rez";
+        {
+            std::fstream file(rez, std::ios::binary | std::ios::in | std::ios::out);
+            file.seekp(big.entryPos + 8);  // type word, position, size
+            for (int shift = 0; shift < 32; shift += 8) {
+                file.put(static_cast<char>(size >> shift));
+            }
+        }
+        fs::resize_file(rez, std::max<std::uint64_t>(fs::file_size(rez), big.dataPos + size));
+
+        const CGameSubtitles subtitles = Find(dir, table);
+        EXPECT_EQ(subtitles.m_strModule, size > kMaxModuleSize ? "Small.DLL" : "Big.DLL");
+        EXPECT_TRUE(subtitles.m_bInArchive);
+    }
 }
 
 TEST(GameSubtitles, ModuleTextsReplaceBuiltInOnesOfTheVoiceIdsOnly) {
