@@ -141,8 +141,8 @@ TEST_F(GameInstallWineTest, GivesNothingWithoutAUsableEntry) {
     EXPECT_EQ(FindGameInstallFolderInWinePrefix(""), std::nullopt);
 }
 
-#ifndef _WIN32
 TEST_F(GameInstallWineTest, RegistryThatIsNoRegularFileIsNotRead) {
+#ifndef _WIN32  // where SetUp skips the test
     // A pipe would block the start-up forever; a folder reads as nothing.
     FakeWinePrefix wine;
     ASSERT_EQ(mkfifo((wine.Path() / "system.reg").c_str(), 0600), 0);
@@ -150,8 +150,10 @@ TEST_F(GameInstallWineTest, RegistryThatIsNoRegularFileIsNotRead) {
     FakeWinePrefix folder;
     std::filesystem::create_directory(folder.Path() / "system.reg");
     EXPECT_EQ(FindGameInstallFolderInWinePrefix(folder.Prefix()), std::nullopt);
+#endif
 }
 
+#ifndef _WIN32
 TEST(GameInstallTest, LooksInWineprefixElseInDotWineOfHome) {
     FakeWinePrefix wine;
     const std::string folder = wine.MakeFolder("Games/Vantelle");

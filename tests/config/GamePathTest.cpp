@@ -32,13 +32,22 @@ TEST(GamePath, FindsAFileWhateverItsLetterCase) {
     EXPECT_EQ(FindInFolderNoCase(dir.str(), "autoexec.cfg"), dir.str("autoexec.cfg"));
 #else
     EXPECT_EQ(FindInFolderNoCase(dir.str(), "autoexec.cfg"), dir.str("AUTOEXEC.CFG"));
-    // An exact match wins over other spellings.
-    std::ofstream(dir.path() / "autoexec.cfg") << "y";
-    EXPECT_EQ(FindInFolderNoCase(dir.str(), "autoexec.cfg"), dir.str("autoexec.cfg"));
 #endif
     EXPECT_EQ(FindInFolderNoCase(dir.str(), "missing.cfg"), std::nullopt);
     EXPECT_EQ(FindInFolderNoCase("", "autoexec.cfg"), std::nullopt);
     EXPECT_EQ(FindInFolderNoCase(dir.str("nowhere"), "autoexec.cfg"), std::nullopt);
+}
+
+TEST(GamePath, AnExactMatchWinsOverOtherSpellings) {
+#ifdef _WIN32
+    GTEST_SKIP() << "file names there ignore letter case: no folder holds two spellings of one "
+                    "name";
+#else
+    test::TempDir dir;
+    std::ofstream(dir.path() / "AUTOEXEC.CFG") << "x";
+    std::ofstream(dir.path() / "autoexec.cfg") << "y";
+    EXPECT_EQ(FindInFolderNoCase(dir.str(), "autoexec.cfg"), dir.str("autoexec.cfg"));
+#endif
 }
 
 }  // namespace

@@ -117,6 +117,16 @@ protected:
         return save.saved;
     }
 
+    // autoexec.cfg as a symbolic link to real/autoexec.cfg, which only its
+    // owner may write and its group read; false when no link can be made.
+    bool LinkToARealFile(const fs::path& real) const {
+        fs::create_directory(real);
+        WriteFile(real / "autoexec.cfg", kFile);
+        fs::permissions(real / "autoexec.cfg",
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        return MakeSymlink(real / "autoexec.cfg", File());
+    }
+
     test::TempDir dir;
     CTauntSlots slots;
     CTauntConfig config;
@@ -278,27 +288,36 @@ TEST_F(TauntConfigTest, ReadOnlyFileStaysUntouchedEvenForRoot) {
     EXPECT_EQ(EntryCount(dir.path()), 1u);
 }
 
-TEST_F(TauntConfigTest, SaveKeepsPermissionsAndFollowsASymbolicLink) {
+TEST_F(TauntConfigTest, SaveFollowsASymbolicLink) {
     const fs::path real = dir.path() / "real";
-    fs::create_directory(real);
-    WriteFile(real / "autoexec.cfg", kFile);
-    fs::permissions(real / "autoexec.cfg",
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    if (!MakeSymlink(real / "autoexec.cfg", File())) {
+    if (!LinkToARealFile(real)) {
         GTEST_SKIP() << kNoSymlinks;
     }
 
     slots.m_strTauntDM0 = "13757";
     ASSERT_TRUE(Save(dir.str())) << error;
     EXPECT_TRUE(fs::is_symlink(File()));
-#ifndef _WIN32  // Windows keeps only a read-only flag, which the read-only test checks
-    EXPECT_EQ(fs::status(real / "autoexec.cfg").permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-#endif
     EXPECT_NE(ReadFile(real / "autoexec.cfg").find("\"TauntDM0\" \"13757\"\r\n"),
               std::string::npos);
     EXPECT_EQ(EntryCount(real), 1u);
     EXPECT_EQ(EntryCount(dir.path()), 2u);  // the link and the folder, nothing more
+}
+
+TEST_F(TauntConfigTest, SaveKeepsPermissionsThroughASymbolicLink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps only a read-only flag, which "
+                    "ReadOnlyFileStaysUntouchedEvenForRoot checks";
+#else
+    const fs::path real = dir.path() / "real";
+    if (!LinkToARealFile(real)) {
+        GTEST_SKIP() << kNoSymlinks;
+    }
+
+    slots.m_strTauntDM0 = "13757";
+    ASSERT_TRUE(Save(dir.str())) << error;
+    EXPECT_EQ(fs::status(real / "autoexec.cfg").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
 }
 
 #ifdef __linux__

@@ -2,7 +2,11 @@
 // which folders of earlier runs a new run removes.
 
 #include <gtest/gtest.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <sddl.h>
+#else
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,8 +14,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "rez/PrivateTempFolder.h"
 #include "support/ScopedEnv.h"
@@ -29,48 +36,126 @@ constexpr const char* kTempVariable = "TMP";
 constexpr const char* kTempVariable = "TMPDIR";
 #endif
 
-TEST(PrivateTempFolder, TmpdirFirstThenTheSystemFolderThenNothing) {
-    const test::TempDir user, system;
-    const std::string file = (user.path() / "plain-file").string();
-    { std::ofstream(file) << "x"; }
-    const std::string missing = (user.path() / "missing").string();
-    const std::string usable = user.str();
-    struct Case {
-        const char* what;
-        const char* tmpdir;  // nullptr: unset
-        std::string systemFolder;
-        fs::path expectedParent;  // empty: no folder at all
-    } cases[] = {
-        {"usable", usable.c_str(), system.str(), user.path()},
-        {"missing", missing.c_str(), system.str(), system.path()},
-        {"a file", file.c_str(), system.str(), system.path()},
-#ifdef _WIN32
-        // Unset or empty, TMP gives way to TEMP there, a usable folder.
-        {"neither usable", missing.c_str(), missing + "-too", {}},
-#else
-        {"unset", nullptr, system.str(), system.path()},
-        {"empty", "", system.str(), system.path()},
-        {"not writable", "/proc", system.str(), system.path()},
-        {"neither usable", missing.c_str(), "/proc", {}},
-#endif
-    };
-    for (const Case& c : cases) {
+struct TmpdirCase {
+    const char* what;
+    const char* tmpdir;  // nullptr: unset
+    std::string systemFolder;
+    fs::path expectedParent;  // empty: no folder at all
+};
+
+// Runs Ensure with each case's TMPDIR (TMP there) and system folder; `check`
+// sees what it made while the folder is there.
+void EnsureEach(
+    const std::vector<TmpdirCase>& cases,
+    const std::function<void(const TmpdirCase&, const std::optional<std::string>&)>& check) {
+    for (const TmpdirCase& c : cases) {
         SCOPED_TRACE(c.what);
         test::ScopedEnv env(kTempVariable, c.tmpdir);
         PrivateTempFolder folder(c.systemFolder);
-        const std::optional<std::string> made = folder.Ensure();
-        if (c.expectedParent.empty()) {
-            EXPECT_FALSE(made);
-            continue;
-        }
-        ASSERT_TRUE(made);
-        const std::string& path = *made;
-        EXPECT_EQ(fs::path(path).parent_path(), c.expectedParent);
-#ifndef _WIN32  // there the folder has the profile's access rights
-        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_all);
-#endif
-        EXPECT_TRUE(fs::exists(fs::path(path) / PrivateTempFolder::kLockName));
+        check(c, folder.Ensure());
     }
+}
+
+// The folder in the place the case expects, or none.
+void ExpectInItsPlace(const TmpdirCase& c, const std::optional<std::string>& made) {
+    if (c.expectedParent.empty()) {
+        EXPECT_FALSE(made);
+        return;
+    }
+    ASSERT_TRUE(made);
+    const std::string& path = *made;
+    EXPECT_EQ(fs::path(path).parent_path(), c.expectedParent);
+    EXPECT_TRUE(fs::exists(fs::path(path) / PrivateTempFolder::kLockName));
+}
+
+// TMPDIR (TMP there) and the system folder in each way the lookup meets
+// them but one: a TMPDIR closed to writing, which has a test of its own.
+class TmpdirCases {
+public:
+    TmpdirCases() {
+        { std::ofstream(m_file) << "x"; }
+        cases = {
+            {"usable", m_usable.c_str(), system.str(), user.path()},
+            {"missing", m_missing.c_str(), system.str(), system.path()},
+            {"a file", m_file.c_str(), system.str(), system.path()},
+#ifdef _WIN32
+            // Unset, TMP gives way to TEMP there (and an empty value unsets it).
+            {"unset", nullptr, system.str(), m_temp.path()},
+            {"neither usable", m_missing.c_str(), m_missing + "-too", {}},
+#else
+            {"unset", nullptr, system.str(), system.path()},
+            {"empty", "", system.str(), system.path()},
+            {"neither usable", m_missing.c_str(), "/proc", {}},
+#endif
+        };
+    }
+
+    const test::TempDir user, system;
+    std::vector<TmpdirCase> cases;
+
+private:
+    const std::string m_usable = user.str();
+    const std::string m_file = (user.path() / "plain-file").string();
+    const std::string m_missing = (user.path() / "missing").string();
+#ifdef _WIN32
+    const test::TempDir m_temp;
+    test::ScopedEnv m_tempEnv{"TEMP", m_temp.str().c_str()};
+#endif
+};
+
+TEST(PrivateTempFolder, TmpdirFirstThenTheSystemFolderThenNothing) {
+    const TmpdirCases t;
+    EnsureEach(t.cases, ExpectInItsPlace);
+}
+
+#ifdef _WIN32
+// A folder whose access list lets nobody add to it; whether the file system
+// enforces the list is for the caller to find out.
+bool MakeClosedFolder(const fs::path& folder) {
+    PSECURITY_DESCRIPTOR closed = nullptr;
+    // Denied: adding a file (0x2) or a folder (0x4); everything else allowed.
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(D;;0x6;;;WD)(A;;FA;;;WD)",
+                                                              SDDL_REVISION_1, &closed, nullptr)) {
+        return false;
+    }
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, closed, FALSE};
+    const bool made = CreateDirectoryW(folder.c_str(), &attributes) != 0;
+    LocalFree(closed);
+    return made;
+}
+#endif
+
+TEST(PrivateTempFolder, TmpdirClosedToWritingGivesWayToTheSystemFolder) {
+    const test::TempDir system;
+#ifdef _WIN32
+    // An access list closes a folder there.
+    const test::TempDir user;
+    const std::string closed = (user.path() / "closed").string();
+    ASSERT_TRUE(MakeClosedFolder(closed));
+    std::error_code ec;
+    if (fs::create_directory(fs::path(closed) / "probe", ec)) {
+        GTEST_SKIP() << "this file system does not enforce a folder's access list: a folder "
+                        "closed to adding files took one";
+    }
+#else
+    const std::string closed = "/proc";
+#endif
+    EnsureEach({{"not writable", closed.c_str(), system.str(), system.path()}}, ExpectInItsPlace);
+}
+
+TEST(PrivateTempFolder, FolderIsItsOwnersAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the folder there has the access rights of the profile's temporary folder, "
+                    "not a mode of its own";
+#else
+    TmpdirCases t;
+    t.cases.push_back({"not writable", "/proc", t.system.str(), t.system.path()});
+    EnsureEach(t.cases, [](const TmpdirCase&, const std::optional<std::string>& made) {
+        if (made) {
+            EXPECT_EQ(fs::status(*made).permissions() & fs::perms::all, fs::perms::owner_all);
+        }
+    });
+#endif
 }
 
 #ifndef _WIN32

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -12,6 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#ifdef _WIN32
+#include <random>
+#endif
 #include <string>
 #include <vector>
 
@@ -184,15 +189,96 @@ TEST(RezLoad, ReportGivesTheOutcomeAndWhatWasFound) {
 
 // Whatever stands in the archive's place that is not a regular file is refused
 // without being opened for reading: a FIFO would block the open, a device
-// would be read for ever.
-TEST(RezLoad, NoRegularFileIsRefusedWithoutWaiting) {
+// would be read for ever. Loads `folder`, where such a thing stands at `path`,
+// and expects the refusal at once and the previous catalogue kept; a load that
+// waits all the same is let go by `release`, so that the test can end.
+void ExpectRefusedWithoutWaiting(const std::string& what, const std::string& folder,
+                                 const std::string& path, const std::function<void()>& release) {
+    RezHarness h;
+    h.WriteAndLoad(TwoVoices());
+    auto load = std::async(std::launch::async, [&] { h.Load(folder); });
+    if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        ADD_FAILURE() << "the load waits on the " << what;
+        release();
+        load.wait();
+        return;
+    }
+    EXPECT_EQ(h.messages,
+              std::vector<std::string>{"Error opening: " + path + " (not a regular file)"});
+    EXPECT_EQ(h.Find("10002.wav"), 1);  // the previous catalogue stays
+}
+
+#ifndef _WIN32
+struct InPlace {
+    const char* what;
+    std::function<void(const std::string& path, const std::string& fifo)> make;
+};
+
+// Each made in the archive's place in a folder of its own, then loaded.
+void ExpectEachRefusedWithoutWaiting(const std::vector<InPlace>& cases) {
     namespace fs = std::filesystem;
-    struct Case {
-        const char* what;
-        std::function<void(const std::string& path, const std::string& fifo)> make;
-    } cases[] = {
-#ifndef _WIN32  // Windows has neither FIFOs in folders nor device files
-        {"FIFO", [](const std::string& path, const std::string&) { mkfifo(path.c_str(), 0600); }},
+    for (const InPlace& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::TempDir elsewhere;
+        const std::string path = elsewhere.str("Vantelle2.rez");
+        const std::string fifo = elsewhere.str("pipe");
+        c.make(path, fifo);
+        int writer = -1;
+        ExpectRefusedWithoutWaiting(c.what, elsewhere.str(), path, [&] {
+            // A writer lets the blocked open return.
+            writer = ::open(fs::exists(fifo) ? fifo.c_str() : path.c_str(), O_RDWR);
+        });
+        if (writer >= 0) {
+            ::close(writer);
+        }
+    }
+}
+#endif
+
+TEST(RezLoad, NoRegularFileIsRefusedWithoutWaiting) {
+    {
+        SCOPED_TRACE("folder");
+        const test::TempDir elsewhere;
+        const std::string path = elsewhere.str("Vantelle2.rez");
+        std::filesystem::create_directory(path);
+        ExpectRefusedWithoutWaiting("folder", elsewhere.str(), path, [] {});
+    }
+#ifdef _WIN32
+    // Pipes there have a namespace of their own, which a game folder can name.
+    // Opening one does not wait: the check of what was opened refuses it. A
+    // few instances, as looking for the file may take one.
+    SCOPED_TRACE("named pipe");
+    std::random_device random;
+    const std::string folder = "\\\\.\\pipe\\jibeloom-t." + std::to_string(random());
+    const std::string path = folder + "\\Vantelle2.rez";
+    std::vector<HANDLE> pipes;
+    for (int i = 0; i < 4; ++i) {
+        const HANDLE pipe = CreateNamedPipeA(path.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE,
+                                             PIPE_UNLIMITED_INSTANCES, 0, 0, 0, nullptr);
+        ASSERT_NE(pipe, INVALID_HANDLE_VALUE) << GetLastError();
+        pipes.push_back(pipe);
+    }
+    ExpectRefusedWithoutWaiting("named pipe", folder, path, [&] {
+        for (const HANDLE pipe : pipes) {
+            DisconnectNamedPipe(pipe);  // fails a read that waits on it
+        }
+    });
+    for (const HANDLE pipe : pipes) {
+        CloseHandle(pipe);
+    }
+#else
+    ExpectEachRefusedWithoutWaiting({{"FIFO", [](const std::string& path, const std::string&) {
+                                          mkfifo(path.c_str(), 0600);
+                                      }}});
+#endif
+}
+
+TEST(RezLoad, LinkToAFifoOrADeviceIsRefusedWithoutWaiting) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no FIFOs in folders for a link to lead to, nor device files";
+#else
+    namespace fs = std::filesystem;
+    ExpectEachRefusedWithoutWaiting({
         {"link to a FIFO",
          [](const std::string& path, const std::string& fifo) {
              mkfifo(fifo.c_str(), 0600);
@@ -202,32 +288,8 @@ TEST(RezLoad, NoRegularFileIsRefusedWithoutWaiting) {
          [](const std::string& path, const std::string&) {
              fs::create_symlink("/dev/zero", path);
          }},
+    });
 #endif
-        {"folder", [](const std::string& path, const std::string&) { fs::create_directory(path); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        RezHarness h;
-        h.WriteAndLoad(TwoVoices());
-        const test::TempDir elsewhere;
-        const std::string path = elsewhere.str("Vantelle2.rez");
-        const std::string fifo = elsewhere.str("pipe");
-        c.make(path, fifo);
-        auto load = std::async(std::launch::async, [&] { h.Load(elsewhere.str()); });
-        if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-            ADD_FAILURE() << "the load waits on the " << c.what;
-#ifndef _WIN32
-            // A writer lets the blocked open return, so the test can end.
-            const int writer = ::open(fs::exists(fifo) ? fifo.c_str() : path.c_str(), O_RDWR);
-            load.wait();
-            ::close(writer);
-#endif
-            continue;
-        }
-        EXPECT_EQ(h.messages,
-                  std::vector<std::string>{"Error opening: " + path + " (not a regular file)"});
-        EXPECT_EQ(h.Find("10002.wav"), 1);  // the previous catalogue stays
-    }
 }
 
 TEST(RezWalk, EntriesKeepPositionSizeAndStoredValues) {

@@ -113,7 +113,15 @@ TEST_F(RezExtract, CopiesTheBytesIntoAPrivateFolder) {
     const fs::path folder = h.catalog.TempFolder();
     EXPECT_EQ(folder.parent_path(), m_userTmp.path());
     EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder)));
-#ifndef _WIN32  // there the folder has the profile's access rights
+}
+
+TEST_F(RezExtract, PrivateFolderIsItsOwnersAlone) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the folder there has the access rights of the profile's temporary folder, "
+                    "not a mode of its own";
+#else
+    Extract("10001.wav", 0);
+    const fs::path folder = h.catalog.TempFolder();
     struct stat st {};
     ASSERT_EQ(lstat(folder.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
@@ -149,7 +157,6 @@ TEST_F(RezExtract, DestructionRemovesThePrivateFolder) {
 
 TEST_F(RezExtract, LinksAndStrangersAreNeverFollowed) {
     const std::string first = Extract("10001.wav", 0);
-    const fs::path folder = h.catalog.TempFolder();
     const fs::path victim = m_userTmp.path() / "victim";
     { std::ofstream(victim) << "keep me"; }
 
@@ -164,21 +171,32 @@ TEST_F(RezExtract, LinksAndStrangersAreNeverFollowed) {
     EXPECT_EQ(test::ReadAll(victim.string()),
               (std::vector<std::uint8_t>{'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
 
-    // A private folder swept away or opened up is replaced by a new one.
-#ifndef _WIN32  // there the folder's access is the profile's, not a mode of ours
-    fs::permissions(folder, fs::perms::all);
-    const std::string second = Extract("10001.wav", 0);
-    EXPECT_NE(fs::path(second).parent_path(), folder);
-#endif
+    // A private folder swept away is replaced by a new one.
     std::error_code swept;  // Windows keeps the folder's open lock file
     fs::remove_all(h.catalog.TempFolder(), swept);
-    const std::string third = Extract("10001.wav", 0);
-    EXPECT_TRUE(fs::exists(third));
+    const std::string second = Extract("10001.wav", 0);
+    EXPECT_TRUE(fs::exists(second));
     EXPECT_TRUE(h.messages.empty());
     if (linkError) {
         GTEST_SKIP() << "symbolic links cannot be made here: the rest passed, a planted link "
                         "was not tried";
     }
+}
+
+// A private folder opened up to others is replaced by a new one.
+TEST_F(RezExtract, FolderOpenedUpIsReplaced) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the folder's access there is the profile's, not a mode of ours that could be "
+                    "opened up";
+#else
+    Extract("10001.wav", 0);
+    const fs::path folder = h.catalog.TempFolder();
+    fs::permissions(folder, fs::perms::all);
+    const std::string second = Extract("10001.wav", 0);
+    EXPECT_NE(fs::path(second).parent_path(), folder);
+    EXPECT_EQ(test::ReadAll(second), Stored(0));
+    EXPECT_TRUE(h.messages.empty());
+#endif
 }
 
 TEST_F(RezExtract, FailuresGiveTheReasonAndRecordNothing) {
