@@ -71,8 +71,8 @@ CTauntApp* GetTauntApp() {
 }
 
 bool CTauntApp::InitInstance() {
-    if (m_strGivenGameFolder) {
-        m_strGameFolder = *m_strGivenGameFolder;
+    if (m_givenGameFolder) {
+        m_strGameFolder = *m_givenGameFolder;
     } else {
         SettleGameFolder();
     }

@@ -26,7 +26,7 @@ public:
 
     // The game folder given for this run (on the command line): InitInstance
     // takes it as it is, neither looking one up nor storing it.
-    std::optional<std::string> m_strGivenGameFolder;
+    std::optional<std::string> m_givenGameFolder;
 
     // Settles the game folder, then runs the main window (if set). Returns
     // false: the program ends when the window closes.

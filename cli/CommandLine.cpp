@@ -154,21 +154,21 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     if (parser.isSet(options.help)) {
-        result.m_action = ConsoleAction::Help;
+        result.action = ConsoleAction::Help;
     } else if (parser.isSet(options.version)) {
-        result.m_action = ConsoleAction::Version;
+        result.action = ConsoleAction::Version;
     } else if (!actions.empty()) {
-        result.m_action = actions.front().first;
+        result.action = actions.front().first;
     }
 
     const auto fail = [&result](std::string message) {
-        result.m_strError = std::move(message);
+        result.error = std::move(message);
         return result;
     };
     if (!parsed) {
         return fail(Utf8(parser.errorText()));
     }
-    if (result.m_action == ConsoleAction::Help || result.m_action == ConsoleAction::Version) {
+    if (result.action == ConsoleAction::Help || result.action == ConsoleAction::Version) {
         return result;
     }
     if (actions.size() > 1) {
@@ -181,23 +181,23 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         if (folder.isEmpty()) {
             return fail("--game-folder needs the Vantelle folder's name.");
         }
-        result.m_strGameFolder = RawGameFolder(arguments, folder).value_or(Utf8(folder));
+        result.gameFolder = RawGameFolder(arguments, folder).value_or(Utf8(folder));
     }
 
     const QStringList extra = parser.positionalArguments();
-    if (result.m_action != ConsoleAction::Set && !extra.isEmpty()) {
+    if (result.action != ConsoleAction::Set && !extra.isEmpty()) {
         return fail("Unexpected argument '" + Utf8(extra.front()) + "'.");
     }
 
-    if (result.m_action == ConsoleAction::Play) {
+    if (result.action == ConsoleAction::Play) {
         const std::string id = Utf8(parser.value(options.play));
         if (!IsVoiceIdText(id)) {
             return fail("--play " + id + ": '" + id + "' is not a voice ID.");
         }
-        result.m_nPlayId = std::atoi(id.c_str());
+        result.playId = std::atoi(id.c_str());
     }
 
-    if (result.m_action == ConsoleAction::Set) {
+    if (result.action == ConsoleAction::Set) {
         std::array<std::optional<std::string>, kTauntSlotCount> given;
         for (const QString& pair : parser.values(options.set) + extra) {
             const std::string text = Utf8(pair);
@@ -220,7 +220,7 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                             " is already set by " + *given[*slot] + ".");
             }
             given[*slot] = text;
-            result.m_aSets.emplace_back(*slot, id);
+            result.sets.emplace_back(*slot, id);
         }
     }
     return result;

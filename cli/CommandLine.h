@@ -24,23 +24,23 @@ inline constexpr int kExitPlayFailed = 6;    // --play: the voice could not be p
 enum class ConsoleAction { Window, Help, Version, List, Show, Set, Play };
 
 struct CCommandLine {
-    ConsoleAction m_action = ConsoleAction::Window;
+    ConsoleAction action = ConsoleAction::Window;
     // --game-folder, as given.
-    std::optional<std::string> m_strGameFolder;
+    std::optional<std::string> gameFolder;
     // --set: slot index (storage order) and voice ID text, in the order given.
-    std::vector<std::pair<std::size_t, std::string>> m_aSets;
+    std::vector<std::pair<std::size_t, std::string>> sets;
     // --play: the voice ID.
-    int m_nPlayId = 0;
+    int playId = 0;
     // Not empty when the arguments are wrong: what to tell the user.
-    std::string m_strError;
+    std::string error;
     // The text of --help.
-    std::string m_strHelp;
+    std::string help;
 };
 
 // Reads the arguments, the program's own name first, as the system gave
 // them (a folder's name keeps its bytes even where they are not UTF-8).
-// Needs no application object. On wrong arguments m_strError says why, and
-// m_action still tells whether a command other than the window was asked for.
+// Needs no application object. On wrong arguments `error` says why, and
+// `action` still tells whether a command other than the window was asked for.
 CCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // The text of --help; needs the application object.

@@ -117,8 +117,8 @@ void LoadCatalog(const Console& console, CRezCatalog& catalog, const std::string
 // message when the folder named is no folder.
 std::optional<std::string> GameFolder(const CCommandLine& commandLine, const CTauntApp& app,
                                       const Console& console) {
-    if (commandLine.m_strGameFolder) {
-        return CheckedFolder(*commandLine.m_strGameFolder, console);
+    if (commandLine.gameFolder) {
+        return CheckedFolder(*commandLine.gameFolder, console);
     }
     const std::string folder = app.FindGameFolder();
     if (!folder.empty() && !IsFolder(folder)) {
@@ -161,8 +161,8 @@ int List(Console& console, const std::string& folder) {
         CRezCatalog catalog;
         LoadCatalog(console, catalog, folder);
         subtitles = FindGameSubtitles(folder, catalog, *table);
-        if (subtitles.m_table) {
-            table = subtitles.m_table.get();
+        if (subtitles.table) {
+            table = subtitles.table.get();
         }
     }
     std::string out;
@@ -201,7 +201,7 @@ int Set(Console& console, const std::string& folder, const CCommandLine& command
     CTauntConfig config;
     config.m_bAllValuesOrNothing = true;
     CTauntSlots taunts = config.LoadTaunts(folder).taunts.value_or(CTauntSlots());
-    for (const auto& [slot, id] : commandLine.m_aSets) {
+    for (const auto& [slot, id] : commandLine.sets) {
         taunts.Slot(slot) = id;
     }
     const CTauntSaveResult save = config.SaveTaunts(folder, taunts);
@@ -295,11 +295,11 @@ std::optional<std::string> GivenGameFolder(const std::string& given, std::FILE* 
 int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE* out,
                       std::FILE* err) {
     Console console(out, err);
-    if (!commandLine.m_strError.empty()) {
-        console.Tell(commandLine.m_strError + " See --help.");
+    if (!commandLine.error.empty()) {
+        console.Tell(commandLine.error + " See --help.");
         return kExitBadArguments;
     }
-    switch (commandLine.m_action) {
+    switch (commandLine.action) {
         case ConsoleAction::Help:
             console.Print(CommandLineHelp());
             return console.Finish(kExitOk);
@@ -316,11 +316,11 @@ int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE
     if (!folder) {
         return kExitNoGameFolder;
     }
-    if (folder->empty() && commandLine.m_action != ConsoleAction::List) {
+    if (folder->empty() && commandLine.action != ConsoleAction::List) {
         console.Tell(kNoFolderMessage);
         return kExitNoGameFolder;
     }
-    switch (commandLine.m_action) {
+    switch (commandLine.action) {
         case ConsoleAction::List:
             return console.Finish(List(console, *folder));
         case ConsoleAction::Show:
@@ -328,7 +328,7 @@ int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE
         case ConsoleAction::Set:
             return console.Finish(Set(console, *folder, commandLine));
         case ConsoleAction::Play:
-            return console.Finish(Play(console, *folder, commandLine.m_nPlayId));
+            return console.Finish(Play(console, *folder, commandLine.playId));
         default:
             return kExitOk;
     }

@@ -794,7 +794,7 @@ private:
             const bool mixed = pack(data, readable, texts.data() + packed);
             const std::uint32_t firstId = (b.id - 1) * kStringsPerBlock;
             // IDs rise within a block; blocks normally follow in ID order.
-            ordered = ordered && (entries.empty() || entries.back().m_nId < firstId);
+            ordered = ordered && (entries.empty() || entries.back().id < firstId);
             const std::size_t first = entries.size();
             std::size_t at = 0;
             for (std::uint32_t index = 0; index < kStringsPerBlock; ++index) {
@@ -815,29 +815,28 @@ private:
             }
             for (std::size_t i = first; mixed && i < entries.size(); ++i) {
                 Entry& e = entries[i];
-                if (!AnyTopBit(texts.data() + e.m_nOffset, e.m_nLength)) {
+                if (!AnyTopBit(texts.data() + e.offset, e.length)) {
                     continue;
                 }
                 const std::size_t offset = texts.size();
-                const unsigned char* from = data + 2 * (e.m_nOffset - packed);
-                const std::size_t after = readable - (e.m_nOffset - packed);
-                texts.resize(offset + 3 * std::size_t{e.m_nLength} + kOutputSlack);
-                const char* end = AppendUtf8(from, e.m_nLength, after, texts.data() + offset);
+                const unsigned char* from = data + 2 * (e.offset - packed);
+                const std::size_t after = readable - (e.offset - packed);
+                texts.resize(offset + 3 * std::size_t{e.length} + kOutputSlack);
+                const char* end = AppendUtf8(from, e.length, after, texts.data() + offset);
                 const auto size = static_cast<std::size_t>(end - (texts.data() + offset));
                 texts.resize(offset + size);
-                e.m_nOffset = static_cast<std::uint32_t>(offset);
-                e.m_nLength = static_cast<std::uint32_t>(size);
+                e.offset = static_cast<std::uint32_t>(offset);
+                e.length = static_cast<std::uint32_t>(size);
             }
             packed += readable;
         }
         // Blocks normally come in ID order; of two under one ID the first stays.
         if (!ordered) {
             std::stable_sort(entries.begin(), entries.end(),
-                             [](const Entry& a, const Entry& b) { return a.m_nId < b.m_nId; });
-            entries.erase(
-                std::unique(entries.begin(), entries.end(),
-                            [](const Entry& a, const Entry& b) { return a.m_nId == b.m_nId; }),
-                entries.end());
+                             [](const Entry& a, const Entry& b) { return a.id < b.id; });
+            entries.erase(std::unique(entries.begin(), entries.end(),
+                                      [](const Entry& a, const Entry& b) { return a.id == b.id; }),
+                          entries.end());
         }
         return true;
     }
@@ -875,8 +874,8 @@ PeStringTable PeStringTable::FromFile(const std::filesystem::path& path, std::ui
 
 std::string_view PeStringTable::Find(std::uint32_t id) const {
     const auto it = std::lower_bound(m_aEntries.begin(), m_aEntries.end(), id,
-                                     [](const Entry& e, std::uint32_t v) { return e.m_nId < v; });
-    return it != m_aEntries.end() && it->m_nId == id ? Text(*it) : std::string_view();
+                                     [](const Entry& e, std::uint32_t v) { return e.id < v; });
+    return it != m_aEntries.end() && it->id == id ? Text(*it) : std::string_view();
 }
 
 }  // namespace jibeloom

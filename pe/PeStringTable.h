@@ -34,10 +34,10 @@ public:
     static constexpr std::uint32_t kResourceTypeString = 6;
 
     struct Entry {
-        std::uint32_t m_nId;        // string ID
-        std::uint16_t m_nLanguage;  // language of the block it was taken from
-        std::uint32_t m_nOffset;    // of its UTF-8 text in the table's text store
-        std::uint32_t m_nLength;
+        std::uint32_t id;        // string ID
+        std::uint16_t language;  // language of the block it was taken from
+        std::uint32_t offset;    // of its UTF-8 text in the table's text store
+        std::uint32_t length;
     };
 
     // The module in memory.
@@ -56,8 +56,7 @@ public:
     // the lowest language ID.
     const std::vector<Entry>& Entries() const { return m_aEntries; }
     std::string_view Text(const Entry& entry) const {
-        return std::string_view(m_texts.data(), m_texts.size())
-            .substr(entry.m_nOffset, entry.m_nLength);
+        return std::string_view(m_texts.data(), m_texts.size()).substr(entry.offset, entry.length);
     }
     // The text under `id`; empty when there is none.
     std::string_view Find(std::uint32_t id) const;

@@ -80,7 +80,7 @@ void CTauntDlg::ShowReport(const RezLoadReport& report) {
 }
 
 void CTauntDlg::ApplySubtitles(CGameSubtitles subtitles) {
-    if (!subtitles.m_table && !m_subtitles.m_table) {
+    if (!subtitles.table && !m_subtitles.table) {
         return;  // the built-in texts before and after
     }
     m_subtitles = std::move(subtitles);

@@ -156,7 +156,7 @@ private:
     void ApplySubtitles(CGameSubtitles subtitles);
     // The table the list and the text box show.
     const CVoiceLineTable& Table() const {
-        return m_subtitles.m_table ? *m_subtitles.m_table : m_table;
+        return m_subtitles.table ? *m_subtitles.table : m_table;
     }
     void Message(const QString& text);
     QWidget* PromptOwner();

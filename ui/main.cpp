@@ -51,8 +51,8 @@ bool MayHoldToolkitOptions(int argc, char* argv[]) {
 // The folder of --game-folder, if given; false, after telling why, when it is no folder.
 bool TakeGivenFolder(const jibeloom::CCommandLine& commandLine,
                      std::optional<std::string>& folder) {
-    if (commandLine.m_strGameFolder) {
-        folder = jibeloom::GivenGameFolder(*commandLine.m_strGameFolder, stderr);
+    if (commandLine.gameFolder) {
+        folder = jibeloom::GivenGameFolder(*commandLine.gameFolder, stderr);
         return folder.has_value();
     }
     folder.reset();
@@ -72,14 +72,14 @@ int main(int argc, char* argv[]) {
     jibeloom::CCommandLine commandLine = jibeloom::ParseCommandLine(Arguments(argc, argv));
     // Wrong arguments are told at once, unless they may be the toolkit's own
     // options, which only the toolkit can take out.
-    if (commandLine.m_action != jibeloom::ConsoleAction::Window ||
-        (!commandLine.m_strError.empty() && !MayHoldToolkitOptions(argc, argv))) {
+    if (commandLine.action != jibeloom::ConsoleAction::Window ||
+        (!commandLine.error.empty() && !MayHoldToolkitOptions(argc, argv))) {
         return RunConsole(argc, argv, commandLine);
     }
 
     // A folder that is not there is told before the toolkit looks for a display.
     std::optional<std::string> folder;
-    if (commandLine.m_strError.empty() && !TakeGivenFolder(commandLine, folder)) {
+    if (commandLine.error.empty() && !TakeGivenFolder(commandLine, folder)) {
         return jibeloom::kExitNoGameFolder;
     }
 
@@ -87,17 +87,17 @@ int main(int argc, char* argv[]) {
     jibeloom::CVoiceListLoader::StartBuiltIn();
     QApplication application(argc, argv);
     jibeloom::CTauntApp app(ApplicationName());
-    if (!commandLine.m_strError.empty()) {
+    if (!commandLine.error.empty()) {
         // The toolkit has taken its own options (-platform, -style...) out of argv.
         commandLine = jibeloom::ParseCommandLine(Arguments(argc, argv));
-        if (!commandLine.m_strError.empty()) {
+        if (!commandLine.error.empty()) {
             return jibeloom::RunConsoleCommand(commandLine, app, stdout, stderr);
         }
         if (!TakeGivenFolder(commandLine, folder)) {
             return jibeloom::kExitNoGameFolder;
         }
     }
-    app.m_strGivenGameFolder = folder;
+    app.m_givenGameFolder = folder;
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.jibeloom"));
 
     jibeloom::CExitSignals exitSignals;

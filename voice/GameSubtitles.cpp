@@ -35,12 +35,12 @@ bool IsModuleName(std::string_view name) {
 
 std::size_t VoiceLines(const PeStringTable& table) {
     const auto& entries = table.Entries();
-    const auto first = std::lower_bound(
-        entries.begin(), entries.end(), static_cast<std::uint32_t>(kFirstVoiceId),
-        [](const PeStringTable::Entry& e, std::uint32_t id) { return e.m_nId < id; });
-    const auto last = std::upper_bound(
-        first, entries.end(), static_cast<std::uint32_t>(kLastVoiceId),
-        [](std::uint32_t id, const PeStringTable::Entry& e) { return id < e.m_nId; });
+    const auto first =
+        std::lower_bound(entries.begin(), entries.end(), static_cast<std::uint32_t>(kFirstVoiceId),
+                         [](const PeStringTable::Entry& e, std::uint32_t id) { return e.id < id; });
+    const auto last =
+        std::upper_bound(first, entries.end(), static_cast<std::uint32_t>(kLastVoiceId),
+                         [](std::uint32_t id, const PeStringTable::Entry& e) { return id < e.id; });
     return static_cast<std::size_t>(last - first);
 }
 
@@ -85,8 +85,7 @@ std::vector<Candidate> ArchiveModules(const CRezCatalog& catalog) {
 }  // namespace
 
 std::string CGameSubtitles::Credit() const {
-    return m_strModule.empty() ? std::string()
-                               : "Subtitles from your copy of Vantelle (" + m_strModule + ")";
+    return module.empty() ? std::string() : "Subtitles from your copy of Vantelle (" + module + ")";
 }
 
 CGameSubtitles FindGameSubtitles(const std::string& gameFolder, const CRezCatalog& catalog,
@@ -114,9 +113,9 @@ CGameSubtitles FindGameSubtitles(const std::string& gameFolder, const CRezCatalo
     if (!best) {
         return subtitles;
     }
-    subtitles.m_strModule = bestCandidate->name;
-    subtitles.m_bInArchive = bestCandidate->inArchive;
-    subtitles.m_table = std::make_shared<const CVoiceLineTable>(
+    subtitles.module = bestCandidate->name;
+    subtitles.inArchive = bestCandidate->inArchive;
+    subtitles.table = std::make_shared<const CVoiceLineTable>(
         builtIn.WithTexts(kFirstVoiceId, kLastVoiceId,
                           [&best](int id) { return best->Find(static_cast<std::uint32_t>(id)); }));
     return subtitles;

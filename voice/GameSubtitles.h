@@ -22,10 +22,10 @@ inline constexpr std::uint64_t kMaxModuleSize = 64ull * 1024 * 1024;
 
 struct CGameSubtitles {
     // File name of the subtitle module; empty when the game has none.
-    std::string m_strModule;
-    bool m_bInArchive = false;
+    std::string module;
+    bool inArchive = false;
     // The built-in table with the module's texts; null when there is no module.
-    std::shared_ptr<const CVoiceLineTable> m_table;
+    std::shared_ptr<const CVoiceLineTable> table;
 
     // The About box's line on where the subtitles come from; empty for the built-in ones.
     std::string Credit() const;

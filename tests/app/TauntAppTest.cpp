@@ -211,7 +211,7 @@ TEST_F(TauntAppProfileTest, GivenFolderIsUsedForTheRunWithoutLookingUpOrStoring)
     m_wine.MakeFolder("Games/Vantelle");
     m_wine.WriteSystemReg(FakeWinePrefix::GameKey(kPlainKey, R"(C:\\Games\\Vantelle)"));
     CTauntApp app("Jibeloom");
-    app.m_strGivenGameFolder = "/given/";
+    app.m_givenGameFolder = "/given/";
     std::string seen;
     app.m_runMainWindow = [&] { seen = app.m_strGameFolder; };
     app.InitInstance();

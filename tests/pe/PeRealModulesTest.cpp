@@ -82,7 +82,7 @@ std::vector<std::string> OurStrings(const fs::path& module) {
     EXPECT_EQ(table.GetStatus(), PeStringTable::Status::Ok) << table.Reason();
     std::vector<std::string> lines;
     for (const PeStringTable::Entry& e : table.Entries()) {
-        lines.push_back(std::to_string(e.m_nId) + "\t" + std::to_string(e.m_nLanguage) + "\t" +
+        lines.push_back(std::to_string(e.id) + "\t" + std::to_string(e.language) + "\t" +
                         Hex(table.Text(e)));
     }
     return lines;

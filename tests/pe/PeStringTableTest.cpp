@@ -38,7 +38,7 @@ struct Expected {
 std::vector<Expected> Read(const PeStringTable& table) {
     std::vector<Expected> out;
     for (const PeStringTable::Entry& e : table.Entries()) {
-        out.push_back({e.m_nId, e.m_nLanguage, std::string(table.Text(e))});
+        out.push_back({e.id, e.language, std::string(table.Text(e))});
     }
     return out;
 }
@@ -205,7 +205,7 @@ TEST(PeStringTable, ChoosesUsEnglishThenNeutralThenTheLowestLanguage) {
         const std::vector<unsigned char> module = writer.Build();
         const PeStringTable table = PeStringTable::FromBytes(module);
         ASSERT_EQ(table.Entries().size(), 1u);
-        EXPECT_EQ(table.Entries()[0].m_nLanguage, c.chosen);
+        EXPECT_EQ(table.Entries()[0].language, c.chosen);
         EXPECT_EQ(table.Find(10000), "language " + std::to_string(c.chosen));
     }
 }

@@ -136,12 +136,12 @@ TEST(GameSubtitles, ChoosesTheModuleWithTheMostVoiceLines) {
         }
         WriteArchive(dir.path(), packed);
         const CGameSubtitles subtitles = Find(dir, table);
-        EXPECT_EQ(subtitles.m_strModule, c.chosen);
-        EXPECT_EQ(subtitles.m_table != nullptr, !c.chosen.empty());
+        EXPECT_EQ(subtitles.module, c.chosen);
+        EXPECT_EQ(subtitles.table != nullptr, !c.chosen.empty());
         if (!c.chosen.empty()) {
-            EXPECT_EQ(subtitles.m_bInArchive, c.inArchive);
+            EXPECT_EQ(subtitles.inArchive, c.inArchive);
             std::string text;
-            ASSERT_TRUE(subtitles.m_table->Lookup(kFirstVoiceId, text));
+            ASSERT_TRUE(subtitles.table->Lookup(kFirstVoiceId, text));
             EXPECT_EQ(text, c.chosen + " 0");
         }
     }
@@ -163,12 +163,12 @@ TEST(GameSubtitles, LooksOnlyAtModulesItMayRead) {
     WriteBytes(dir.path() / "damaged.dll", damaged);
     WriteBytes(dir.path() / "other.dll", Module("other", 500, 20000));
     fs::create_directories(dir.path() / "folder.dll");
-    EXPECT_EQ(Find(dir, table).m_strModule, "");
+    EXPECT_EQ(Find(dir, table).module, "");
 
     // At the limit, a module is read.
     WriteBytes(dir.path() / "limit.dll", Module("limit", 100));
     fs::resize_file(dir.path() / "limit.dll", kMaxModuleSize);
-    EXPECT_EQ(Find(dir, table).m_strModule, "limit.dll");
+    EXPECT_EQ(Find(dir, table).module, "limit.dll");
 }
 
 TEST(GameSubtitles, LooksOnlyAtPackedModulesWithinTheSizeLimit) {
@@ -194,8 +194,8 @@ TEST(GameSubtitles, LooksOnlyAtPackedModulesWithinTheSizeLimit) {
         fs::resize_file(rez, std::max<std::uint64_t>(fs::file_size(rez), big.dataPos + size));
 
         const CGameSubtitles subtitles = Find(dir, table);
-        EXPECT_EQ(subtitles.m_strModule, size > kMaxModuleSize ? "Small.DLL" : "Big.DLL");
-        EXPECT_TRUE(subtitles.m_bInArchive);
+        EXPECT_EQ(subtitles.module, size > kMaxModuleSize ? "Small.DLL" : "Big.DLL");
+        EXPECT_TRUE(subtitles.inArchive);
     }
 }
 
@@ -224,8 +224,8 @@ TEST(GameSubtitles, ModuleTextsReplaceBuiltInOnesOfTheVoiceIdsOnly) {
     const CVoiceLineTable gapped = CVoiceLineTable::FromText(source);
 
     const CGameSubtitles subtitles = Find(dir, gapped);
-    ASSERT_TRUE(subtitles.m_table);
-    const CVoiceLineTable& merged = *subtitles.m_table;
+    ASSERT_TRUE(subtitles.table);
+    const CVoiceLineTable& merged = *subtitles.table;
     EXPECT_EQ(merged.Ids(), gapped.Ids());
     const std::pair<int, const char*> expected[] = {
         {kFirstVoiceId, "the game's first line"},

@@ -99,11 +99,11 @@ void BM_FindSubtitlesInFolder(benchmark::State& state) {
     for (auto _ : state) {
         const jibeloom::CGameSubtitles subtitles =
             jibeloom::FindGameSubtitles(folder, catalog, jibeloom::CVoiceLineTable::BuiltIn());
-        if (subtitles.m_strModule != "module7.dll") {
+        if (subtitles.module != "module7.dll") {
             state.SkipWithError("the subtitle module was not found");
             break;
         }
-        benchmark::DoNotOptimize(subtitles.m_table.get());
+        benchmark::DoNotOptimize(subtitles.table.get());
     }
     state.counters["folder_MiB"] = static_cast<double>(total) / (1024.0 * 1024.0);
 }

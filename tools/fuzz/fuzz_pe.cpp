@@ -103,12 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint32_t previous = 0;
     for (std::size_t i = 0; i < memory.Entries().size(); ++i) {
         const PeStringTable::Entry& e = memory.Entries()[i];
-        if ((i > 0 && e.m_nId <= previous) || e.m_nLength == 0 ||
-            memory.Text(e) != file.Text(file.Entries()[i]) ||
-            memory.Find(e.m_nId) != memory.Text(e)) {
+        if ((i > 0 && e.id <= previous) || e.length == 0 ||
+            memory.Text(e) != file.Text(file.Entries()[i]) || memory.Find(e.id) != memory.Text(e)) {
             abort();
         }
-        previous = e.m_nId;
+        previous = e.id;
     }
     return 0;
 }
