@@ -114,6 +114,15 @@ bool IsModuleWord(std::uint32_t word) {
     return (word >> 24) == 0 && (lower == 0x00646c6cu || lower == 0x00657865u);
 }
 
+// Whether the resource's data, as its entry's fixed part gives it, lies in
+// the file. Data outside it is damage of that resource alone: its entry was
+// read whole, so the entries after it are still trusted.
+bool DataInFile(const unsigned char* fixed, std::uint64_t fileSize) {
+    const std::uint32_t position = rez::ReadLE32(fixed);
+    const std::uint32_t size = rez::ReadLE32(fixed + 4);
+    return position <= fileSize && size <= fileSize - position;
+}
+
 // For a name at `name` with eight bytes of the window at hand: a mark in the
 // top bit of each zero byte among those eight, none when the first seven
 // hold no zero (a longer name, or too little window: the caller searches).
@@ -392,10 +401,11 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
             }
             // Copied out now: the view does not outlive the next read. A
             // voice's name goes straight to where the catalogue keeps it.
-            char moduleName[kMaxFileNameLength];
-            const bool isModule = IsModuleWord(rez::ReadLE32(fixed + 16));
+            char moduleName[kMaxFileNameLength + kNameSlack];
+            const std::uint32_t typeWord = rez::ReadLE32(fixed + 16);
+            const bool isModule = IsModuleWord(typeWord);
             if (isVoice) {
-                MakeRoom(1, kMaxFileNameLength);
+                MakeRoom(1, kMaxFileNameLength + kNameSlack);
             }
             char* const fileName = isVoice ? Names() + m_nNamesUsed : moduleName;
             std::size_t fileLength = name.size();
@@ -411,25 +421,14 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
             if (!isVoice && !isModule) {
                 continue;
             }
-            // Data outside the file is damage of this resource alone: its entry
-            // was read whole, so the entries after it are still trusted.
-            const std::uint32_t dataPos = rez::ReadLE32(fixed);
-            const std::uint32_t dataSize = rez::ReadLE32(fixed + 4);
-            if (dataPos > fileSize || dataSize > fileSize - dataPos) {
+            if (!DataInFile(fixed, fileSize)) {
                 intact = false;
                 continue;
             }
-            // The type text is stored back to front and ends at its first zero
-            // byte; with one, the file name is "name.TYPE".
-            std::size_t typeLength = 0;
-            while (typeLength < rez::kTypeTextSize && fixed[16 + typeLength] != 0) {
-                ++typeLength;
-            }
+            // With a type, the file name is "name.TYPE".
+            const std::size_t typeLength = AppendType(fileName + fileLength, typeWord);
             if (typeLength > 0) {
-                fileName[fileLength++] = '.';
-                for (std::size_t i = 0; i < typeLength; ++i) {
-                    fileName[fileLength++] = static_cast<char>(fixed[16 + typeLength - 1 - i]);
-                }
+                fileLength += typeLength + 1;
             }
             if (isModule) {
                 AddModule(state.modules, fixed, std::string_view(fileName, fileLength));
@@ -515,10 +514,7 @@ void CRezCatalog::ReadResourceRun(WalkState& state, ListingReader& listing, bool
         if (!isVoice && !isModule) {
             continue;
         }
-        // Data outside the file is damage of this resource alone.
-        const std::uint32_t dataPos = rez::ReadLE32(fixed);
-        const std::uint32_t dataSize = rez::ReadLE32(fixed + 4);
-        if (dataPos > fileSize || dataSize > fileSize - dataPos) {
+        if (!DataInFile(fixed, fileSize)) {
             intact = false;
             continue;
         }
@@ -544,7 +540,7 @@ void CRezCatalog::ReadResourceRun(WalkState& state, ListingReader& listing, bool
                 std::memcpy(&r, fixed, 16);  // position, size, time and ID as stored
             } else {
                 r.position = rez::ReadLE32(fixed);
-                r.size = dataSize;
+                r.size = rez::ReadLE32(fixed + 4);
                 r.time = rez::ReadLE32(fixed + 8);
                 r.id = rez::ReadLE32(fixed + 12);
             }
