@@ -1,11 +1,15 @@
-// The real message box, shown and closed, and the dialog-unit conversion.
+// The real message boxes, shown and closed, and the dialog-unit conversion.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <string>
 
 #include "ui/DialogUnits.h"
 #include "ui/QtTestApp.h"
@@ -40,6 +44,66 @@ TEST(WidgetPromptsTest, ShowsAnOkOnlyBoxTitledJibeloomAndReturnsWhenClosed) {
                                    "Please locate your Vantelle Folder."));
     EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(buttonCount, 1);
+}
+
+// The question on the way out: its three buttons, Save the default, Esc
+// Cancel, the program's icon; each way of closing it gives its answer.
+TEST(WidgetPromptsTest, SaveChangesBoxOffersSaveDiscardCancelAndGivesTheAnswerChosen) {
+    test::EnsureQApplication();
+    struct Case {
+        std::string what;
+        std::function<void(QMessageBox&)> close;
+        SaveChangesAnswer expected;
+    };
+    const auto click = [](QMessageBox::StandardButton button) {
+        return [button](QMessageBox& box) {
+            QTest::mouseClick(box.button(button), Qt::LeftButton);
+        };
+    };
+    const Case cases[] = {
+        {"Save", click(QMessageBox::Save), SaveChangesAnswer::Save},
+        {"Discard", click(QMessageBox::Discard), SaveChangesAnswer::Discard},
+        {"Cancel", click(QMessageBox::Cancel), SaveChangesAnswer::Cancel},
+        {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+         SaveChangesAnswer::Cancel},
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); },
+         SaveChangesAnswer::Save},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString title, text;
+        QMessageBox::StandardButtons buttons;
+        QAbstractButton* defaultButton = nullptr;
+        QAbstractButton* saveButton = nullptr;
+        bool hasIcon = false;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            shown = true;
+            title = box->windowTitle();
+            text = box->text();
+            buttons = box->standardButtons();
+            defaultButton = box->defaultButton();
+            saveButton = box->button(QMessageBox::Save);
+            hasIcon = !box->windowIcon().isNull() && !box->iconPixmap().isNull();
+            c.close(*box);
+        });
+
+        CWidgetPrompts prompts;
+        const SaveChangesAnswer answer =
+            prompts.AskSaveChanges(nullptr, QString::fromLatin1(kSaveChangesQuestion));
+
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_EQ(title, QStringLiteral("Jibeloom"));
+        EXPECT_EQ(text, QStringLiteral("Save the changes to your taunts?"));
+        EXPECT_EQ(buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        EXPECT_EQ(defaultButton, saveButton);
+        EXPECT_TRUE(hasIcon);
+    }
 }
 
 TEST(DialogUnitsTest, ScalesEdgesByAQuarterWidthAndAnEighthHeight) {
