@@ -12,12 +12,13 @@
 #include <optional>
 #include <string>
 
+#include "rez/RezCatalog.h"
 #include "voice/VoicePlayer.h"
 
 namespace jibeloom {
 
-// What Play says of a voice the archive does not hold.
-inline constexpr const char* kVoiceNotFoundMessage = "Could not locate WAV File in VANTELLE2.REZ";
+// What Play says of a voice the archive does not hold: the archive's own words.
+inline constexpr const char* kVoiceNotFoundMessage = CRezCatalog::kVoiceNotFoundMessage;
 
 // A voice copied out into a temporary file for playing, or why it was not.
 struct VoiceCopy {
