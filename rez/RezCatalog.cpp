@@ -231,15 +231,23 @@ void CRezCatalog::GrowStorage(std::size_t records, std::size_t nameBytes) {
     m_names.Grow(m_nNamesUsed + nameBytes, m_nNamesUsed);
 }
 
+void CRezCatalog::WriteRecord(VoiceRecord& r, const unsigned char fixed[16],
+                              std::size_t nameOffset, std::size_t typeLength) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&r, fixed, 16);  // position, size, time and ID as stored
+    } else {
+        r.position = rez::ReadLE32(fixed);
+        r.size = rez::ReadLE32(fixed + 4);
+        r.time = rez::ReadLE32(fixed + 8);
+        r.id = rez::ReadLE32(fixed + 12);
+    }
+    r.name = static_cast<std::uint32_t>(nameOffset) |
+             static_cast<std::uint32_t>(typeLength << kTypeLengthShift);
+}
+
 void CRezCatalog::AddVoice(const unsigned char fixed[16], std::size_t fileLength,
                            std::size_t typeLength) {
-    VoiceRecord& r = Records()[m_nVoices];
-    r.position = rez::ReadLE32(fixed);
-    r.size = rez::ReadLE32(fixed + 4);
-    r.time = rez::ReadLE32(fixed + 8);
-    r.id = rez::ReadLE32(fixed + 12);
-    r.name = static_cast<std::uint32_t>(m_nNamesUsed) |
-             static_cast<std::uint32_t>(typeLength << kTypeLengthShift);
+    WriteRecord(Records()[m_nVoices], fixed, m_nNamesUsed, typeLength);
     m_nNamesUsed += fileLength;
     ++m_nVoices;
 }
@@ -535,17 +543,7 @@ void CRezCatalog::ReadResourceRun(WalkState& state, ListingReader& listing, bool
         std::memcpy(fileName + nameLength, typeSuffix, sizeof typeSuffix);
         const std::size_t fileLength = nameLength + (typeLength > 0 ? typeLength + 1 : 0);
         if (isVoice) {
-            VoiceRecord& r = records[voices++];
-            if constexpr (std::endian::native == std::endian::little) {
-                std::memcpy(&r, fixed, 16);  // position, size, time and ID as stored
-            } else {
-                r.position = rez::ReadLE32(fixed);
-                r.size = rez::ReadLE32(fixed + 4);
-                r.time = rez::ReadLE32(fixed + 8);
-                r.id = rez::ReadLE32(fixed + 12);
-            }
-            r.name = static_cast<std::uint32_t>(namesUsed) |
-                     static_cast<std::uint32_t>(typeLength << kTypeLengthShift);
+            WriteRecord(records[voices++], fixed, namesUsed, typeLength);
             namesUsed += fileLength;
         }
         if (isModule) {

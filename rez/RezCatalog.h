@@ -198,6 +198,9 @@ private:
     char* Names() const { return reinterpret_cast<char*>(m_names.Data()); }
     // Keeps the voice whose file name was written at the end of the arena.
     void AddVoice(const unsigned char fixed[16], std::size_t fileLength, std::size_t typeLength);
+    // A record from an entry's fixed part, for a file name at `nameOffset`.
+    static void WriteRecord(VoiceRecord& r, const unsigned char fixed[16], std::size_t nameOffset,
+                            std::size_t typeLength);
     std::string_view FileNameOf(std::size_t index) const {
         const VoiceRecord* const records = Records();
         const std::uint32_t at = records[index].name & kNameOffsetMask;
