@@ -115,7 +115,6 @@ bool CTauntDlg::OnInitDialog() {
         ChooseGameFolder();
     }
 
-    m_bTauntsRead = true;
     ReadTaunts();
 
     // The first tab stop; its focus selects slot DM0's voice once the window is active.
@@ -275,7 +274,7 @@ bool CTauntDlg::ChooseGameFolder() {
 void CTauntDlg::OnFilePreferences() {
     // The selection stays; a slot's voice is selected again when its edit next
     // gets the focus, as after any box.
-    if (ChooseGameFolder() && m_bTauntsRead) {
+    if (ChooseGameFolder() && m_bInitDone) {  // else the set-up reads them
         ReadTaunts();
     }
 }

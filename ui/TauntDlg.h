@@ -176,7 +176,6 @@ private:
     CVoiceFinder* m_finder = nullptr;
     CTauntBaseline m_baseline;
     bool m_bInitDone = false;
-    bool m_bTauntsRead = false;  // the set-up has read the first folder's taunts
     // After the catalogue, which its copies come from, and gone before it.
     CCatalogVoices m_voices{m_catalog};
     CVoicePreview m_preview;
