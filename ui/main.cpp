@@ -21,6 +21,9 @@
 #include "ui/VoiceListLoader.h"
 #include "ui/WidgetPrompts.h"
 #include "voice/Background.h"
+#ifdef _WIN32
+#include "ui/WinConsole.h"
+#endif
 
 namespace {
 
@@ -69,6 +72,9 @@ int RunConsole(int argc, char* argv[], const jibeloom::CCommandLine& commandLine
 }  // namespace
 
 int main(int argc, char* argv[]) {
+#ifdef _WIN32
+    jibeloom::UseParentConsole();
+#endif
     jibeloom::CCommandLine commandLine = jibeloom::ParseCommandLine(Arguments(argc, argv));
     // Wrong arguments are told at once, unless they may be the toolkit's own
     // options, which only the toolkit can take out.

@@ -50,7 +50,11 @@ private:
     void Make() const {
         std::filesystem::create_directories(Path() / "dosdevices");
         std::filesystem::create_directories(Path() / "drive_c");
+#ifndef _WIN32
+        // Wine makes no symbolic links, and the Windows lookup reads no prefix:
+        // there the tests that need the drive skip.
         std::filesystem::create_directory_symlink("../drive_c", Path() / "dosdevices" / "c:");
+#endif
     }
 
     std::unique_ptr<TempDir> m_own;

@@ -32,7 +32,7 @@ public:
 class PreferencesTest : public ::testing::Test {
 protected:
     test::ProfileHome m_home;
-    CTauntApp m_app{"Jibeloom"};
+    CTauntApp m_app{m_home.AppName()};
     std::vector<std::string> m_reloads;
     std::function<void(const std::string&)> m_reload = [this](const std::string& folder) {
         // By the time the catalogue reloads, the folder is stored and in use.

@@ -50,17 +50,23 @@ TEST(TauntAppTest, GetTauntAppIsTheLiveApplicationObject) {
 
 class TauntAppProfileTest : public ::testing::Test {
 protected:
+    const std::string& Name() const { return m_home.AppName(); }
+    QSettings Stored() const {
+        return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Corvessa Software",
+                         QString::fromStdString(Name()));
+    }
+
     ProfileHome m_home;
     FakeWinePrefix m_wine;
     ScopedEnv m_prefixEnv{"WINEPREFIX", m_wine.Prefix().c_str()};
 };
 
 TEST_F(TauntAppProfileTest, SettingIsKeptPerUserUnderMakerAndApplicationName) {
-    CTauntApp app("Jibeloom");
+    CTauntApp app(Name());
     EXPECT_EQ(app.GetProfileString("Settings", "Location"), "");
     ASSERT_TRUE(app.WriteProfileString("Settings", "Location", "/games/Vantell\xc3\xa9/"));
     EXPECT_EQ(app.GetProfileString("Settings", "Location"), "/games/Vantell\xc3\xa9/");
-    EXPECT_TRUE(std::filesystem::exists(m_home.FileOf("Jibeloom")));
+    EXPECT_TRUE(m_home.HasSetting());
 
     // A renamed executable reads and writes a setting of its own.
     CTauntApp renamed(ApplicationNameFromExecutable("/usr/local/bin/MyTaunts.bin"));
@@ -76,8 +82,8 @@ TEST_F(TauntAppProfileTest, StoredFolderKeepsItsBytesUntilTheNextStart) {
     };
     for (const char* folder : folders) {
         SCOPED_TRACE(folder);
-        ASSERT_TRUE(CTauntApp("Jibeloom").WriteProfileString("Settings", "Location", folder));
-        CTauntApp next("Jibeloom");
+        ASSERT_TRUE(CTauntApp(Name()).WriteProfileString("Settings", "Location", folder));
+        CTauntApp next(Name());
         next.SettleGameFolder();
         EXPECT_EQ(next.m_strGameFolder, folder);
     }
@@ -85,13 +91,16 @@ TEST_F(TauntAppProfileTest, StoredFolderKeepsItsBytesUntilTheNextStart) {
     const test::TempDir dir;
     const std::string folder = dir.str() + "/caf\xe9/";
     std::filesystem::create_directory(folder);
-    CTauntApp("Jibeloom").WriteProfileString("Settings", "Location", folder);
-    CTauntApp next("Jibeloom");
+    CTauntApp(Name()).WriteProfileString("Settings", "Location", folder);
+    CTauntApp next(Name());
     next.SettleGameFolder();
     EXPECT_TRUE(std::filesystem::is_directory(next.m_strGameFolder));
 }
 
 TEST_F(TauntAppProfileTest, HandEditedValueIsTakenAsWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the registry holds no hand-edited lines of text";
+#endif
     const struct {
         const char* line;
         const char* folder;
@@ -105,13 +114,13 @@ TEST_F(TauntAppProfileTest, HandEditedValueIsTakenAsWritten) {
     };
     // Every line has a length of its own, so QSettings, which caches the file
     // while its size and time stamp stay, reads each one anew.
-    const std::filesystem::path file = m_home.FileOf("Jibeloom");
+    const std::filesystem::path file = m_home.FileOf(Name());
     std::filesystem::create_directories(file.parent_path());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         std::ofstream(file, std::ios::trunc) << "[General]\nLocation=/other/\n[Settings]\n"
                                              << c.line << "\nOther=x\n";
-        CTauntApp app("Jibeloom");
+        CTauntApp app(Name());
         app.SettleGameFolder();
         EXPECT_EQ(app.m_strGameFolder, c.folder);
     }
@@ -120,7 +129,7 @@ TEST_F(TauntAppProfileTest, HandEditedValueIsTakenAsWritten) {
 TEST_F(TauntAppProfileTest, StoredSettingWinsEvenWhenItsFolderIsGone) {
     m_wine.MakeFolder("Games/Vantelle");
     m_wine.WriteSystemReg(FakeWinePrefix::GameKey(kPlainKey, R"(C:\\Games\\Vantelle)"));
-    CTauntApp app("Jibeloom");
+    CTauntApp app(Name());
     app.WriteProfileString("Settings", "Location", "/no/such/folder");
 
     app.SettleGameFolder();
@@ -128,12 +137,14 @@ TEST_F(TauntAppProfileTest, StoredSettingWinsEvenWhenItsFolderIsGone) {
 }
 
 TEST_F(TauntAppProfileTest, WithoutSettingTheInstallationEntryIsTakenAndStored) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows finds the game in its registry, not in a Wine prefix";
+#endif
     const std::string folder = m_wine.MakeFolder("Games/Vantelle");
     m_wine.WriteSystemReg(FakeWinePrefix::GameKey(kPlainKey, R"(C:\\Games\\Vantelle)"));
     for (const bool emptySetting : {false, true}) {
-        CTauntApp app("Jibeloom");
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Corvessa Software", "Jibeloom")
-            .remove("Settings");
+        CTauntApp app(Name());
+        Stored().remove("Settings");
         if (emptySetting) {
             // An empty stored value counts as none.
             app.WriteProfileString("Settings", "Location", "");
@@ -145,6 +156,9 @@ TEST_F(TauntAppProfileTest, WithoutSettingTheInstallationEntryIsTakenAndStored) 
 }
 
 TEST_F(TauntAppProfileTest, FirstStartFindsTheGameInAWineFrontEndsPrefixAndStoresIt) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows finds the game in its registry, not in a Wine prefix";
+#endif
     // No WINEPREFIX: the prefixes the front ends keep in the home are searched.
     const char* const prefixes[] = {
         ".local/share/bottles/bottles/Vantelle",
@@ -159,10 +173,9 @@ TEST_F(TauntAppProfileTest, FirstStartFindsTheGameInAWineFrontEndsPrefixAndStore
         wine.WriteSystemReg(FakeWinePrefix::GameKey(kWow64Key, R"(C:\\Games\\Vantelle)"));
         const ScopedEnv homeEnv("HOME", home.str().c_str());
         const ScopedEnv prefixEnv("WINEPREFIX", nullptr);
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Corvessa Software", "Jibeloom")
-            .remove("Settings");
+        Stored().remove("Settings");
 
-        CTauntApp app("Jibeloom");
+        CTauntApp app(Name());
         app.SettleGameFolder();
         EXPECT_EQ(app.m_strGameFolder, folder + "/");
         EXPECT_EQ(app.GetProfileString("Settings", "Location"), folder + "/");
@@ -170,10 +183,13 @@ TEST_F(TauntAppProfileTest, FirstStartFindsTheGameInAWineFrontEndsPrefixAndStore
 }
 
 TEST_F(TauntAppProfileTest, SeparatorIsAppendedOnlyWhenMissing) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows finds the game in its registry, not in a Wine prefix";
+#endif
     // Z: is the whole file system in a Wine prefix; its root already ends in one.
     std::filesystem::create_directory_symlink("/", m_wine.Path() / "dosdevices" / "z:");
     m_wine.WriteSystemReg(FakeWinePrefix::GameKey(kPlainKey, R"(Z:\\)"));
-    CTauntApp app("Jibeloom");
+    CTauntApp app(Name());
     app.SettleGameFolder();
     EXPECT_EQ(app.m_strGameFolder, "/");
 }
@@ -182,17 +198,15 @@ TEST_F(TauntAppProfileTest, WithoutSettingOrEntryTheFolderStaysEmptyAndNothingIs
     m_wine.WriteSystemReg(R"([Software\\Quorlane Productions\\Vantelle\\1.0] 1700000000
 "Version"="1.0"
 )");
-    CTauntApp app("Jibeloom");
+    CTauntApp app(Name());
     app.m_strGameFolder = "left over";
     app.SettleGameFolder();
     EXPECT_EQ(app.m_strGameFolder, "");
-    EXPECT_FALSE(
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Corvessa Software", "Jibeloom")
-            .contains("Settings/Location"));
+    EXPECT_FALSE(Stored().contains("Settings/Location"));
 }
 
 TEST_F(TauntAppProfileTest, InitInstanceSettlesTheFolderBeforeTheWindowRunsAndReturnsFalse) {
-    CTauntApp app("Jibeloom");
+    CTauntApp app(Name());
     app.WriteProfileString("Settings", "Location", "/games/Vantelle/");
     EXPECT_FALSE(app.InitInstance());  // no window set: nothing to run
     app.m_strGameFolder.clear();
@@ -210,13 +224,13 @@ TEST_F(TauntAppProfileTest, InitInstanceSettlesTheFolderBeforeTheWindowRunsAndRe
 TEST_F(TauntAppProfileTest, GivenFolderIsUsedForTheRunWithoutLookingUpOrStoring) {
     m_wine.MakeFolder("Games/Vantelle");
     m_wine.WriteSystemReg(FakeWinePrefix::GameKey(kPlainKey, R"(C:\\Games\\Vantelle)"));
-    CTauntApp app("Jibeloom");
+    CTauntApp app(Name());
     app.m_givenGameFolder = "/given/";
     std::string seen;
     app.m_runMainWindow = [&] { seen = app.m_strGameFolder; };
     app.InitInstance();
     EXPECT_EQ(seen, "/given/");
-    EXPECT_FALSE(std::filesystem::exists(m_home.FileOf("Jibeloom")));
+    EXPECT_FALSE(m_home.HasSetting());
 }
 
 }  // namespace

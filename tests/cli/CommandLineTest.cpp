@@ -377,7 +377,8 @@ TEST_F(CommandLineTest, ListIsTheWindowsVoiceListAsIdTabText) {
     EXPECT_TRUE(result.told.empty());
 
     // The window on the same game, its list as it shows it.
-    CTauntApp app("jibeloom-cli-test");
+    const test::ProfileHome profile;
+    CTauntApp app(profile.AppName());
     app.m_strGameFolder = game + "/";
     test::ScriptedPrompts prompts;
     CTauntDlg dialog(app, prompts, CVoiceLineTable::BuiltIn(), "fakesink");
@@ -442,7 +443,7 @@ TEST_F(CommandLineTest, SetSavesExactlyAsTheWindowAndShowReadsItBack) {
 
     {
         test::ProfileHome profile;
-        CTauntApp app("jibeloom-cli-test");
+        CTauntApp app(profile.AppName());
         app.m_strGameFolder = windowGame + "/";
         test::ScriptedPrompts prompts;
         CTauntDlg dialog(app, prompts, CVoiceLineTable::BuiltIn(), "fakesink");

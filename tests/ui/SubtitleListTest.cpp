@@ -110,7 +110,7 @@ public:
     }
 
     test::ProfileHome m_home;
-    CTauntApp m_app{"jibeloom-uitest"};
+    CTauntApp m_app{m_home.AppName()};
     test::ScriptedPrompts m_prompts;
     std::unique_ptr<CTauntDlg> m_dlg;
 };

@@ -177,7 +177,7 @@ public:
     test::ProfileHome m_home;
     test::TempDir m_folder;
     CSampleGame m_game;
-    CTauntApp m_app{"jibeloom-uitest"};
+    CTauntApp m_app{m_home.AppName()};
     ScriptedPrompts m_prompts;
     std::unique_ptr<CTauntDlg> m_dlg;
 };

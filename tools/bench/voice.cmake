@@ -1,6 +1,6 @@
 # The sound player: Load to playing against a bare GStreamer pipeline, and the
 # voice line table.
-if(NOT JIBELOOM_SOUND)
+if(NOT JIBELOOM_SOUND OR WIN32)
   return()
 endif()
 pkg_check_modules(VOICE_BENCH_GST REQUIRED IMPORTED_TARGET gstreamer-1.0)

@@ -1,0 +1,570 @@
+// The player of VoicePlayer.h on Windows, where there is no GStreamer: the
+// audio compression manager decodes the voice (PCM, Microsoft and IMA ADPCM,
+// whatever codec Windows has for the file's format) to PCM at Load, and
+// waveOut plays it. A pipeline here is the decoded sound, the wave-out device
+// opened for it, and a thread that waits for the device's end of playback
+// and queues it for the owner, as GStreamer's bus handler does on Linux.
+//
+// The audio sink descriptions of the tests keep their meaning: "fakesink ..."
+// plays to no device, keeping real time; "identity error-after=N ! fakesink
+// ..." fails after N blocks of sound; any other non-empty description names a
+// sink that is not there. Empty is the system's default sound output.
+
+#include "voice/VoicePlayer.h"
+
+// clang-format off
+#include <windows.h>
+#include <mmsystem.h>
+#include <mmreg.h>
+#include <msacm.h>
+// clang-format on
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "voice/VoiceEventQueue.h"
+#include "voice/WavMend.h"
+
+namespace jibeloom {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One block of a silent sink, for "error-after": GStreamer's file source
+// hands on blocks of 4 KiB.
+constexpr std::size_t kSilentBlockBytes = 4096;
+// Stop waits this long at most for the device to hand back the sound.
+constexpr auto kResetTimeout = std::chrono::milliseconds(1000);
+
+std::uintptr_t NextInstance() {
+    static std::atomic<std::uintptr_t> last{0};
+    return ++last;
+}
+
+std::string FileName(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::uint32_t Le32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// What the sink description asks for.
+struct SinkKind {
+    bool known = false;
+    bool silent = false;          // no device: real time kept by a clock
+    std::size_t failAfter = 0;    // blocks until a failure; 0: none
+};
+
+SinkKind ParseSink(const std::string& description) {
+    if (description.empty()) {
+        return {true, false, 0};
+    }
+    SinkKind kind;
+    if (description.rfind("fakesink", 0) == 0) {
+        kind.known = kind.silent = true;
+    } else if (description.rfind("identity error-after=", 0) == 0 &&
+               description.find("! fakesink") != std::string::npos) {
+        kind.known = kind.silent = true;
+        kind.failAfter = static_cast<std::size_t>(
+            std::max(1L, std::strtol(description.c_str() + std::strlen("identity error-after="),
+                                     nullptr, 10)));
+    }
+    return kind;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
+    std::error_code ec;
+    const std::filesystem::path file(std::u8string(path.begin(), path.end()));
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// The format chunk (at least a WAVEFORMATEX, its extra bytes kept) and the
+// data chunk of a RIFF/WAVE file; false when either is missing or cut short.
+bool FindChunks(const std::vector<unsigned char>& file, std::vector<unsigned char>& format,
+                const unsigned char*& data, std::size_t& dataSize) {
+    std::size_t at = 12;
+    bool haveFormat = false;
+    while (at + 8 <= file.size()) {
+        const std::uint32_t size = Le32(&file[at + 4]);
+        const std::size_t body = at + 8;
+        const std::size_t available = file.size() - body;
+        if (std::memcmp(&file[at], "fmt ", 4) == 0) {
+            if (size < 16 || size > available) {
+                return false;
+            }
+            format.assign(file.begin() + static_cast<std::ptrdiff_t>(body),
+                          file.begin() + static_cast<std::ptrdiff_t>(body + size));
+            if (format.size() < sizeof(WAVEFORMATEX)) {
+                format.resize(sizeof(WAVEFORMATEX), 0);  // a PCMWAVEFORMAT: no extra bytes
+            }
+            WAVEFORMATEX wfx;
+            std::memcpy(&wfx, format.data(), sizeof wfx);
+            // The extra bytes it claims must be there.
+            if (size > 16 && sizeof(WAVEFORMATEX) + wfx.cbSize > format.size()) {
+                return false;
+            }
+            if (size <= 16) {
+                wfx.cbSize = 0;
+                std::memcpy(format.data(), &wfx, sizeof wfx);
+            }
+            haveFormat = true;
+        } else if (std::memcmp(&file[at], "data", 4) == 0 && haveFormat) {
+            data = &file[body];
+            // A data chunk that claims more than is there plays what is there.
+            dataSize = std::min<std::size_t>(size, available);
+            return dataSize > 0;
+        }
+        if (size > available) {
+            return false;
+        }
+        at = body + size + (size & 1u);
+    }
+    return false;
+}
+
+// Decodes the file's sound to PCM through the audio compression manager.
+bool DecodeToPcm(const std::vector<unsigned char>& format, const unsigned char* data,
+                 std::size_t dataSize, WAVEFORMATEX& pcmFormat, std::vector<char>& pcm) {
+    WAVEFORMATEX source;
+    std::memcpy(&source, format.data(), sizeof source);
+    if (source.nChannels == 0 || source.nSamplesPerSec == 0 || source.nBlockAlign == 0) {
+        return false;
+    }
+    if (source.wFormatTag == WAVE_FORMAT_PCM) {
+        if (source.wBitsPerSample != 8 && source.wBitsPerSample != 16) {
+            return false;
+        }
+        pcmFormat = source;
+        pcmFormat.cbSize = 0;
+        pcmFormat.nBlockAlign = static_cast<WORD>(source.nChannels * source.wBitsPerSample / 8);
+        pcmFormat.nAvgBytesPerSec = pcmFormat.nSamplesPerSec * pcmFormat.nBlockAlign;
+        const std::size_t whole = dataSize - dataSize % pcmFormat.nBlockAlign;
+        pcm.assign(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + whole);
+        return !pcm.empty();
+    }
+    // The ACM calls take the format by a non-const pointer; they do not change it.
+    auto* sourceFormat = reinterpret_cast<WAVEFORMATEX*>(const_cast<unsigned char*>(format.data()));
+    pcmFormat = WAVEFORMATEX{};
+    pcmFormat.wFormatTag = WAVE_FORMAT_PCM;
+    if (acmFormatSuggest(nullptr, sourceFormat, &pcmFormat, sizeof pcmFormat,
+                         ACM_FORMATSUGGESTF_WFORMATTAG) != MMSYSERR_NOERROR) {
+        return false;
+    }
+    HACMSTREAM stream = nullptr;
+    if (acmStreamOpen(&stream, nullptr, sourceFormat, &pcmFormat, nullptr, 0, 0,
+                      ACM_STREAMOPENF_NONREALTIME) != MMSYSERR_NOERROR) {
+        return false;
+    }
+    // Whole blocks only: a codec may refuse a part block.
+    const std::size_t whole = dataSize - dataSize % source.nBlockAlign;
+    DWORD outSize = 0;
+    bool ok = whole > 0 && whole <= MAXDWORD &&
+              acmStreamSize(stream, static_cast<DWORD>(whole), &outSize,
+                            ACM_STREAMSIZEF_SOURCE) == MMSYSERR_NOERROR &&
+              outSize > 0;
+    std::vector<unsigned char> in;
+    if (ok) {
+        in.assign(data, data + whole);
+        pcm.assign(outSize, 0);
+        ACMSTREAMHEADER header{};
+        header.cbStruct = sizeof header;
+        header.pbSrc = in.data();
+        header.cbSrcLength = static_cast<DWORD>(in.size());
+        header.pbDst = reinterpret_cast<LPBYTE>(pcm.data());
+        header.cbDstLength = outSize;
+        ok = acmStreamPrepareHeader(stream, &header, 0) == MMSYSERR_NOERROR;
+        if (ok) {
+            ok = acmStreamConvert(stream, &header,
+                                  ACM_STREAMCONVERTF_BLOCKALIGN | ACM_STREAMCONVERTF_START |
+                                      ACM_STREAMCONVERTF_END) == MMSYSERR_NOERROR;
+            pcm.resize(ok ? header.cbDstLengthUsed : 0);
+            acmStreamUnprepareHeader(stream, &header, 0);
+        }
+    }
+    acmStreamClose(stream, 0);
+    const std::size_t align = std::max<std::size_t>(pcmFormat.nBlockAlign, 1);
+    pcm.resize(pcm.size() - pcm.size() % align);
+    return ok && !pcm.empty();
+}
+
+// Why the sound output could not be opened, as the user should read it.
+std::string NoOutputReason(MMRESULT result) {
+    switch (result) {
+        case MMSYSERR_NODRIVER:
+            return "no sound driver is installed";
+        case MMSYSERR_BADDEVICEID:
+            return "there is no sound device";
+        case MMSYSERR_ALLOCATED:
+            return "the sound device is in use";
+        case WAVERR_BADFORMAT:
+            return "the sound device cannot play this sound's format";
+        default:
+            break;
+    }
+    wchar_t text[MAXERRORLENGTH] = {};
+    if (waveOutGetErrorTextW(result, text, MAXERRORLENGTH) == MMSYSERR_NOERROR && text[0] != 0) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+        std::string utf8(static_cast<std::size_t>(std::max(size, 1)) - 1, '\0');
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
+        return utf8;
+    }
+    return "the sound device failed (" + std::to_string(result) + ")";
+}
+
+}  // namespace
+
+// One loaded voice: its decoded sound, the device (or the silent clock) that
+// plays it, and the thread that queues the end of each playback.
+class CVoicePlayer::CPipeline {
+public:
+    explicit CPipeline(SinkKind sink)
+        : m_sink(sink),
+          m_pEvents(std::make_shared<CVoiceEventQueue>(NextInstance())),
+          m_hWake(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
+    ~CPipeline();
+    CPipeline(const CPipeline&) = delete;
+    CPipeline& operator=(const CPipeline&) = delete;
+
+    CVoiceEventQueue& Events() const { return *m_pEvents; }
+
+    // Opens the output for the decoded sound, paused at its start. Empty
+    // when it is open, else why not.
+    std::string Open(const WAVEFORMATEX& format, std::vector<char> pcm);
+    void Run();
+    void Stop();
+    bool IsPlaying() const;
+    double Position() const;
+    double Duration() const {
+        return static_cast<double>(m_pcm.size()) / static_cast<double>(m_format.nAvgBytesPerSec);
+    }
+
+private:
+    void Watch();
+    // The buffer queued again at the start, paused. Under m_mutex.
+    void Rewind();
+    double SilentPosition() const;
+
+    const SinkKind m_sink;
+    std::shared_ptr<CVoiceEventQueue> m_pEvents;
+    HANDLE m_hWake;
+    WAVEFORMATEX m_format{};
+    std::vector<char> m_pcm;
+    HWAVEOUT m_hWaveOut = nullptr;
+    WAVEHDR m_header{};
+    bool m_bPrepared = false;
+
+    mutable std::mutex m_mutex;
+    bool m_bQuit = false;
+    bool m_bRunning = false;  // Run called since the last rewind, end not reached
+    bool m_bArmed = false;    // the device's next "done" is the end of a playback
+    // The silent sink's clock: position at the last start, and when it started.
+    double m_silentOffset = 0.0;
+    Clock::time_point m_silentStart{};
+    std::thread m_watcher;
+};
+
+std::string CVoicePlayer::CPipeline::Open(const WAVEFORMATEX& format, std::vector<char> pcm) {
+    m_format = format;
+    m_pcm = std::move(pcm);
+    if (m_hWake == nullptr) {
+        return "the sound system could not be started";
+    }
+    if (!m_sink.silent) {
+        const MMRESULT opened =
+            waveOutOpen(&m_hWaveOut, WAVE_MAPPER, &m_format, reinterpret_cast<DWORD_PTR>(m_hWake),
+                        0, CALLBACK_EVENT);
+        if (opened != MMSYSERR_NOERROR) {
+            m_hWaveOut = nullptr;
+            return NoOutputReason(opened);
+        }
+        // Paused before the sound is queued, so that Run starts it.
+        waveOutPause(m_hWaveOut);
+        m_header.lpData = m_pcm.data();
+        m_header.dwBufferLength = static_cast<DWORD>(m_pcm.size());
+        const MMRESULT prepared = waveOutPrepareHeader(m_hWaveOut, &m_header, sizeof m_header);
+        if (prepared != MMSYSERR_NOERROR) {
+            return NoOutputReason(prepared);
+        }
+        m_bPrepared = true;
+        std::lock_guard lock(m_mutex);
+        Rewind();
+    }
+    m_watcher = std::thread([this] { Watch(); });
+    return {};
+}
+
+CVoicePlayer::CPipeline::~CPipeline() {
+    // The owner first, so that nothing reaches it while the device winds down.
+    m_pEvents->Close();
+    {
+        std::lock_guard lock(m_mutex);
+        m_bQuit = true;
+        m_bArmed = false;
+    }
+    if (m_hWake != nullptr) {
+        SetEvent(m_hWake);
+    }
+    if (m_watcher.joinable()) {
+        m_watcher.join();
+    }
+    if (m_hWaveOut != nullptr) {
+        waveOutReset(m_hWaveOut);
+        if (m_bPrepared) {
+            waveOutUnprepareHeader(m_hWaveOut, &m_header, sizeof m_header);
+        }
+        waveOutClose(m_hWaveOut);
+    }
+    if (m_hWake != nullptr) {
+        CloseHandle(m_hWake);
+    }
+}
+
+void CVoicePlayer::CPipeline::Rewind() {
+    m_header.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
+    if (waveOutWrite(m_hWaveOut, &m_header, sizeof m_header) == MMSYSERR_NOERROR) {
+        m_bArmed = true;
+    }
+}
+
+void CVoicePlayer::CPipeline::Run() {
+    std::lock_guard lock(m_mutex);
+    if (m_bRunning) {
+        return;
+    }
+    if (m_sink.silent) {
+        if (SilentPosition() >= Duration()) {
+            return;  // played out: Stop rewinds
+        }
+        m_silentStart = Clock::now();
+        m_bRunning = true;
+        SetEvent(m_hWake);  // the watcher's wait changes
+        return;
+    }
+    if (!m_bArmed) {
+        return;  // played out: Stop rewinds
+    }
+    m_bRunning = waveOutRestart(m_hWaveOut) == MMSYSERR_NOERROR;
+    if (!m_bRunning) {
+        m_bArmed = false;
+        m_pEvents->Push(PlaybackEnd::Failed);
+    }
+}
+
+void CVoicePlayer::CPipeline::Stop() {
+    std::lock_guard lock(m_mutex);
+    m_bRunning = false;
+    if (m_sink.silent) {
+        m_silentOffset = 0.0;
+        SetEvent(m_hWake);
+        return;
+    }
+    // The sound stops at once; the buffer the reset hands back is no end of a
+    // playback, and is queued again, paused, for the next Run.
+    m_bArmed = false;
+    waveOutPause(m_hWaveOut);
+    waveOutReset(m_hWaveOut);
+    const auto deadline = Clock::now() + kResetTimeout;
+    while ((m_header.dwFlags & WHDR_DONE) == 0 && (m_header.dwFlags & WHDR_INQUEUE) != 0 &&
+           Clock::now() < deadline) {
+        Sleep(1);
+    }
+    Rewind();
+}
+
+double CVoicePlayer::CPipeline::SilentPosition() const {
+    double position = m_silentOffset;
+    if (m_bRunning) {
+        position += std::chrono::duration<double>(Clock::now() - m_silentStart).count();
+    }
+    return std::min(position, Duration());
+}
+
+void CVoicePlayer::CPipeline::Watch() {
+    for (;;) {
+        DWORD wait = INFINITE;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_bQuit) {
+                return;
+            }
+            if (m_sink.silent && m_bRunning) {
+                double end = Duration();
+                if (m_sink.failAfter != 0) {
+                    end = std::min(end, static_cast<double>(m_sink.failAfter * kSilentBlockBytes) /
+                                            static_cast<double>(m_format.nAvgBytesPerSec));
+                }
+                const double left = std::max(0.0, end - SilentPosition());
+                wait = static_cast<DWORD>(left * 1000.0) + 1;
+            }
+        }
+        WaitForSingleObject(m_hWake, wait);
+        std::lock_guard lock(m_mutex);
+        if (m_bQuit) {
+            return;
+        }
+        if (m_sink.silent) {
+            if (!m_bRunning) {
+                continue;
+            }
+            const double position = SilentPosition();
+            const bool failed =
+                m_sink.failAfter != 0 &&
+                position * static_cast<double>(m_format.nAvgBytesPerSec) >=
+                    static_cast<double>(m_sink.failAfter * kSilentBlockBytes);
+            if (failed || position >= Duration()) {
+                m_silentOffset = position;
+                m_bRunning = false;
+                m_pEvents->Push(failed ? PlaybackEnd::Failed : PlaybackEnd::Finished);
+            }
+            continue;
+        }
+        // The device signals opening and closing as well: only a buffer played
+        // out while armed is an end.
+        if (m_bArmed && (m_header.dwFlags & WHDR_DONE) != 0) {
+            m_bArmed = false;
+            m_bRunning = false;
+            m_pEvents->Push(PlaybackEnd::Finished);
+        }
+    }
+}
+
+bool CVoicePlayer::CPipeline::IsPlaying() const {
+    std::lock_guard lock(m_mutex);
+    return m_bRunning;
+}
+
+double CVoicePlayer::CPipeline::Position() const {
+    std::lock_guard lock(m_mutex);
+    if (m_sink.silent) {
+        return SilentPosition();
+    }
+    MMTIME time{};
+    time.wType = TIME_BYTES;
+    if (m_hWaveOut == nullptr || !m_bArmed ||
+        waveOutGetPosition(m_hWaveOut, &time, sizeof time) != MMSYSERR_NOERROR ||
+        time.wType != TIME_BYTES) {
+        return 0.0;
+    }
+    return static_cast<double>(time.u.cb) / static_cast<double>(m_format.nAvgBytesPerSec);
+}
+
+CVoicePlayer::CVoicePlayer(std::string audioSink) : m_strAudioSink(std::move(audioSink)) {}
+
+CVoicePlayer::~CVoicePlayer() {
+    Unload();
+}
+
+bool CVoicePlayer::Load(const std::string& path) {
+    Unload();
+    const std::string name = FileName(path);
+    const SinkKind sink = ParseSink(m_strAudioSink);
+    if (!sink.known) {
+        m_strLoadError =
+            "The voice '" + name + "' cannot be played: a part of the sound system is missing.";
+        return m_bLoaded;
+    }
+    m_pPipeline = std::make_unique<CPipeline>(sink);
+    // Held when the file is no WAV file: nothing else may parse it.
+    switch (CheckAndMendWav(path)) {
+        case WavCheck::Ok:
+            break;
+        case WavCheck::Unreadable:
+            m_strLoadError = "The voice '" + name + "' cannot be read.";
+            return m_bLoaded;
+        case WavCheck::NotWave:
+            m_strLoadError = "The voice '" + name + "' is not a WAV file.";
+            return m_bLoaded;
+    }
+    m_strLoadError = "The voice '" + name + "' cannot be played.";
+    std::vector<unsigned char> file;
+    if (!ReadWholeFile(path, file)) {
+        m_strLoadError = "The voice '" + name + "' cannot be read.";
+        return m_bLoaded;
+    }
+    std::vector<unsigned char> format;
+    const unsigned char* data = nullptr;
+    std::size_t dataSize = 0;
+    WAVEFORMATEX pcmFormat{};
+    std::vector<char> pcm;
+    if (!FindChunks(file, format, data, dataSize) ||
+        !DecodeToPcm(format, data, dataSize, pcmFormat, pcm)) {
+        return m_bLoaded;
+    }
+    const std::string noOutput = m_pPipeline->Open(pcmFormat, std::move(pcm));
+    if (!noOutput.empty()) {
+        m_strLoadError = "No sound output was found, so the voice cannot be heard: " + noOutput + ".";
+        return m_bLoaded;
+    }
+    m_bLoaded = true;
+    m_strLoadError.clear();
+    m_duration = m_pPipeline->Duration();
+    return m_bLoaded;
+}
+
+void CVoicePlayer::SetNotifyOwner(IVoiceNotifyOwner* owner) {
+    m_pNotifyOwner = owner;
+    if (m_pPipeline) {
+        m_pPipeline->Events().SetOwner(owner);
+    }
+}
+
+void CVoicePlayer::Run() {
+    if (m_bLoaded) {
+        m_pPipeline->Run();
+    }
+}
+
+void CVoicePlayer::Stop() {
+    if (m_bLoaded) {
+        m_pPipeline->Stop();
+    }
+}
+
+void CVoicePlayer::Unload() {
+    m_pPipeline.reset();
+    m_strLoadError.clear();
+    m_bLoaded = false;
+    m_duration = 0.0;
+}
+
+std::uintptr_t CVoicePlayer::GetInstance() const {
+    return m_pPipeline ? m_pPipeline->Events().Instance() : 0;
+}
+
+std::optional<PlaybackEnd> CVoicePlayer::TakeEnd(std::uintptr_t instance) {
+    if (!m_pPipeline || instance != m_pPipeline->Events().Instance()) {
+        return std::nullopt;
+    }
+    return m_pPipeline->Events().Pop();
+}
+
+bool CVoicePlayer::IsPlaying() const {
+    return m_bLoaded && m_pPipeline->IsPlaying();
+}
+
+double CVoicePlayer::GetPosition() const {
+    return m_bLoaded ? m_pPipeline->Position() : 0.0;
+}
+
+}  // namespace jibeloom
