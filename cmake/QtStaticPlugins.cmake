@@ -5,6 +5,11 @@
 # runs without a display (-platform offscreen), and no image format plug-ins
 # (the icons are PNG, which Qt Gui reads itself). A target that does not link
 # Qt Gui is left as it is; a shared Qt loads its plug-ins at run time.
+#
+# Included from the top folder, so that Qt's plug-in targets are seen in every
+# folder below it.
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+
 function(jibeloom_import_qt_plugins target)
   if(NOT TARGET Qt6::QOffscreenIntegrationPlugin)
     return()

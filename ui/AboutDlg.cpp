@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "ui/AboutCredit.h"
 #include "ui/DialogUnits.h"
 
 namespace jibeloom {
@@ -62,7 +63,7 @@ CAboutDlg::CAboutDlg(QWidget* parent, const QString& subtitleCredit) : QDialog(p
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     QString credit =
-        QStringLiteral("Built on Qt %1 and GStreamer:\nqt.io, gstreamer.freedesktop.org")
+        QString::fromLatin1(kBuiltOnCredit)
             .arg(QLatin1StringView(qVersion()));
     if (!subtitleCredit.isEmpty()) {
         credit += QLatin1Char('\n') + subtitleCredit;

@@ -70,7 +70,7 @@ TEST_F(FolderPickerTest, ChooserShowsTitleAndStartFolderAndGivesTheChoice) {
     picker.SetStartFolder(start.toStdString() + "/");
     EXPECT_TRUE(picker.Browse());
     EXPECT_EQ(title, "Please Locate Your Vantelle Folder");
-    EXPECT_EQ(opened, start);
+    EXPECT_EQ(opened, QDir::fromNativeSeparators(start));
     EXPECT_EQ(picker.GetPath(), QDir::toNativeSeparators(chosen).toStdString());
 }
 

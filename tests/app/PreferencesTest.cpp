@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/ProfileHome.h"
+#include "support/PathText.h"
 
 namespace jibeloom {
 namespace {
@@ -71,9 +72,10 @@ TEST_F(PreferencesTest, ChoiceIsStoredMadeTheGameFolderAndReloadedWithOneSeparat
         m_app.m_strGameFolder = "/old/";
         ScriptedPicker picker(true, c.chosen);
         EXPECT_TRUE(RunPreferences(picker, m_app, m_reload)) << c.chosen;
-        EXPECT_EQ(m_app.m_strGameFolder, c.folder);
-        EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), c.folder);
-        EXPECT_EQ(m_reloads, std::vector<std::string>{c.folder});
+        EXPECT_EQ(test::Slashed(m_app.m_strGameFolder), test::Slashed(c.folder));
+        EXPECT_EQ(test::Slashed(m_app.GetProfileString("Settings", "Location")),
+                  test::Slashed(c.folder));
+        EXPECT_EQ(test::Slashed(m_reloads), test::Slashed(std::vector<std::string>{c.folder}));
     }
 }
 
@@ -103,10 +105,10 @@ TEST_F(PreferencesTest, ARefusedChangeOfFolderChangesNothing) {
             return allow;
         });
         EXPECT_EQ(taken, allow);
-        EXPECT_EQ(asked, std::vector<std::string>{"/games/Other/"});
+        EXPECT_EQ(test::Slashed(asked), std::vector<std::string>{"/games/Other/"});
         const std::string expected = allow ? "/games/Other/" : "/games/Vantelle/";
-        EXPECT_EQ(m_app.m_strGameFolder, expected);
-        EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), expected);
+        EXPECT_EQ(test::Slashed(m_app.m_strGameFolder), expected);
+        EXPECT_EQ(test::Slashed(m_app.GetProfileString("Settings", "Location")), expected);
         EXPECT_EQ(m_reloads.size(), allow ? 1u : 0u);
     }
 }

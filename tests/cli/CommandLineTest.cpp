@@ -137,14 +137,30 @@ public:
         EXPECT_TRUE(m_process->waitForFinished(60000)) << "the program did not end";
         result.status =
             m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
-        result.out = m_process->readAllStandardOutput().toStdString();
-        std::istringstream err(m_process->readAllStandardError().toStdString());
+        result.out = Lines(m_process->readAllStandardOutput().toStdString());
+        std::istringstream err(Lines(m_process->readAllStandardError().toStdString()));
         for (std::string line; std::getline(err, line);) {
             if (line.starts_with("jibeloom: ")) {
                 result.told.push_back(line.substr(10));
             }
         }
         return result;
+    }
+
+    // The program's lines end as its platform's text files do, in CR LF on
+    // Windows: compared as lines, with LF.
+    static std::string Lines(std::string text) {
+#ifdef _WIN32
+        std::string lines;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+                lines += text[i];
+            }
+        }
+        return lines;
+#else
+        return text;
+#endif
     }
 
     Result Run(const QStringList& args, const QString& stdoutFile = {}) {
@@ -481,6 +497,9 @@ TEST_F(CommandLineTest, SetSavesExactlyAsTheWindowAndShowReadsItBack) {
 }
 
 TEST_F(CommandLineTest, FolderComesFromTheSettingOrTheGamesEntryAndIsNeverStored) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows finds the game in its registry, not in a Wine prefix, and keeps the setting there";
+#endif
     // The game as Wine installed it, found through ~/.wine.
     const test::FakeWinePrefix prefix(Home() / ".wine");
     const std::string installed = MakeGame(prefix.MakeFolder("Games/Vantelle"));
@@ -513,6 +532,9 @@ TEST_F(CommandLineTest, FolderComesFromTheSettingOrTheGamesEntryAndIsNeverStored
 }
 
 TEST_F(CommandLineTest, PlayStoppedBySignalEndsAtOnceAndTakesItsCopy) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no signals to stop a program with";
+#endif
     const std::string game = MakeGame(m_dir.path() / "game", 20.0);
     QProcess* process = Start({"--game-folder", Q(game), "--play", "10042"});
     // Playing once the copy is there.

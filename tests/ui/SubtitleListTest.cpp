@@ -27,6 +27,7 @@
 #include "app/TauntApp.h"
 #include "pe/PeStringTable.h"
 #include "fixtures/PeWriter.h"
+#include "support/PathText.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 #include "ui/ElidingLineEdit.h"
@@ -140,7 +141,7 @@ TEST_F(SubtitleListTest, FirstStartChoiceShowsTheTextsOfTheChosenFoldersModule) 
     const std::string chosen = MakeGame(folder, true);
     m_prompts.SetNextFolderAnswer(folder.str());
     Open("");
-    ASSERT_EQ(m_app.m_strGameFolder, chosen);
+    ASSERT_EQ(test::Slashed(m_app.m_strGameFolder), test::Slashed(chosen));
 
     ASSERT_EQ(List()->count(), 3758);
     EXPECT_EQ(ItemText(0), "10000 - " + SampleLine(10000));

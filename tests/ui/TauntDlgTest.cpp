@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -31,6 +32,8 @@
 #include "config/TauntSlots.h"
 #include "rez/PrivateTempFolder.h"
 #include "fixtures/RezWriter.h"
+#include "support/EventLoopWait.h"
+#include "support/PathText.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
@@ -52,7 +55,7 @@ using test::ScriptedPrompts;
 constexpr const char* kTestSink = "fakesink sync=true";
 // Generous limits for waits on a condition: a loaded CI machine may be slow to
 // start GStreamer or to activate a window, and a passing test never waits them out.
-constexpr int kPlaybackTimeoutMs = 30000;
+constexpr std::chrono::milliseconds kPlaybackTimeout{30000};
 constexpr int kWindowTimeoutMs = 30000;
 
 std::string ReadFile(const fs::path& path) {
@@ -204,8 +207,9 @@ TEST_F(TauntDlgTest, FirstStartAsksForTheFolderAndReadsTheTauntsFromTheChoice) {
     ASSERT_EQ(m_prompts.m_messages.size(), 1u);
     EXPECT_EQ(m_prompts.m_messages[0], QString::fromLatin1(kFirstRunMessage));
     EXPECT_EQ(m_prompts.m_pickerTitles, std::vector<std::string>{kPreferencesTitle});
-    EXPECT_EQ(m_app.m_strGameFolder, chosen);
-    EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), chosen);
+    EXPECT_EQ(test::Slashed(m_app.m_strGameFolder), test::Slashed(chosen));
+    EXPECT_EQ(test::Slashed(m_app.GetProfileString("Settings", "Location")),
+              test::Slashed(chosen));
     EXPECT_EQ(Edit(0)->text().toStdString(), std::to_string(m_game.m_aTaunts[0]));
     EXPECT_TRUE(m_dlg->m_catalog.HasVoice("10000.wav"));
 }
@@ -231,6 +235,9 @@ TEST_F(TauntDlgTest, FirstStartCancelledRunsWithoutFolderOrArchive) {
 }
 
 TEST_F(TauntDlgTest, FirstStartWithTheGameInAWineFrontEndsPrefixAsksForNoFolder) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows finds the game in its registry, not in a Wine prefix";
+#endif
     // Nothing stored, no WINEPREFIX: the game is in a Bottles prefix of the home.
     const test::TempDir home;
     const test::FakeWinePrefix wine(home.path() / ".local/share/bottles/bottles/Vantelle");
@@ -329,8 +336,9 @@ TEST_F(TauntDlgTest, PreferencesReloadsTheArchiveFromTheChosenFolder) {
     m_prompts.SetNextFolderAnswer(other.str());
     Action("ID_FILE_PREFERENCES")->trigger();
 
-    EXPECT_EQ(m_app.m_strGameFolder, other.str() + "/");
-    EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), other.str() + "/");
+    EXPECT_EQ(test::Slashed(m_app.m_strGameFolder), test::Slashed(other.str() + "/"));
+    EXPECT_EQ(test::Slashed(m_app.GetProfileString("Settings", "Location")),
+              test::Slashed(other.str() + "/"));
     m_dlg->m_cbVoiceList->setCurrentIndex(3);  // 10003
     Click(Button("IDC_PLAY"));
     EXPECT_TRUE(m_dlg->IsPlayerLoaded());
@@ -340,9 +348,9 @@ TEST_F(TauntDlgTest, PreferencesReloadsTheArchiveFromTheChosenFolder) {
     test::TempDir empty;
     m_prompts.SetNextFolderAnswer(empty.str());
     Action("ID_FILE_PREFERENCES")->trigger();
-    EXPECT_EQ(m_prompts.m_messages,
-              std::vector<QString>{QStringLiteral("Error opening: ") +
-                                   QString::fromStdString(empty.str() + "/Vantelle2.rez")});
+    ASSERT_EQ(m_prompts.m_messages.size(), 1u);
+    EXPECT_EQ(test::Slashed(m_prompts.m_messages[0].toStdString()),
+              test::Slashed("Error opening: " + empty.str() + "/Vantelle2.rez"));
     m_dlg.reset();
 }
 
@@ -586,7 +594,8 @@ TEST_F(TauntDlgTest, PlayedVoiceEndsByItselfAndItsFileGoes) {
     EXPECT_TRUE(fs::exists(tempFile));
     EXPECT_EQ(fs::path(tempFile).filename(), "10000.wav");
 
-    QTRY_VERIFY_WITH_TIMEOUT(!m_dlg->IsPlayerLoaded(), kPlaybackTimeoutMs);
+    ASSERT_TRUE(test::WaitUntil([&] { return !m_dlg->IsPlayerLoaded(); }, kPlaybackTimeout))
+        << "the voice did not end by itself";
     EXPECT_TRUE(PlayStatus()->text().isEmpty());
     EXPECT_EQ(m_dlg->Player().GetInstance(), 0u);
     EXPECT_TRUE(m_dlg->m_catalog.TempFiles().empty());
@@ -597,7 +606,8 @@ TEST_F(TauntDlgTest, PlayedVoiceEndsByItselfAndItsFileGoes) {
 TEST_F(TauntDlgTest, StopDuringPlaybackEndsItAndRemovesTheFile) {
     Open(MakeGame(5.0));
     Click(Button("IDC_PLAY"));
-    QTRY_VERIFY_WITH_TIMEOUT(m_dlg->Player().IsPlaying(), kPlaybackTimeoutMs);
+    ASSERT_TRUE(test::WaitUntil([&] { return m_dlg->Player().IsPlaying(); }, kPlaybackTimeout))
+        << "the voice did not start playing";
     const std::string tempFile = m_dlg->m_catalog.TempFiles().at(0);
 
     Click(Button("IDC_STOP"));
@@ -845,7 +855,9 @@ TEST_F(TauntDlgTest, SearchIsPickedWithTheKeysOrAClickAndEscGoesBack) {
 
         EXPECT_EQ(m_dlg->GetSelectedVoiceId(), c.selected);
         EXPECT_FALSE(m_dlg->Finder()->IsSearching());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_dlg->Finder()->IsPopupShown(), kWindowTimeoutMs);
+        ASSERT_TRUE(test::WaitUntil([&] { return !m_dlg->Finder()->IsPopupShown(); },
+                                    std::chrono::milliseconds(kWindowTimeoutMs)))
+            << "the list's popup stayed open";
         // The field shows the whole entry of the selection again.
         EXPECT_EQ(Field()->text(), m_dlg->m_cbVoiceList->itemText(m_dlg->m_cbVoiceList->currentIndex()));
         EXPECT_TRUE(m_dlg->isVisible());
@@ -1075,8 +1087,10 @@ TEST_F(TauntDlgTest, AnotherGameFolderShowsItsOwnTauntsAndAsksAboutUnsavedOnes) 
 
         EXPECT_EQ(m_prompts.m_questions.size(), c.edited ? 1u : 0u);
         const bool moved = !(c.edited && c.answer == SaveChangesAnswer::Cancel);
-        EXPECT_EQ(m_app.m_strGameFolder, moved ? other.str() + "/" : folder);
-        EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), moved ? other.str() + "/" : folder);
+        EXPECT_EQ(test::Slashed(m_app.m_strGameFolder),
+                  test::Slashed(moved ? other.str() + "/" : folder));
+        EXPECT_EQ(test::Slashed(m_app.GetProfileString("Settings", "Location")),
+                  test::Slashed(moved ? other.str() + "/" : folder));
         if (moved) {
             // Only what the new folder's file holds; no value of the old folder stays.
             EXPECT_EQ(Edit(0)->text(), QStringLiteral("10500"));
