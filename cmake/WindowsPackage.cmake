@@ -31,8 +31,11 @@ set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
-# makensis, as Debian installs it (package nsis).
+# makensis, as Debian installs it (package nsis). A 64-bit installer, as the
+# program is one: it writes the registry's 64-bit view, and it runs where
+# there is no 32-bit Windows layer (a 64-bit-only Wine).
 find_program(CPACK_NSIS_EXECUTABLE makensis)
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/res/windows-notice.txt DESTINATION . RENAME README.txt)

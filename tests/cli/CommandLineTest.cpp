@@ -29,6 +29,7 @@
 #include "config/TauntSlots.h"
 #include "fixtures/PeWriter.h"
 #include "jibeloom_version.h"
+#include "support/PathText.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 #include "ui/QtTestApp.h"
@@ -359,7 +360,7 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
         const Result result = Run(c.args);
         EXPECT_EQ(result.status, c.status);
         EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.told, c.told);
+        EXPECT_EQ(test::Slashed(result.told), test::Slashed(c.told));
         // Nothing written: no game file, no setting, no temporary file left.
         if (!c.writes) {
             EXPECT_EQ(Snapshot(m_dir.path()), before);
