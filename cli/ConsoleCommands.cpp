@@ -156,14 +156,11 @@ std::string OneLine(std::string_view text) {
 // still printed, as the window still shows it.
 int List(Console& console, const std::string& folder) {
     const CVoiceLineTable* table = &CVoiceLineTable::BuiltIn();
-    CGameSubtitles subtitles;
-    if (!folder.empty()) {
-        CRezCatalog catalog;
-        LoadCatalog(console, catalog, folder);
-        subtitles = FindGameSubtitles(folder, catalog, *table);
-        if (subtitles.table) {
-            table = subtitles.table.get();
-        }
+    CRezCatalog catalog;
+    LoadCatalog(console, catalog, folder);
+    const CGameSubtitles subtitles = FindGameSubtitles(folder, catalog, *table);
+    if (subtitles.table) {
+        table = subtitles.table.get();
     }
     std::string out;
     std::string text;
@@ -316,7 +313,8 @@ int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE
     if (!folder) {
         return kExitNoGameFolder;
     }
-    if (folder->empty() && commandLine.action != ConsoleAction::List) {
+    // The list too: without the game it would be the built-in texts, not the game's.
+    if (folder->empty()) {
         console.Tell(kNoFolderMessage);
         return kExitNoGameFolder;
     }

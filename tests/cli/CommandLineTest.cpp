@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -201,6 +202,19 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          kShownSample,
          {}},
         {"show without any game folder", {"--show"}, kExitNoGameFolder, "", {noFolder}},
+        {"list without any game folder", {"--list"}, kExitNoGameFolder, "", {noFolder}},
+        {"the toolkit's options beside a command",
+         QStringList{"-platform", "offscreen", "--show", "-style", "Fusion", "-style=Windows",
+                     "--reverse"} +
+             G(game),
+         kExitOk,
+         kShownSample,
+         {}},
+        {"a word after one dash, without a display",
+         {"-bogus"},
+         kExitBadArguments,
+         "",
+         {std::string("Unknown option: -bogus.") + kSeeHelp}},
         {"list with a folder that is not there",
          G(missing) << "--list",
          kExitNoGameFolder,
@@ -295,7 +309,12 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          {"--bogus"},
          kExitBadArguments,
          "",
-         {std::string("Unknown option 'bogus'.") + kSeeHelp}},
+         {std::string("Unknown option: --bogus.") + kSeeHelp}},
+        {"unknown options, long and a group of letters",
+         {"--bogus=1", "-vq", "--show", "--bogus"},
+         kExitBadArguments,
+         "",
+         {std::string("Unknown options: --bogus, -vq.") + kSeeHelp}},
         {"a stray argument",
          G(game) << "--show"
                  << "DM0=1",
@@ -360,6 +379,45 @@ TEST_F(CommandLineTest, HelpNamesEveryOptionAndTheExitStatuses) {
                              "--set <SLOT=ID>", "--play <ID>", "Exit status:"}) {
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     }
+}
+
+// The statuses as a list of "N text" after "Exit status:", comma-separated.
+std::vector<int> HelpExitStatuses(const std::string& help) {
+    std::vector<int> statuses;
+    std::istringstream items(help.substr(help.find("Exit status:") + 12));
+    for (std::string item; std::getline(items, item, ',');) {
+        statuses.push_back(std::stoi(item));
+    }
+    return statuses;
+}
+
+// The ".B N" items of the manual page's EXIT STATUS section.
+std::vector<int> ManualExitStatuses(const std::string& page) {
+    std::vector<int> statuses;
+    std::istringstream lines(page);
+    bool inSection = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(".SH")) {
+            inSection = line == ".SH EXIT STATUS";
+        } else if (inSection && line.starts_with(".B ") && line.size() > 3 &&
+                   std::isdigit(static_cast<unsigned char>(line[3]))) {
+            statuses.push_back(std::stoi(line.substr(3)));
+        }
+    }
+    return statuses;
+}
+
+TEST_F(CommandLineTest, TheManualPageTellsEveryExitStatusThatHelpTells) {
+    const Result help = Run({"--help"});
+    ASSERT_EQ(help.status, kExitOk);
+    std::vector<int> told = HelpExitStatuses(help.out);
+    std::vector<int> documented = ManualExitStatuses(ReadFile(JIBELOOM_MAN_PAGE));
+    std::sort(told.begin(), told.end());
+    std::sort(documented.begin(), documented.end());
+    EXPECT_EQ(told, (std::vector<int>{kExitOk, kExitOutputFailed, kExitBadArguments,
+                                      kExitNoGameFolder, kExitSaveFailed, kExitReadFailed,
+                                      kExitPlayFailed}));
+    EXPECT_EQ(documented, told);
 }
 
 TEST_F(CommandLineTest, OutputThatCannotBeWrittenIsAFailure) {
@@ -529,6 +587,25 @@ TEST_F(CommandLineTest, PlayStoppedBySignalEndsAtOnceAndTakesItsCopy) {
     const Result result = Finish();
     EXPECT_EQ(result.status, 128 + 15);
     EXPECT_TRUE(fs::is_empty(Tmp()));
+}
+
+TEST(CommandLineToolkitOptions, QtsOwnOptionsAndTheirValuesArePassedOver) {
+    using Args = std::vector<std::string>;
+    const std::vector<std::pair<Args, Args>> cases = {
+        {{"jibeloom", "-platform", "offscreen", "--list"}, {"jibeloom", "--list"}},
+        {{"jibeloom", "--style", "Fusion", "-stylesheet=a.qss", "-style=Windows"}, {"jibeloom"}},
+        // A flag takes no value with it.
+        {{"jibeloom", "-reverse", "--show", "-widgetcount", "DM0=1"},
+         {"jibeloom", "--show", "DM0=1"}},
+        // The X11 plug-in's own.
+        {{"jibeloom", "-display", ":1", "-geometry", "10x10", "-v"}, {"jibeloom", "-v"}},
+        // Ours and unknown ones stay, and so do the program's name and a value at the end.
+        {{"-style", "--set", "DM0=1", "--platform=x", "-styles", "-bogus", "-platform"},
+         {"-style", "--set", "DM0=1", "--platform=x", "-styles", "-bogus"}},
+    };
+    for (const auto& [given, kept] : cases) {
+        EXPECT_EQ(WithoutToolkitOptions(given), kept) << given[1];
+    }
 }
 
 TEST(CommandLineSlots, NamesKeysAndCaptionsNameTheirSlots) {
