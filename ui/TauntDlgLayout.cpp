@@ -153,14 +153,26 @@ void CTauntDlg::CreateControls() {
     }
 
     const CDialogUnits du(font());
-    client->setFixedSize(du.X(279), du.Y(167));
+    // The list's field is as high as the style draws it; its 150 units are the
+    // height with the list dropped down. Squeezed below that, a style may draw
+    // it flat, without its frame and arrow (Adwaita does): where the field needs
+    // more than the template's room above the text box, what stands below it
+    // moves down by the difference, and its group and the window grow by it.
+    constexpr int kListY = 94;
+    constexpr int kBelowListY = 107;
+    const QRect listRect = du.Rect(13, kListY, 251, 150);
+    const int fieldHeight = m_cbVoiceList->sizeHint().height();
+    const int grow = std::max(0, fieldHeight - (du.Y(kBelowListY) - du.Y(kListY)));
+    client->setFixedSize(du.X(279), du.Y(167) + grow);
     for (const auto& [widget, rect] : placement) {
-        widget->setGeometry(du.Rect(rect.x(), rect.y(), rect.width(), rect.height()));
+        QRect pixels = du.Rect(rect.x(), rect.y(), rect.width(), rect.height());
+        if (rect.top() >= kBelowListY) {
+            pixels.translate(0, grow);
+        } else if (rect.top() < kListY && rect.bottom() >= kBelowListY) {
+            pixels.setBottom(pixels.bottom() + grow);
+        }
+        widget->setGeometry(pixels);
     }
-    // The list's field is as high as the toolkit draws it, up to the text box below;
-    // its 150 units are the height with the list dropped down.
-    const QRect listRect = du.Rect(13, 94, 251, 150);
-    const int fieldHeight = std::min(m_cbVoiceList->sizeHint().height(), du.Y(107) - du.Y(94));
     m_cbVoiceList->setGeometry(listRect.x(), listRect.y(), listRect.width(), fieldHeight);
     // The popup cuts long entries at the right, as the field does, so that
     // every row shows its voice ID and first words.
