@@ -335,7 +335,8 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
                       << "10042",
          kExitPlayFailed,
          "",
-         {"Error opening: " + noArchive + "/Vantelle2.rez", noWav}},
+         {"Error opening: " + noArchive + "/Vantelle2.rez (does not exist)",
+          "The voice cannot be played: Vantelle2.rez could not be opened."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

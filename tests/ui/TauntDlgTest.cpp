@@ -223,10 +223,11 @@ TEST_F(TauntDlgTest, FirstStartCancelledRunsWithoutFolderOrArchive) {
     EXPECT_EQ(m_dlg->GetSelectedVoiceId(), -1);
     EXPECT_TRUE(VoiceText()->toPlainText().isEmpty());
 
-    // With no archive, Play has nothing to find.
+    // With no archive, Play has nothing to find, and says why.
     m_dlg->m_cbVoiceList->setCurrentIndex(0);
     Click(Button("IDC_PLAY"));
-    EXPECT_EQ(m_prompts.m_messages.back(), QString::fromLatin1(kNoWavMessage));
+    EXPECT_EQ(m_prompts.m_messages.back(),
+              QString::fromLatin1(CRezCatalog::kNoFolderPlayMessage));
     EXPECT_FALSE(m_dlg->IsPlayerLoaded());
 }
 
@@ -261,7 +262,8 @@ TEST_F(TauntDlgTest, ArchiveReportOfTheStartUpLoadIsShownDuringTheSetUp) {
         std::string expected;  // with the archive's path where "%s" stands
     };
     const Case cases[] = {
-        {"archive missing", [](const fs::path& rez) { fs::remove(rez); }, "Error opening: %s"},
+        {"archive missing", [](const fs::path& rez) { fs::remove(rez); },
+         "Error opening: %s (does not exist)"},
         {"not an archive",
          [](const fs::path& rez) { std::ofstream(rez, std::ios::binary | std::ios::trunc) << "x"; },
          "File: 'Vantelle2.rez' does not appear to be a Valid Rez File!"},
@@ -342,7 +344,8 @@ TEST_F(TauntDlgTest, PreferencesReloadsTheArchiveFromTheChosenFolder) {
     Action("ID_FILE_PREFERENCES")->trigger();
     EXPECT_EQ(m_prompts.m_messages,
               std::vector<QString>{QStringLiteral("Error opening: ") +
-                                   QString::fromStdString(empty.str() + "/Vantelle2.rez")});
+                                   QString::fromStdString(empty.str() + "/Vantelle2.rez") +
+                                   QStringLiteral(" (does not exist)")});
     m_dlg.reset();
 }
 
@@ -667,7 +670,7 @@ TEST_F(TauntDlgTest, PlayWithoutAnArchivedVoiceSaysSoAndLeavesThePlayer) {
     const Case cases[] = {
         {"nothing selected", false, -1, kNoVoiceSelectedMessage},
         {"voice not in the archive", false, 3, kNoWavMessage},  // 10003
-        {"no archive", true, 0, kNoWavMessage},
+        {"no archive", true, 0, "The voice cannot be played: Vantelle2.rez could not be opened."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
