@@ -5,9 +5,11 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -20,6 +22,7 @@
 #include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
 #include "jibeloom_version.h"
+#include "rez/PrivateTempFolder.h"
 #include "rez/RezCatalog.h"
 #include "ui/TauntSlotControls.h"
 #include "voice/CatalogVoices.h"
@@ -280,13 +283,22 @@ int Play(Console& console, const std::string& folder, int voiceId) {
         status = kExitPlayFailed;
         loop.quit();
     });
-    watchdog.start(static_cast<int>(preview.Player().m_duration * 1000.0) + 30000);
+    watchdog.start(PlayWatchdogMilliseconds(preview.Player().m_duration));
     loop.exec();
     preview.Stop();
     return status;
 }
 
 }  // namespace
+
+int PlayWatchdogMilliseconds(double durationSeconds) {
+    // In floating point to the end: the header's claim may be anything.
+    const double seconds = std::isnan(durationSeconds) || durationSeconds < 0.0 ? 0.0 : durationSeconds;
+    const double milliseconds = seconds * 1000.0 + 30000.0;
+    constexpr double kLongest = std::numeric_limits<int>::max();
+    return milliseconds >= kLongest ? std::numeric_limits<int>::max()
+                                    : static_cast<int>(milliseconds);
+}
 
 std::optional<std::string> GivenGameFolder(const std::string& given, std::FILE* err) {
     return CheckedFolder(given, Console(stdout, err));
@@ -311,6 +323,10 @@ int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE
         default:
             break;
     }
+    // As the window does at its start: the private temporary folders of
+    // earlier runs that were killed go, here before the command, which is
+    // short. Those of runs still going stay.
+    PrivateTempFolder::RemoveStale();
 
     const std::optional<std::string> folder = GameFolder(commandLine, app, console);
     if (!folder) {

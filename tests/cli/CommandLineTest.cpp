@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,9 +27,11 @@
 #include "app/ProfileHome.h"
 #include "app/TauntApp.h"
 #include "cli/CommandLine.h"
+#include "cli/ConsoleCommands.h"
 #include "config/TauntSlots.h"
 #include "fixtures/PeWriter.h"
 #include "jibeloom_version.h"
+#include "rez/PrivateTempFolder.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 #include "ui/QtTestApp.h"
@@ -530,6 +533,55 @@ TEST_F(CommandLineTest, PlayStoppedBySignalEndsAtOnceAndTakesItsCopy) {
     const Result result = Finish();
     EXPECT_EQ(result.status, 128 + 15);
     EXPECT_TRUE(fs::is_empty(Tmp()));
+}
+
+TEST_F(CommandLineTest, EveryCommandRemovesThePrivateFoldersOfKilledRuns) {
+    const std::string game = MakeGame(m_dir.path() / "game");
+    const std::vector<QStringList> commands = {
+        {"--game-folder", Q(game), "--show"},
+        {"--game-folder", Q(game), "--list"},
+        {"--show"},  // no game folder known: the folders go all the same
+    };
+    for (const QStringList& args : commands) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        // As a killed run leaves it: its lock file, free now, and a copy.
+        const fs::path stale = Tmp() / "jibeloom-dead00";
+        fs::create_directory(stale);
+        fs::permissions(stale, fs::perms::owner_all);
+        std::ofstream(stale / PrivateTempFolder::kLockName) << "";
+        std::ofstream(stale / "10001.wav") << "left over";
+        // A folder of someone else's naming stays.
+        const fs::path other = Tmp() / "jibeloom-other";
+        fs::create_directory(other);
+
+        Run(args);
+        EXPECT_FALSE(fs::exists(stale));
+        EXPECT_TRUE(fs::is_directory(other));
+        fs::remove(other);
+    }
+}
+
+TEST(PlayWatchdog, IsTheVoicesLengthAndHalfAMinuteWithinWhatATimerTakes) {
+    constexpr int kLongest = std::numeric_limits<int>::max();
+    const struct {
+        double seconds;
+        int milliseconds;
+    } cases[] = {
+        {0.0, 30000},
+        {2.5, 32500},
+        {2147400.0, 2147430000},
+        {2147453.647, kLongest},  // the first that no longer fits
+        {3.0e6, kLongest},        // a header claiming 35 days
+        {1.0e300, kLongest},
+        {std::numeric_limits<double>::max(), kLongest},
+        {std::numeric_limits<double>::infinity(), kLongest},
+        {std::numeric_limits<double>::quiet_NaN(), 30000},
+        {-5.0, 30000},
+        {-std::numeric_limits<double>::infinity(), 30000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlayWatchdogMilliseconds(c.seconds), c.milliseconds) << c.seconds;
+    }
 }
 
 TEST(CommandLineSlots, NamesKeysAndCaptionsNameTheirSlots) {
