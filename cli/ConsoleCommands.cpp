@@ -19,6 +19,7 @@
 #include "app/GameFolder.h"
 #include "app/TauntApp.h"
 #include "config/GamePath.h"
+#include "config/ShownName.h"
 #include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
 #include "jibeloom_version.h"
@@ -94,7 +95,7 @@ bool IsFolder(const std::string& folder) {
 }
 
 std::string NoSuchFolder(const std::string& folder) {
-    return "The Vantelle folder '" + folder + "' does not exist.";
+    return "The Vantelle folder '" + ShownName(folder) + "' does not exist.";
 }
 
 // The folder with a separator at its end; nothing and a message when it is
@@ -122,6 +123,10 @@ std::optional<std::string> GameFolder(const CCommandLine& commandLine, const CTa
                                       const Console& console) {
     if (commandLine.gameFolder) {
         return CheckedFolder(*commandLine.gameFolder, console);
+    }
+    // Told, and then on as if nothing were stored.
+    if (const std::string problem = app.SettingsFileProblem(); !problem.empty()) {
+        console.Tell(problem);
     }
     const std::string folder = app.FindGameFolder();
     if (!folder.empty() && !IsFolder(folder)) {

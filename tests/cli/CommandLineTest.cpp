@@ -10,6 +10,10 @@
 #include <QProcess>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -137,7 +141,8 @@ public:
 
     Result Finish() {
         Result result;
-        EXPECT_TRUE(m_process->waitForFinished(60000)) << "the program did not end";
+        EXPECT_TRUE(m_process->state() == QProcess::NotRunning || m_process->waitForFinished(60000))
+            << "the program did not end";
         result.status =
             m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
         result.out = m_process->readAllStandardOutput().toStdString();
@@ -178,6 +183,7 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
     WriteFile(fs::path(fewLines) / "autoexec.cfg",
               "\"TauntDM0\" \"10000\"\r\n\"TauntDM1\" \"\"\r\n\"TauntHARM0\" \"11000\"\r\n");
     const std::string missing = (m_dir.path() / "missing").string();
+    const std::string hostile = (m_dir.path() / "\x1b[31mred\nline").string();
     const auto G = [](const std::string& folder) {
         return QStringList{QStringLiteral("--game-folder"), QString::fromStdString(folder)};
     };
@@ -209,6 +215,11 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          kExitNoGameFolder,
          "",
          {"The Vantelle folder '" + missing + "/' does not exist."}},
+        {"a folder named with control characters",
+         G(hostile) << "--show",
+         kExitNoGameFolder,
+         "",
+         {"The Vantelle folder '" + m_dir.str() + "/\\x1b[31mred\\nline/' does not exist."}},
         {"window with a folder that is not there",
          G(missing),
          kExitNoGameFolder,
@@ -513,6 +524,49 @@ TEST_F(CommandLineTest, FolderComesFromTheSettingOrTheGamesEntryAndIsNeverStored
     EXPECT_EQ(result.status, kExitNoGameFolder);
     EXPECT_EQ(result.told,
               std::vector<std::string>{"The Vantelle folder '" + stored + "/' does not exist."});
+}
+
+// A FIFO in the settings file's place would hold the run up as it is read:
+// it is told and passed over, as if nothing were stored.
+TEST_F(CommandLineTest, SettingsFileThatIsNoRegularFileIsToldAndPassedOver) {
+    const fs::path conf = Config() / "Corvessa Software" / "jibeloom.conf";
+    fs::create_directories(conf.parent_path());
+    ASSERT_EQ(::mkfifo(conf.c_str(), 0600), 0);
+    const std::string problem = "The settings file " + conf.string() +
+                                " is not a regular file; Jibeloom neither reads the game folder "
+                                "from it nor stores one in it.";
+    const auto run = [&](const QStringList& args) {
+        Start(args);
+        if (!m_process->waitForFinished(15000)) {
+            ADD_FAILURE() << "the run waits on the settings file";
+            const int writer = ::open(conf.c_str(), O_RDWR | O_NONBLOCK);  // lets it go on
+            Result result = Finish();
+            ::close(writer);
+            return result;
+        }
+        return Finish();
+    };
+    Result result = run({"--show"});
+    EXPECT_EQ(result.status, kExitNoGameFolder);
+    EXPECT_EQ(result.told,
+              (std::vector<std::string>{
+                  problem,
+                  "No Vantelle folder is known yet. Please locate your Vantelle Folder with "
+                  "--game-folder DIR."}));
+
+    // The game's installation entry is still looked in; a folder given is taken without a word.
+    const test::FakeWinePrefix prefix(Home() / ".wine");
+    MakeGame(prefix.MakeFolder("Games/Vantelle"));
+    prefix.WriteSystemReg(
+        test::FakeWinePrefix::GameKey(test::kPlainKey, "C:\\\\Games\\\\Vantelle"));
+    result = run({"--show"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_EQ(result.out, kShownSample);
+    EXPECT_EQ(result.told, std::vector<std::string>{problem});
+    result = run({"--game-folder", Q(prefix.MakeFolder("Games/Vantelle")), "--show"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_TRUE(result.told.empty());
+    EXPECT_FALSE(fs::is_regular_file(conf));
 }
 
 TEST_F(CommandLineTest, PlayStoppedBySignalEndsAtOnceAndTakesItsCopy) {

@@ -231,6 +231,50 @@ TEST_F(TauntDlgTest, FirstStartCancelledRunsWithoutFolderOrArchive) {
     EXPECT_FALSE(m_dlg->IsPlayerLoaded());
 }
 
+// A settings file that cannot be used is told first; the folder chosen then
+// is used for the run, and the window says that it could not be stored.
+TEST_F(TauntDlgTest, SettingsFileThatCannotBeUsedIsToldAndTheChosenFolderIsUsedForTheRun) {
+    const std::string chosen = MakeGame();
+    const fs::path settings = m_home.FileOf("jibeloom-uitest");
+    fs::create_directories(settings);  // a folder where the file should be
+    {
+        // Nothing installed either: the first start's question follows.
+        const test::TempDir home;
+        const test::ScopedEnv homeEnv("HOME", home.str().c_str());
+        const test::ScopedEnv prefixEnv("WINEPREFIX", home.str().c_str());
+        m_app.SettleGameFolder();
+    }
+    m_prompts.SetNextFolderAnswer(m_folder.str());
+    Open(m_app.m_strGameFolder);
+
+    EXPECT_EQ(m_prompts.m_messages,
+              (std::vector<QString>{
+                  QString::fromStdString("The settings file " + settings.string() +
+                                         " is not a regular file; Jibeloom neither reads the game "
+                                         "folder from it nor stores one in it."),
+                  QString::fromLatin1(kFirstRunMessage),
+                  QString::fromStdString("Jibeloom could not store the game folder in " +
+                                         settings.string() +
+                                         ": it is not a regular file; it is used for this run "
+                                         "only.")}));
+    EXPECT_EQ(m_app.m_strGameFolder, chosen);
+    EXPECT_EQ(Edit(0)->text().toStdString(), std::to_string(m_game.m_aTaunts[0]));
+    EXPECT_TRUE(fs::is_directory(settings));
+}
+
+TEST_F(TauntDlgTest, ControlCharactersOfAFolderNameAreShownEscaped) {
+    const fs::path folder = m_folder.path() / "red\x1b[31m\nline";
+    fs::create_directory(folder);
+    std::string error;
+    ASSERT_TRUE(m_game.Write(folder.string(), error)) << error;
+    fs::remove(folder / "Vantelle2.rez");
+    Open(folder.string() + "/");
+    EXPECT_EQ(m_prompts.m_messages,
+              std::vector<QString>{QString::fromStdString(
+                  "Error opening: " + m_folder.str() +
+                  "/red\\x1b[31m\\nline/Vantelle2.rez (does not exist)")});
+}
+
 TEST_F(TauntDlgTest, FirstStartWithTheGameInAWineFrontEndsPrefixAsksForNoFolder) {
     // Nothing stored, no WINEPREFIX: the game is in a Bottles prefix of the home.
     const test::TempDir home;
