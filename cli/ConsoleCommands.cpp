@@ -298,7 +298,8 @@ int Play(Console& console, const std::string& folder, int voiceId) {
 
 int PlayWatchdogMilliseconds(double durationSeconds) {
     // In floating point to the end: the header's claim may be anything.
-    const double seconds = std::isnan(durationSeconds) || durationSeconds < 0.0 ? 0.0 : durationSeconds;
+    const double seconds =
+        std::isnan(durationSeconds) || durationSeconds < 0.0 ? 0.0 : durationSeconds;
     const double milliseconds = seconds * 1000.0 + 30000.0;
     constexpr double kLongest = std::numeric_limits<int>::max();
     return milliseconds >= kLongest ? std::numeric_limits<int>::max()

@@ -686,8 +686,8 @@ RezExtraction CRezCatalog::ExtractRange(const std::string& name, std::uint32_t p
     // A hostile archive can name gigabytes; a voice line is a few seconds.
     if (size > kMaxVoiceSize) {
         return fail(RezExtraction::Failure::TooLarge,
-                    "The voice '" + ShownName(name) + "' is too large to play: " + std::to_string(size) +
-                        " bytes, more than 64 MiB.");
+                    "The voice '" + ShownName(name) + "' is too large to play: " +
+                        std::to_string(size) + " bytes, more than 64 MiB.");
     }
     std::string openMessage;
     const std::unique_ptr<RezSource> source = OpenArchive(m_strRezPath, openMessage);

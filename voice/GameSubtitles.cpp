@@ -92,7 +92,8 @@ std::vector<Candidate> FolderModules(const std::string& gameFolder) {
         const auto identity = FileIdentity(it->path());
         // Without an identity, an entry's own position in the listing keeps it apart.
         const std::pair<std::uint64_t, std::uint64_t> place =
-            identity ? *identity : std::pair<std::uint64_t, std::uint64_t>{UINT64_MAX, modules.size()};
+            identity ? *identity
+                     : std::pair<std::uint64_t, std::uint64_t>{UINT64_MAX, modules.size()};
         modules.push_back({name, false, 0, size, it->path(), place});
     }
     std::sort(modules.begin(), modules.end(),
@@ -109,7 +110,11 @@ std::vector<Candidate> ArchiveModules(const CRezCatalog& catalog) {
     const fs::path archive = ToFsPath(catalog.ArchivePath());
     for (const CRezEntry& entry : catalog.Modules()) {
         if (entry.m_nSize <= kMaxModuleSize) {
-            modules.push_back({entry.m_strFile, true, entry.m_nPos, entry.m_nSize, archive,
+            modules.push_back({entry.m_strFile,
+                               true,
+                               entry.m_nPos,
+                               entry.m_nSize,
+                               archive,
                                {entry.m_nPos, entry.m_nSize}});
         }
     }

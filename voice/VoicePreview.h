@@ -69,11 +69,11 @@ public:
     CVoicePreview(const CVoicePreview&) = delete;
     CVoicePreview& operator=(const CVoicePreview&) = delete;
 
-    // Plays voice `voiceId`. An archive that is unavailable says why, and a
-    // voice it lacks says so; either leaves the one playing
-    // alone; otherwise the one playing goes, with its copy, before the next is
-    // copied out under what may be the same name. A voice that cannot be
-    // played leaves no copy behind.
+    // Plays voice `voiceId`. An archive that is unavailable says why, a voice
+    // it lacks says so, and either leaves the one playing alone; otherwise
+    // the one playing goes, with its copy, before the next is copied out
+    // under what may be the same name. A voice that cannot be played leaves
+    // no copy behind.
     VoicePlayResult Play(int voiceId);
     // Ends the playback and removes the copy; nothing happens when nothing plays.
     void Stop();

@@ -149,14 +149,13 @@ TEST_F(PreferencesTest, ChoiceThatCannotBeStoredIsToldAndUsedForTheRun) {
         m_app.m_strGameFolder = "/old/";
         ScriptedPicker picker(true, "/games/Shooter");
         EXPECT_TRUE(RunPreferences(
-            picker, m_app,
-            [&](const std::string& folder) { events.push_back("reload " + folder); }, {},
-            [&](const std::string& message) { events.push_back(message); }));
+            picker, m_app, [&](const std::string& folder) { events.push_back("reload " + folder); },
+            {}, [&](const std::string& message) { events.push_back(message); }));
         EXPECT_EQ(m_app.m_strGameFolder, "/games/Shooter/");
-        EXPECT_EQ(events, (std::vector<std::string>{
-                              "Jibeloom could not store the game folder in " + file.string() +
-                                  ": " + c.reason + "; it is used for this run only.",
-                              "reload /games/Shooter/"}));
+        EXPECT_EQ(events, (std::vector<std::string>{"Jibeloom could not store the game folder in " +
+                                                        file.string() + ": " + c.reason +
+                                                        "; it is used for this run only.",
+                                                    "reload /games/Shooter/"}));
         fs::permissions(makerFolder, fs::perms::owner_all);
         fs::remove_all(makerFolder);
     }

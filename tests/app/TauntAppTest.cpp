@@ -271,10 +271,10 @@ TEST_F(TauntAppProfileTest, FolderFoundThatCannotBeStoredIsToldAndUsedForTheRun)
     CTauntApp app("Jibeloom");
     app.SettleGameFolder();
     EXPECT_EQ(app.m_strGameFolder, installed + "/");
-    EXPECT_EQ(app.m_aNotices,
-              std::vector<std::string>{"Jibeloom could not store the game folder in " +
-                                       appFile.string() +
-                                       ": it cannot be written; it is used for this run only."});
+    EXPECT_EQ(
+        app.m_aNotices,
+        std::vector<std::string>{"Jibeloom could not store the game folder in " + appFile.string() +
+                                 ": it cannot be written; it is used for this run only."});
     fs::remove(appFile.parent_path());
 
     // Stored at the next start, and nothing to tell.

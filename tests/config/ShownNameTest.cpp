@@ -23,7 +23,7 @@ TEST(ShownName, ControlCharactersAreEscapedAndNothingElse) {
         // Backslashes stay, so that Windows paths read as they are.
         {R"(C:\Games\Vantelle\new)", R"(C:\Games\Vantelle\new)"},
         // C1 controls in UTF-8 (CSI among them); the letters around them stay.
-        {"x\xc2\x9b" "31m\xc2\x80\xc2\x9f", "x\\u009b31m\\u0080\\u009f"},
+        {"x\xc2\x9b"s + "31m\xc2\x80\xc2\x9f", "x\\u009b31m\\u0080\\u009f"},
         {"caf\xc3\xa9 \xc2\xa0 \xe2\x82\xac", "caf\xc3\xa9 \xc2\xa0 \xe2\x82\xac"},
         // Bytes that are no UTF-8 are left to the display.
         {"caf\xe9/\xff\x9b", "caf\xe9/\xff\x9b"},

@@ -124,7 +124,8 @@ TEST(RezLoad, FailedOpenKeepsTheCatalogueButTakesTheNewPath) {
     const test::TempDir elsewhere;
     h.Load(elsewhere.str());
     const std::string missing = elsewhere.str("Vantelle2.rez");
-    EXPECT_EQ(h.messages, std::vector<std::string>{"Error opening: " + missing + " (does not exist)"});
+    EXPECT_EQ(h.messages,
+              std::vector<std::string>{"Error opening: " + missing + " (does not exist)"});
     EXPECT_EQ(h.catalog.ArchivePath(), missing);
     EXPECT_EQ(h.Find("10002.wav"), 1);
 
@@ -209,9 +210,8 @@ TEST(RezLoad, FailedOpenSaysWhyAndPlayingSaysTheArchiveCouldNotBeOpened) {
              return d.str();
          },
          "not a regular file", false},
-        {"a name too long",
-         [](const test::TempDir& d) { return d.str(std::string(300, 'x')); }, "name too long",
-         true},
+        {"a name too long", [](const test::TempDir& d) { return d.str(std::string(300, 'x')); },
+         "name too long", true},
         {"a link to itself",
          [](const test::TempDir& d) {
              fs::create_symlink("Vantelle2.rez", d.path() / "Vantelle2.rez");
@@ -245,7 +245,7 @@ TEST(RezLoad, FailedOpenSaysWhyAndPlayingSaysTheArchiveCouldNotBeOpened) {
         const RezLoadReport report = fresh.Load(folder);
         EXPECT_EQ(report.outcome, RezLoadReport::Outcome::CannotOpen);
         EXPECT_EQ(report.messages, std::vector<std::string>{"Error opening: " + report.archivePath +
-                                                             " (" + c.reason + ")"});
+                                                            " (" + c.reason + ")"});
         // The voices of the earlier archive are not played from this one.
         EXPECT_EQ(fresh.catalog.NoArchiveMessage(), cannotOpen);
     }

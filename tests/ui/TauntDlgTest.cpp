@@ -226,8 +226,7 @@ TEST_F(TauntDlgTest, FirstStartCancelledRunsWithoutFolderOrArchive) {
     // With no archive, Play has nothing to find, and says why.
     m_dlg->m_cbVoiceList->setCurrentIndex(0);
     Click(Button("IDC_PLAY"));
-    EXPECT_EQ(m_prompts.m_messages.back(),
-              QString::fromLatin1(CRezCatalog::kNoFolderPlayMessage));
+    EXPECT_EQ(m_prompts.m_messages.back(), QString::fromLatin1(CRezCatalog::kNoFolderPlayMessage));
     EXPECT_FALSE(m_dlg->IsPlayerLoaded());
 }
 
@@ -269,10 +268,9 @@ TEST_F(TauntDlgTest, ControlCharactersOfAFolderNameAreShownEscaped) {
     ASSERT_TRUE(m_game.Write(folder.string(), error)) << error;
     fs::remove(folder / "Vantelle2.rez");
     Open(folder.string() + "/");
-    EXPECT_EQ(m_prompts.m_messages,
-              std::vector<QString>{QString::fromStdString(
-                  "Error opening: " + m_folder.str() +
-                  "/red\\x1b[31m\\nline/Vantelle2.rez (does not exist)")});
+    EXPECT_EQ(m_prompts.m_messages, std::vector<QString>{QString::fromStdString(
+                                        "Error opening: " + m_folder.str() +
+                                        "/red\\x1b[31m\\nline/Vantelle2.rez (does not exist)")});
 }
 
 TEST_F(TauntDlgTest, FirstStartWithTheGameInAWineFrontEndsPrefixAsksForNoFolder) {

@@ -220,10 +220,13 @@ TEST(GameSubtitles, AModuleIsReadOnceHoweverManyNamesItHas) {
     RezWriter::Layout layout;
     WriteArchive(dir.path(), packed, &layout);
     {
-        std::fstream file(dir.path() / "Vantelle2.rez", std::ios::binary | std::ios::in | std::ios::out);
-        const RezWriter::Layout::Resource& first = layout.resources[2];  // after the voice and Other
+        std::fstream file(dir.path() / "Vantelle2.rez",
+                          std::ios::binary | std::ios::in | std::ios::out);
+        const RezWriter::Layout::Resource& first =
+            layout.resources[2];  // after the voice and Other
         for (int i = 1; i < kNames; ++i) {
-            const RezWriter::Layout::Resource& r = layout.resources[2 + static_cast<std::size_t>(i)];
+            const RezWriter::Layout::Resource& r =
+                layout.resources[2 + static_cast<std::size_t>(i)];
             PatchLE32(file, r.entryPos + 4, first.dataPos);
             PatchLE32(file, r.entryPos + 8, static_cast<std::uint32_t>(packed[1].bytes.size()));
         }
