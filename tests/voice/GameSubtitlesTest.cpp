@@ -231,10 +231,10 @@ TEST(GameSubtitles, AModuleIsReadOnceHoweverManyNamesItHas) {
             PatchLE32(file, r.entryPos + 8, static_cast<std::uint32_t>(packed[1].bytes.size()));
         }
     }
-    // In the folder: one file under three names.
+    // In the folder: one file under three names, as far as links can be made.
     WriteBytes(dir.path() / "b.dll", Module("folder", 150));
-    fs::create_hard_link(dir.path() / "b.dll", dir.path() / "c.dll");
     std::error_code ec;
+    fs::create_hard_link(dir.path() / "b.dll", dir.path() / "c.dll", ec);
     fs::create_symlink(dir.path() / "b.dll", dir.path() / "d.dll", ec);
 
     CRezCatalog catalog;
@@ -242,7 +242,11 @@ TEST(GameSubtitles, AModuleIsReadOnceHoweverManyNamesItHas) {
     ASSERT_EQ(catalog.Modules().size(), std::size_t{kNames} + 1);
     const CGameSubtitles subtitles = FindGameSubtitles(dir.str(), catalog, table);
 #ifdef _WIN32
-    const std::size_t folderReads = 2;  // the link is one file, but that is not told there
+    // One file under several names is not told apart there: each name is read.
+    std::size_t folderReads = 0;
+    for (const char* name : {"b.dll", "c.dll", "d.dll"}) {
+        folderReads += fs::exists(dir.path() / name) ? 1 : 0;
+    }
 #else
     const std::size_t folderReads = 1;
 #endif
