@@ -215,7 +215,7 @@ bool CTauntApp::WriteProfileValue(const std::string& section, const std::string&
     }
     settings.endGroup();
     settings.sync();
-    file = settings.fileName().toStdString();
+    file = FromBytes(QFile::encodeName(settings.fileName()));
     switch (settings.status()) {
         case QSettings::NoError:
             return true;
