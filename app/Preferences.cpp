@@ -6,7 +6,8 @@ namespace jibeloom {
 
 bool RunPreferences(IFolderPicker& picker, CTauntApp& app,
                     const std::function<void(const std::string& gameFolder)>& reloadCatalog,
-                    const std::function<bool(const std::string& gameFolder)>& confirmChange) {
+                    const std::function<bool(const std::string& gameFolder)>& confirmChange,
+                    const std::function<void(const std::string& message)>& tell) {
     picker.SetTitle(kPreferencesTitle);
     picker.SetStartFolder(app.m_strGameFolder);
     if (!picker.Browse()) {
@@ -22,7 +23,10 @@ bool RunPreferences(IFolderPicker& picker, CTauntApp& app,
     if (confirmChange && !confirmChange(folder)) {
         return false;
     }
-    app.WriteProfileString(kSettingsSection, kLocationEntry, folder);
+    const std::string failure = app.StoreGameFolder(folder);
+    if (!failure.empty() && tell) {
+        tell(failure);
+    }
     app.m_strGameFolder = folder;
     if (reloadCatalog) {
         reloadCatalog(folder);

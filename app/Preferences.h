@@ -17,10 +17,12 @@ inline constexpr char kPreferencesTitle[] = "Please Locate Your Vantelle Folder"
 // is stored, becomes app.m_strGameFolder and is passed to reloadCatalog, in
 // that order. A cancel, or a choice without a path, changes nothing. When
 // given, confirmChange is asked with the chosen folder before anything
-// changes, and false from it changes nothing either. Gives true when a folder
-// was taken.
+// changes, and false from it changes nothing either. A folder that cannot be
+// stored is taken all the same, for this run, and `tell` gets the message
+// that says so before the reload. Gives true when a folder was taken.
 bool RunPreferences(IFolderPicker& picker, CTauntApp& app,
                     const std::function<void(const std::string& gameFolder)>& reloadCatalog,
-                    const std::function<bool(const std::string& gameFolder)>& confirmChange = {});
+                    const std::function<bool(const std::string& gameFolder)>& confirmChange = {},
+                    const std::function<void(const std::string& message)>& tell = {});
 
 }  // namespace jibeloom

@@ -3,14 +3,18 @@
 #include <QByteArray>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "app/GameFolder.h"
 #include "app/GameInstall.h"
 #include "config/GamePath.h"
+#include "config/ShownName.h"
 
 namespace jibeloom {
 
@@ -83,11 +87,17 @@ bool CTauntApp::InitInstance() {
 }
 
 void CTauntApp::SettleGameFolder() {
+    const std::string problem = SettingsFileProblem();
+    if (!problem.empty()) {
+        m_aNotices.push_back(problem);  // which says that nothing is stored either
+    }
     bool fromInstall = false;
     m_strGameFolder = FindGameFolder(&fromInstall);
-    if (fromInstall) {
+    if (fromInstall && problem.empty()) {
         // A failed store is not fatal: the folder is still used for this run.
-        WriteProfileString(kSettingsSection, kLocationEntry, m_strGameFolder);
+        if (std::string failure = StoreGameFolder(m_strGameFolder); !failure.empty()) {
+            m_aNotices.push_back(std::move(failure));
+        }
     }
 }
 
@@ -109,8 +119,51 @@ std::string CTauntApp::FindGameFolder(bool* fromInstall) const {
     return WithTrailingSeparator(*installed);
 }
 
+std::optional<std::string> CTauntApp::RefusedSettingsFile() const {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // Where QSettings keeps the setting here and reads it first, and the
+    // maker's file it reads as well; both are read as soon as it is made.
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString maker = QString::fromUtf8(kRegistryKey);
+    for (const QString& file :
+         {home + u'/' + maker + u'/' + ToQString(m_strAppName) + QStringLiteral(".conf"),
+          home + u'/' + maker + QStringLiteral(".conf")}) {
+        const std::string name = FromBytes(QFile::encodeName(file));
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::status(name, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            return name;
+        }
+    }
+#endif
+    return std::nullopt;
+}
+
+std::string CTauntApp::SettingsFileProblem() const {
+    const std::optional<std::string> refused = RefusedSettingsFile();
+    if (!refused) {
+        return {};
+    }
+    return "The settings file " + ShownName(*refused) +
+           " is not a regular file; Jibeloom neither reads the game folder from it nor stores one "
+           "in it.";
+}
+
+std::string CTauntApp::StoreGameFolder(const std::string& folder) {
+    std::string file;
+    std::string reason;
+    if (WriteProfileValue(kSettingsSection, kLocationEntry, folder, file, reason)) {
+        return {};
+    }
+    return "Jibeloom could not store the game folder in " + ShownName(file) + ": " + reason +
+           "; it is used for this run only.";
+}
+
 std::string CTauntApp::GetProfileString(const std::string& section,
                                         const std::string& entry) const {
+    if (RefusedSettingsFile()) {
+        return {};
+    }
     // On Windows this is HKCU\Software\<maker>\<application>\<section>; elsewhere
     // the per-user configuration file of the same address.
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
@@ -135,6 +188,19 @@ std::string CTauntApp::GetProfileString(const std::string& section,
 
 bool CTauntApp::WriteProfileString(const std::string& section, const std::string& entry,
                                    const std::string& value) {
+    std::string file;
+    std::string reason;
+    return WriteProfileValue(section, entry, value, file, reason);
+}
+
+bool CTauntApp::WriteProfileValue(const std::string& section, const std::string& entry,
+                                  const std::string& value, std::string& file,
+                                  std::string& reason) {
+    if (const std::optional<std::string> refused = RefusedSettingsFile()) {
+        file = *refused;
+        reason = "it is not a regular file";
+        return false;
+    }
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromUtf8(kRegistryKey), ToQString(m_strAppName));
     settings.beginGroup(ToQString(section));
@@ -149,7 +215,17 @@ bool CTauntApp::WriteProfileString(const std::string& section, const std::string
     }
     settings.endGroup();
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    file = FromBytes(QFile::encodeName(settings.fileName()));
+    switch (settings.status()) {
+        case QSettings::NoError:
+            return true;
+        case QSettings::FormatError:
+            reason = "its contents are not in the settings format";
+            return false;
+        default:
+            reason = "it cannot be written";
+            return false;
+    }
 }
 
 std::string ApplicationNameFromExecutable(const std::string& executablePath) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace jibeloom {
 
@@ -28,6 +29,10 @@ public:
     // takes it as it is, neither looking one up nor storing it.
     std::optional<std::string> m_givenGameFolder;
 
+    // What settling the game folder has to tell the user (a setting that
+    // cannot be read or stored), in order; the window shows them at its set-up.
+    std::vector<std::string> m_aNotices;
+
     // Settles the game folder, then runs the main window (if set). Returns
     // false: the program ends when the window closes.
     bool InitInstance();
@@ -35,7 +40,8 @@ public:
     // The stored setting wins, even when it names a folder that is gone;
     // otherwise the game's installation entry, with a separator appended when
     // missing, becomes the game folder and is stored; otherwise the folder
-    // stays empty.
+    // stays empty. A settings file that is refused (SettingsFileProblem), or
+    // a folder that cannot be stored, is added to m_aNotices.
     void SettleGameFolder();
 
     // The folder that SettleGameFolder would take, without storing anything;
@@ -44,14 +50,32 @@ public:
 
     // The per-user store, addressed by maker, application name, section and
     // entry. A missing entry reads as empty text. Writing gives false when the
-    // store could not be written.
+    // store could not be written. While SettingsFileProblem() is not empty,
+    // nothing is read (every entry is empty) and nothing is written.
     std::string GetProfileString(const std::string& section, const std::string& entry) const;
     bool WriteProfileString(const std::string& section, const std::string& entry,
                             const std::string& value);
 
+    // Why the per-user settings file is not used at all, naming it: where it
+    // is a file, something stands in its place that is no regular file (a
+    // FIFO would hold every start up as it is read). Empty when it is usable.
+    std::string SettingsFileProblem() const;
+
+    // Stores `folder` as the game folder. Gives what the user is to be told
+    // when it could not be stored (it is then used for this run only), empty
+    // when it was stored.
+    std::string StoreGameFolder(const std::string& folder);
+
     const std::string& GetApplicationName() const { return m_strAppName; }
 
 private:
+    // The settings file that is there but no regular file; none when there is
+    // no such file, or the setting is kept in no file.
+    std::optional<std::string> RefusedSettingsFile() const;
+    // WriteProfileString, with why it failed in `reason`.
+    bool WriteProfileValue(const std::string& section, const std::string& entry,
+                           const std::string& value, std::string& file, std::string& reason);
+
     std::string m_strAppName;
 };
 

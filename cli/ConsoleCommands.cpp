@@ -5,9 +5,11 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -17,9 +19,11 @@
 #include "app/GameFolder.h"
 #include "app/TauntApp.h"
 #include "config/GamePath.h"
+#include "config/ShownName.h"
 #include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
 #include "jibeloom_version.h"
+#include "rez/PrivateTempFolder.h"
 #include "rez/RezCatalog.h"
 #include "ui/TauntSlotControls.h"
 #include "voice/CatalogVoices.h"
@@ -91,7 +95,7 @@ bool IsFolder(const std::string& folder) {
 }
 
 std::string NoSuchFolder(const std::string& folder) {
-    return "The Vantelle folder '" + folder + "' does not exist.";
+    return "The Vantelle folder '" + ShownName(folder) + "' does not exist.";
 }
 
 // The folder with a separator at its end; nothing and a message when it is
@@ -119,6 +123,10 @@ std::optional<std::string> GameFolder(const CCommandLine& commandLine, const CTa
                                       const Console& console) {
     if (commandLine.gameFolder) {
         return CheckedFolder(*commandLine.gameFolder, console);
+    }
+    // Told, and then on as if nothing were stored.
+    if (const std::string problem = app.SettingsFileProblem(); !problem.empty()) {
+        console.Tell(problem);
     }
     const std::string folder = app.FindGameFolder();
     if (!folder.empty() && !IsFolder(folder)) {
@@ -277,13 +285,23 @@ int Play(Console& console, const std::string& folder, int voiceId) {
         status = kExitPlayFailed;
         loop.quit();
     });
-    watchdog.start(static_cast<int>(preview.Player().m_duration * 1000.0) + 30000);
+    watchdog.start(PlayWatchdogMilliseconds(preview.Player().m_duration));
     loop.exec();
     preview.Stop();
     return status;
 }
 
 }  // namespace
+
+int PlayWatchdogMilliseconds(double durationSeconds) {
+    // In floating point to the end: the header's claim may be anything.
+    const double seconds =
+        std::isnan(durationSeconds) || durationSeconds < 0.0 ? 0.0 : durationSeconds;
+    const double milliseconds = seconds * 1000.0 + 30000.0;
+    constexpr double kLongest = std::numeric_limits<int>::max();
+    return milliseconds >= kLongest ? std::numeric_limits<int>::max()
+                                    : static_cast<int>(milliseconds);
+}
 
 std::optional<std::string> GivenGameFolder(const std::string& given, std::FILE* err) {
     return CheckedFolder(given, Console(stdout, err));
@@ -308,6 +326,10 @@ int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE
         default:
             break;
     }
+    // As the window does at its start: the private temporary folders of
+    // earlier runs that were killed go, here before the command, which is
+    // short. Those of runs still going stay.
+    PrivateTempFolder::RemoveStale();
 
     const std::optional<std::string> folder = GameFolder(commandLine, app, console);
     if (!folder) {

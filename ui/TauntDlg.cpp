@@ -106,6 +106,12 @@ bool CTauntDlg::OnInitDialog() {
     m_cbVoiceList->setCurrentIndex(-1);
     m_cbVoiceList->setEditText(QString());
 
+    // What the start-up could not do with the setting comes first: it explains what follows.
+    for (const std::string& notice : m_app.m_aNotices) {
+        Message(ToQt(notice));
+    }
+    m_app.m_aNotices.clear();
+
     if (m_archiveLoad.valid()) {
         FinishArchiveLoad();
     } else if (!m_app.m_strGameFolder.empty()) {
@@ -267,7 +273,8 @@ bool CTauntDlg::ChooseGameFolder() {
             // The same folder again keeps the edits; another one asks for them first.
             changed = gameFolder != before;
             return !changed || !m_bInitDone || LeaveEdits();
-        });
+        },
+        [this](const std::string& message) { Message(ToQt(message)); });
     return changed && m_app.m_strGameFolder != before;
 }
 

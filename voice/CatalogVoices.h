@@ -13,6 +13,7 @@ public:
     explicit CCatalogVoices(CRezCatalog& catalog) : m_catalog(catalog) {}
 
     bool HasVoice(int voiceId) const override;
+    std::string Unavailable() const override { return m_catalog.NoArchiveMessage(); }
     VoiceCopy CopyVoice(int voiceId) override;
     void RemoveCopies() override;
 

@@ -34,6 +34,9 @@ public:
     virtual ~IVoiceArchive() = default;
     // The archive holds voice `voiceId`.
     virtual bool HasVoice(int voiceId) const = 0;
+    // Why no voice at all can be taken from it (it could not be opened, say),
+    // as the user should read it; empty when it is there to be read.
+    virtual std::string Unavailable() const { return {}; }
     // Copies voice `voiceId` into a temporary file of the archive's own.
     virtual VoiceCopy CopyVoice(int voiceId) = 0;
     // Removes every copy made so far, silently.
@@ -66,10 +69,11 @@ public:
     CVoicePreview(const CVoicePreview&) = delete;
     CVoicePreview& operator=(const CVoicePreview&) = delete;
 
-    // Plays voice `voiceId`. A voice the archive lacks leaves the one playing
-    // alone; otherwise the one playing goes, with its copy, before the next is
-    // copied out under what may be the same name. A voice that cannot be
-    // played leaves no copy behind.
+    // Plays voice `voiceId`. An archive that is unavailable says why, a voice
+    // it lacks says so, and either leaves the one playing alone; otherwise
+    // the one playing goes, with its copy, before the next is copied out
+    // under what may be the same name. A voice that cannot be played leaves
+    // no copy behind.
     VoicePlayResult Play(int voiceId);
     // Ends the playback and removes the copy; nothing happens when nothing plays.
     void Stop();

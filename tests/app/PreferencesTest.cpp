@@ -1,7 +1,11 @@
 #include "app/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,6 +112,52 @@ TEST_F(PreferencesTest, ARefusedChangeOfFolderChangesNothing) {
         EXPECT_EQ(m_app.m_strGameFolder, expected);
         EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), expected);
         EXPECT_EQ(m_reloads.size(), allow ? 1u : 0u);
+    }
+}
+
+// A folder that cannot be stored is used all the same, and the user is told
+// before the reload shows what the archive says.
+TEST_F(PreferencesTest, ChoiceThatCannotBeStoredIsToldAndUsedForTheRun) {
+    namespace fs = std::filesystem;
+    const fs::path file = m_home.FileOf("Jibeloom");
+    const fs::path makerFolder = file.parent_path();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+        bool bindsRoot;
+    };
+    const Case cases[] = {
+        {"the settings file is a folder", [&] { fs::create_directories(file); },
+         "it is not a regular file", true},
+        {"a file where its folder should be", [&] { std::ofstream(makerFolder) << ""; },
+         "it cannot be written", true},
+        {"its folder closed to writing",
+         [&] {
+             fs::create_directories(makerFolder);
+             fs::permissions(makerFolder, fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         "it cannot be written", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.bindsRoot && ::geteuid() == 0) {
+            continue;  // permissions do not bind root
+        }
+        c.make();
+        std::vector<std::string> events;
+        m_app.m_strGameFolder = "/old/";
+        ScriptedPicker picker(true, "/games/Shooter");
+        EXPECT_TRUE(RunPreferences(
+            picker, m_app, [&](const std::string& folder) { events.push_back("reload " + folder); },
+            {}, [&](const std::string& message) { events.push_back(message); }));
+        EXPECT_EQ(m_app.m_strGameFolder, "/games/Shooter/");
+        EXPECT_EQ(events, (std::vector<std::string>{"Jibeloom could not store the game folder in " +
+                                                        file.string() + ": " + c.reason +
+                                                        "; it is used for this run only.",
+                                                    "reload /games/Shooter/"}));
+        fs::permissions(makerFolder, fs::perms::owner_all);
+        fs::remove_all(makerFolder);
     }
 }
 

@@ -10,11 +10,16 @@
 #include <QProcess>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,9 +32,11 @@
 #include "app/ProfileHome.h"
 #include "app/TauntApp.h"
 #include "cli/CommandLine.h"
+#include "cli/ConsoleCommands.h"
 #include "config/TauntSlots.h"
 #include "fixtures/PeWriter.h"
 #include "jibeloom_version.h"
+#include "rez/PrivateTempFolder.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 #include "ui/QtTestApp.h"
@@ -135,7 +142,8 @@ public:
 
     Result Finish() {
         Result result;
-        EXPECT_TRUE(m_process->waitForFinished(60000)) << "the program did not end";
+        EXPECT_TRUE(m_process->state() == QProcess::NotRunning || m_process->waitForFinished(60000))
+            << "the program did not end";
         result.status =
             m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
         result.out = m_process->readAllStandardOutput().toStdString();
@@ -176,6 +184,7 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
     WriteFile(fs::path(fewLines) / "autoexec.cfg",
               "\"TauntDM0\" \"10000\"\r\n\"TauntDM1\" \"\"\r\n\"TauntHARM0\" \"11000\"\r\n");
     const std::string missing = (m_dir.path() / "missing").string();
+    const std::string hostile = (m_dir.path() / "\x1b[31mred\nline").string();
     const auto G = [](const std::string& folder) {
         return QStringList{QStringLiteral("--game-folder"), QString::fromStdString(folder)};
     };
@@ -220,6 +229,11 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          kExitNoGameFolder,
          "",
          {"The Vantelle folder '" + missing + "/' does not exist."}},
+        {"a folder named with control characters",
+         G(hostile) << "--show",
+         kExitNoGameFolder,
+         "",
+         {"The Vantelle folder '" + m_dir.str() + "/\\x1b[31mred\\nline/' does not exist."}},
         {"window with a folder that is not there",
          G(missing),
          kExitNoGameFolder,
@@ -354,7 +368,8 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
                       << "10042",
          kExitPlayFailed,
          "",
-         {"Error opening: " + noArchive + "/Vantelle2.rez", noWav}},
+         {"Error opening: " + noArchive + "/Vantelle2.rez (does not exist)",
+          "The voice cannot be played: Vantelle2.rez could not be opened."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -569,6 +584,49 @@ TEST_F(CommandLineTest, FolderComesFromTheSettingOrTheGamesEntryAndIsNeverStored
               std::vector<std::string>{"The Vantelle folder '" + stored + "/' does not exist."});
 }
 
+// A FIFO in the settings file's place would hold the run up as it is read:
+// it is told and passed over, as if nothing were stored.
+TEST_F(CommandLineTest, SettingsFileThatIsNoRegularFileIsToldAndPassedOver) {
+    const fs::path conf = Config() / "Corvessa Software" / "jibeloom.conf";
+    fs::create_directories(conf.parent_path());
+    ASSERT_EQ(::mkfifo(conf.c_str(), 0600), 0);
+    const std::string problem = "The settings file " + conf.string() +
+                                " is not a regular file; Jibeloom neither reads the game folder "
+                                "from it nor stores one in it.";
+    const auto run = [&](const QStringList& args) {
+        Start(args);
+        if (!m_process->waitForFinished(15000)) {
+            ADD_FAILURE() << "the run waits on the settings file";
+            const int writer = ::open(conf.c_str(), O_RDWR | O_NONBLOCK);  // lets it go on
+            Result result = Finish();
+            ::close(writer);
+            return result;
+        }
+        return Finish();
+    };
+    Result result = run({"--show"});
+    EXPECT_EQ(result.status, kExitNoGameFolder);
+    EXPECT_EQ(result.told,
+              (std::vector<std::string>{
+                  problem,
+                  "No Vantelle folder is known yet. Please locate your Vantelle Folder with "
+                  "--game-folder DIR."}));
+
+    // The game's installation entry is still looked in; a folder given is taken without a word.
+    const test::FakeWinePrefix prefix(Home() / ".wine");
+    MakeGame(prefix.MakeFolder("Games/Vantelle"));
+    prefix.WriteSystemReg(
+        test::FakeWinePrefix::GameKey(test::kPlainKey, "C:\\\\Games\\\\Vantelle"));
+    result = run({"--show"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_EQ(result.out, kShownSample);
+    EXPECT_EQ(result.told, std::vector<std::string>{problem});
+    result = run({"--game-folder", Q(prefix.MakeFolder("Games/Vantelle")), "--show"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_TRUE(result.told.empty());
+    EXPECT_FALSE(fs::is_regular_file(conf));
+}
+
 TEST_F(CommandLineTest, PlayStoppedBySignalEndsAtOnceAndTakesItsCopy) {
     const std::string game = MakeGame(m_dir.path() / "game", 20.0);
     QProcess* process = Start({"--game-folder", Q(game), "--play", "10042"});
@@ -605,6 +663,55 @@ TEST(CommandLineToolkitOptions, QtsOwnOptionsAndTheirValuesArePassedOver) {
     };
     for (const auto& [given, kept] : cases) {
         EXPECT_EQ(WithoutToolkitOptions(given), kept) << given[1];
+    }
+}
+
+TEST_F(CommandLineTest, EveryCommandRemovesThePrivateFoldersOfKilledRuns) {
+    const std::string game = MakeGame(m_dir.path() / "game");
+    const std::vector<QStringList> commands = {
+        {"--game-folder", Q(game), "--show"},
+        {"--game-folder", Q(game), "--list"},
+        {"--show"},  // no game folder known: the folders go all the same
+    };
+    for (const QStringList& args : commands) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        // As a killed run leaves it: its lock file, free now, and a copy.
+        const fs::path stale = Tmp() / "jibeloom-dead00";
+        fs::create_directory(stale);
+        fs::permissions(stale, fs::perms::owner_all);
+        std::ofstream(stale / PrivateTempFolder::kLockName) << "";
+        std::ofstream(stale / "10001.wav") << "left over";
+        // A folder of someone else's naming stays.
+        const fs::path other = Tmp() / "jibeloom-other";
+        fs::create_directory(other);
+
+        Run(args);
+        EXPECT_FALSE(fs::exists(stale));
+        EXPECT_TRUE(fs::is_directory(other));
+        fs::remove(other);
+    }
+}
+
+TEST(PlayWatchdog, IsTheVoicesLengthAndHalfAMinuteWithinWhatATimerTakes) {
+    constexpr int kLongest = std::numeric_limits<int>::max();
+    const struct {
+        double seconds;
+        int milliseconds;
+    } cases[] = {
+        {0.0, 30000},
+        {2.5, 32500},
+        {2147400.0, 2147430000},
+        {2147453.647, kLongest},  // the first that no longer fits
+        {3.0e6, kLongest},        // a header claiming 35 days
+        {1.0e300, kLongest},
+        {std::numeric_limits<double>::max(), kLongest},
+        {std::numeric_limits<double>::infinity(), kLongest},
+        {std::numeric_limits<double>::quiet_NaN(), 30000},
+        {-5.0, 30000},
+        {-std::numeric_limits<double>::infinity(), 30000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlayWatchdogMilliseconds(c.seconds), c.milliseconds) << c.seconds;
     }
 }
 

@@ -249,7 +249,8 @@ TEST_F(RezExtract, FailuresGiveTheReasonAndRecordNothing) {
     fs::remove(h.Path());
     h.messages.clear();
     EXPECT_EQ(Extract("10001.wav", 0), "");
-    EXPECT_EQ(h.messages, std::vector<std::string>{"Error opening: " + h.Path()});
+    EXPECT_EQ(h.messages,
+              std::vector<std::string>{"Error opening: " + h.Path() + " (does not exist)"});
     EXPECT_EQ(h.catalog.ExtractVoice("10001.wav").failure, RezExtraction::Failure::CannotOpen);
     EXPECT_TRUE(h.catalog.TempFiles().empty());
 }

@@ -223,11 +223,54 @@ TEST_F(TauntDlgTest, FirstStartCancelledRunsWithoutFolderOrArchive) {
     EXPECT_EQ(m_dlg->GetSelectedVoiceId(), -1);
     EXPECT_TRUE(VoiceText()->toPlainText().isEmpty());
 
-    // With no archive, Play has nothing to find.
+    // With no archive, Play has nothing to find, and says why.
     m_dlg->m_cbVoiceList->setCurrentIndex(0);
     Click(Button("IDC_PLAY"));
-    EXPECT_EQ(m_prompts.m_messages.back(), QString::fromLatin1(kNoWavMessage));
+    EXPECT_EQ(m_prompts.m_messages.back(), QString::fromLatin1(CRezCatalog::kNoFolderPlayMessage));
     EXPECT_FALSE(m_dlg->IsPlayerLoaded());
+}
+
+// A settings file that cannot be used is told first; the folder chosen then
+// is used for the run, and the window says that it could not be stored.
+TEST_F(TauntDlgTest, SettingsFileThatCannotBeUsedIsToldAndTheChosenFolderIsUsedForTheRun) {
+    const std::string chosen = MakeGame();
+    const fs::path settings = m_home.FileOf("jibeloom-uitest");
+    fs::create_directories(settings);  // a folder where the file should be
+    {
+        // Nothing installed either: the first start's question follows.
+        const test::TempDir home;
+        const test::ScopedEnv homeEnv("HOME", home.str().c_str());
+        const test::ScopedEnv prefixEnv("WINEPREFIX", home.str().c_str());
+        m_app.SettleGameFolder();
+    }
+    m_prompts.SetNextFolderAnswer(m_folder.str());
+    Open(m_app.m_strGameFolder);
+
+    EXPECT_EQ(m_prompts.m_messages,
+              (std::vector<QString>{
+                  QString::fromStdString("The settings file " + settings.string() +
+                                         " is not a regular file; Jibeloom neither reads the game "
+                                         "folder from it nor stores one in it."),
+                  QString::fromLatin1(kFirstRunMessage),
+                  QString::fromStdString("Jibeloom could not store the game folder in " +
+                                         settings.string() +
+                                         ": it is not a regular file; it is used for this run "
+                                         "only.")}));
+    EXPECT_EQ(m_app.m_strGameFolder, chosen);
+    EXPECT_EQ(Edit(0)->text().toStdString(), std::to_string(m_game.m_aTaunts[0]));
+    EXPECT_TRUE(fs::is_directory(settings));
+}
+
+TEST_F(TauntDlgTest, ControlCharactersOfAFolderNameAreShownEscaped) {
+    const fs::path folder = m_folder.path() / "red\x1b[31m\nline";
+    fs::create_directory(folder);
+    std::string error;
+    ASSERT_TRUE(m_game.Write(folder.string(), error)) << error;
+    fs::remove(folder / "Vantelle2.rez");
+    Open(folder.string() + "/");
+    EXPECT_EQ(m_prompts.m_messages, std::vector<QString>{QString::fromStdString(
+                                        "Error opening: " + m_folder.str() +
+                                        "/red\\x1b[31m\\nline/Vantelle2.rez (does not exist)")});
 }
 
 TEST_F(TauntDlgTest, FirstStartWithTheGameInAWineFrontEndsPrefixAsksForNoFolder) {
@@ -261,7 +304,8 @@ TEST_F(TauntDlgTest, ArchiveReportOfTheStartUpLoadIsShownDuringTheSetUp) {
         std::string expected;  // with the archive's path where "%s" stands
     };
     const Case cases[] = {
-        {"archive missing", [](const fs::path& rez) { fs::remove(rez); }, "Error opening: %s"},
+        {"archive missing", [](const fs::path& rez) { fs::remove(rez); },
+         "Error opening: %s (does not exist)"},
         {"not an archive",
          [](const fs::path& rez) { std::ofstream(rez, std::ios::binary | std::ios::trunc) << "x"; },
          "File: 'Vantelle2.rez' does not appear to be a Valid Rez File!"},
@@ -342,7 +386,8 @@ TEST_F(TauntDlgTest, PreferencesReloadsTheArchiveFromTheChosenFolder) {
     Action("ID_FILE_PREFERENCES")->trigger();
     EXPECT_EQ(m_prompts.m_messages,
               std::vector<QString>{QStringLiteral("Error opening: ") +
-                                   QString::fromStdString(empty.str() + "/Vantelle2.rez")});
+                                   QString::fromStdString(empty.str() + "/Vantelle2.rez") +
+                                   QStringLiteral(" (does not exist)")});
     m_dlg.reset();
 }
 
@@ -667,7 +712,7 @@ TEST_F(TauntDlgTest, PlayWithoutAnArchivedVoiceSaysSoAndLeavesThePlayer) {
     const Case cases[] = {
         {"nothing selected", false, -1, kNoVoiceSelectedMessage},
         {"voice not in the archive", false, 3, kNoWavMessage},  // 10003
-        {"no archive", true, 0, kNoWavMessage},
+        {"no archive", true, 0, "The voice cannot be played: Vantelle2.rez could not be opened."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
