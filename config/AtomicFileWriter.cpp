@@ -16,6 +16,7 @@
 #ifdef _WIN32
 #include <io.h>
 #include <share.h>
+#include <windows.h>
 
 #include <random>
 #else
@@ -147,6 +148,19 @@ int SyncFile(int fd) {
 int CloseFile(int fd) {
     return _close(fd);
 }
+// The standard library there counts every file as having one name.
+std::uintmax_t LinkCount(const fs::path& file) {
+    const HANDLE handle =
+        CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    return ok ? info.nNumberOfLinks : 0;
+}
 void CopyAccess(int, const fs::path&, bool) {}  // only the read-only flag, checked above
 void SyncFolder(const fs::path&) {}
 #else
@@ -218,6 +232,11 @@ int SyncFile(int fd) {
 }
 int CloseFile(int fd) {
     return close(fd);
+}
+std::uintmax_t LinkCount(const fs::path& file) {
+    std::error_code ec;
+    const std::uintmax_t count = fs::hard_link_count(file, ec);
+    return ec ? 0 : count;
 }
 
 #ifdef __linux__
@@ -376,7 +395,7 @@ int ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
     bytes.clear();
     char buffer[16384];
     while (bytes.size() < limit) {
-        const std::size_t want = std::min(sizeof buffer, limit - bytes.size());
+        const std::size_t want = (std::min)(sizeof buffer, limit - bytes.size());
         const long n = ReadSome(fd, buffer, want);
         if (n < 0 && errno == EINTR) {
             continue;
@@ -530,14 +549,14 @@ bool CAtomicFileWriter::Write(const std::string& targetUtf8, std::string_view by
         return Fail("the file changed while it was being saved");
     }
     // The rename gives the name to the new file; other names stay with the old one.
-    const std::uintmax_t links = fs::hard_link_count(target, ec);
+    const std::uintmax_t links = LinkCount(target);
     // Replaces an existing file also on Windows (MoveFileEx with REPLACE_EXISTING).
     fs::rename(temp, target, ec);
     if (ec) {
         return abandon(ec.value());
     }
     SyncFolder(dir);
-    m_outcome.otherNames = links > 1 && links != static_cast<std::uintmax_t>(-1) ? links - 1 : 0;
+    m_outcome.otherNames = links > 1 ? links - 1 : 0;
     return true;
 }
 
