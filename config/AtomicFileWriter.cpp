@@ -169,8 +169,7 @@ constexpr const char* kTempSuffix = "XXXXXX";  // mkstemp's letters and digits
 // ".<name>.jibeloom-XXXXXX", or an earlier version's ".<name>.XXXXXX".
 bool IsTempName(const std::string& entry, const std::string& name) {
     std::string prefix = "." + name + ".";
-    if (entry.compare(0, prefix.size() + kTempMark.size(), prefix + std::string(kTempMark)) ==
-        0) {
+    if (entry.compare(0, prefix.size() + kTempMark.size(), prefix + std::string(kTempMark)) == 0) {
         prefix += kTempMark;
     }
     const std::size_t length = std::strlen(kTempSuffix);

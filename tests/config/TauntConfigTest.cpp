@@ -540,8 +540,7 @@ TEST_F(TauntConfigTest, TemporaryFileIsOwnerOnlyUntilItTakesTheFilesPlace) {
             if (entry.path() != File()) {
                 temps.emplace_back(entry.path().filename().string(), st.st_mode & 07777);
                 EXPECT_EQ(st.st_uid, geteuid());
-                EXPECT_NE(ReadFile(entry.path()).find("\"TauntDM0\" \"13757\""),
-                          std::string::npos);
+                EXPECT_NE(ReadFile(entry.path()).find("\"TauntDM0\" \"13757\""), std::string::npos);
             }
         }
     });

@@ -26,8 +26,8 @@ public:
             return;
         }
         __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) |
-                                  (1u << CAP_FOWNER));
+        reduced[0].effective &=
+            ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
         m_bDropped = syscall(SYS_capset, &m_header, reduced) == 0;
         m_bBinding = m_bDropped;
 #endif
@@ -44,7 +44,9 @@ public:
 
     // False where permission bits cannot be made to bind: on Windows, or
     // where the capabilities cannot be set aside.
-    bool Binding() const { return m_bBinding; }
+    bool Binding() const {
+        return m_bBinding;
+    }
 
     static constexpr const char* kNotBinding =
         "permission bits cannot be made to bind here (Windows, or root's capabilities "
