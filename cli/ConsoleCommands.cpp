@@ -201,15 +201,18 @@ int Show(Console& console, const std::string& folder) {
 }
 
 int Set(Console& console, const std::string& folder, const CCommandLine& commandLine) {
-    // As the window: the slots as read at its start, the user's changes, then Save.
+    // As the window's Save: the slots named are the changes, written into the
+    // file as it is then; every other line stays as the file has it.
     // A value asked for that would not reach the file fails the whole save.
     CTauntConfig config;
     config.m_bAllValuesOrNothing = true;
-    CTauntSlots taunts = config.LoadTaunts(folder).taunts.value_or(CTauntSlots());
+    CTauntSlots taunts;
+    CTauntSlotMask named;
     for (const auto& [slot, id] : commandLine.sets) {
         taunts.Slot(slot) = id;
+        named.set(slot);
     }
-    const CTauntSaveResult save = config.SaveTaunts(folder, taunts);
+    const CTauntSaveResult save = config.SaveTaunts(folder, taunts, named);
     if (!save.saved) {
         std::vector<std::string> reasons = TauntSaveNoteTexts(save);
         if (reasons.empty()) {
@@ -222,7 +225,8 @@ int Set(Console& console, const std::string& folder, const CCommandLine& command
         return kExitSaveFailed;
     }
     console.Print(std::string(kSavedMessage) + "\n");
-    // What the window adds to its confirmation: empty slots whose lines stayed.
+    // What the window adds to its confirmation: empty slots whose lines stayed,
+    // and what became of the file itself.
     for (const std::string& note : TauntSaveNoteTexts(save)) {
         console.Tell(note);
     }

@@ -62,6 +62,13 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::string_view name) {
+    std::error_code ignored;
+    return FindInFolderNoCase(folder, name, ignored);
+}
+
+std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::string_view name,
+                                              std::error_code& error) {
+    error.clear();
     if (folder.empty() || name.empty()) {
         return std::nullopt;
     }
@@ -70,9 +77,16 @@ std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::stri
     if (fs::exists(ToFsPath(exact), ec)) {
         return exact;
     }
+    // Not there is an answer; anything else only says the name could not be looked up.
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        error = ec;
+    }
     std::optional<std::string> best;
     fs::directory_iterator it(ToFsPath(folder), ec);
     if (ec) {
+        if (!error && ec != std::errc::no_such_file_or_directory) {
+            error = ec;
+        }
         return std::nullopt;
     }
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
@@ -87,7 +101,41 @@ std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::stri
     if (!best) {
         return std::nullopt;
     }
+    error.clear();
     return JoinGamePath(folder, *best);
+}
+
+std::string FileErrorReason(std::error_code error) {
+    if (error == std::errc::no_space_on_device) {
+        return "the disk is full";
+    }
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
+        return "permission was denied";
+    }
+    if (error == std::errc::read_only_file_system) {
+        return "the file system is read-only";
+    }
+    if (error == std::errc::no_such_file_or_directory) {
+        return "the file does not exist";
+    }
+    if (error == std::errc::filename_too_long) {
+        return "its path is too long";
+    }
+    if (error == std::errc::too_many_symbolic_link_levels) {
+        return "its path goes through too many symbolic links";
+    }
+    if (error == std::errc::not_a_directory) {
+        return "a part of its path is not a folder";
+    }
+    std::string text = error.message();
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string FileErrorReason(int errnoValue) {
+    return FileErrorReason(std::error_code(errnoValue, std::generic_category()));
 }
 
 }  // namespace jibeloom

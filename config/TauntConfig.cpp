@@ -1,6 +1,7 @@
 #include "config/TauntConfig.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,7 +51,7 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::uintmax_t
                                          std::string& reason) {
     std::error_code ec;
     if (!fs::is_regular_file(ToFsPath(path), ec)) {
-        reason = ec ? "it cannot be opened" : "it is not a regular file";
+        reason = ec ? FileErrorReason(ec) : "it is not a regular file";
         return std::nullopt;
     }
     const std::uintmax_t size = fs::file_size(ToFsPath(path), ec);
@@ -58,9 +59,11 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::uintmax_t
         reason = TooLarge("it is", size, limit);
         return std::nullopt;
     }
+    errno = 0;
     std::ifstream in(ToFsPath(path), std::ios::binary);
     if (!in) {
-        reason = "it cannot be opened";
+        // The streams give no reason of their own; the C library's open left its own.
+        reason = errno != 0 ? FileErrorReason(errno) : "it cannot be opened";
         return std::nullopt;
     }
     std::string bytes;
@@ -82,6 +85,10 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::uintmax_t
     return bytes;
 }
 
+// How often a save reads the file again when another program wrote it while
+// the save was under way. The game writes it once, as it exits.
+constexpr int kSaveAttempts = 5;
+
 }  // namespace
 
 void CTauntConfig::ReadConfigFile(const std::string& gameFolder, std::string_view verb,
@@ -97,9 +104,12 @@ void CTauntConfig::ReadConfigFile(const std::string& gameFolder, std::string_vie
         return;
     }
     // A save rewrites the file that a load reads; a missing one is not created.
-    auto path = FindInFolderNoCase(gameFolder, kFileName);
+    std::error_code lookup;
+    auto path = FindInFolderNoCase(gameFolder, kFileName, lookup);
     if (!path) {
-        fail(kFileName, "the file is not in the game folder");
+        // A folder that could not be looked in may well hold the file.
+        result.foundFile = static_cast<bool>(lookup);
+        fail(kFileName, lookup ? FileErrorReason(lookup) : "the file is not in the game folder");
         return;
     }
     result.foundFile = true;
@@ -135,66 +145,98 @@ CTauntLoadResult CTauntConfig::LoadTaunts(const std::string& gameFolder) {
 }
 
 CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder, const CTauntSlots& slots) {
+    return SaveTaunts(gameFolder, slots, CTauntSlotMask().set());
+}
+
+CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder, const CTauntSlots& slots,
+                                          CTauntSlotMask changed) {
     CTauntSaveResult result;
     try {
-        Save(gameFolder, slots, result);
+        Save(gameFolder, slots, changed, result);
     } catch (const std::bad_alloc&) {
         result.saved = false;
         result.badSlot.reset();
         result.notes.clear();
+        result.taunts.reset();
         result.error = "Could not write " + Quoted(kFileName) + ": there is not enough memory.";
     }
     return result;
 }
 
 void CTauntConfig::Save(const std::string& gameFolder, const CTauntSlots& slots,
-                        CTauntSaveResult& result) {
-    ReadResult read;
-    ReadConfigFile(gameFolder, "write", read);
-    if (!read.file) {
-        result.error = read.error;
-        return;
-    }
-    const ConfigFile& file = *read.file;
-    result.fileName = file.name;
-    const std::string name = Quoted(file.name);
-    const CTauntRewrite rewrite = RewriteTauntBytes(file.bytes, slots);
-    if (rewrite.badSlot) {
-        result.badSlot = rewrite.badSlot;
-        return;
-    }
-    std::vector<CTauntSaveNote> notes;
+                        CTauntSlotMask changed, CTauntSaveResult& result) {
+    // Only the changed slots are written; the others keep their lines as the file has them.
+    CTauntSlots wanted;
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
-        const bool empty = slots.Slot(slot).empty();
-        if (empty && rewrite.hasLine[slot]) {
-            notes.push_back({slot, CTauntSaveNote::Kind::EmptyLineKept});
-        } else if (!empty && !rewrite.hasLine[slot]) {
-            notes.push_back({slot, CTauntSaveNote::Kind::NoLine});
+        if (changed[slot]) {
+            wanted.Slot(slot) = slots.Slot(slot);
         }
     }
-    if (m_bAllValuesOrNothing) {
-        std::vector<CTauntSaveNote> unsaved;
-        std::copy_if(
-            notes.begin(), notes.end(), std::back_inserter(unsaved),
-            [](const CTauntSaveNote& note) { return note.kind == CTauntSaveNote::Kind::NoLine; });
-        if (!unsaved.empty()) {
-            result.notes = std::move(unsaved);
+    for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
+        ReadResult read;
+        ReadConfigFile(gameFolder, "write", read);
+        if (!read.file) {
+            result.error = read.error;
             return;
         }
-    }
-    // Nothing to change: leave the file alone, its time stamp included.
-    if (rewrite.changedLines == 0) {
-        m_writer.RemoveLeftovers(file.path);
-    } else if (rewrite.bytes.size() > m_maxFileBytes) {
-        result.error = "Could not write " + name + ": " +
-                       TooLarge("it would be", rewrite.bytes.size(), m_maxFileBytes) + ".";
+        const ConfigFile& file = *read.file;
+        result.fileName = file.name;
+        const std::string name = Quoted(file.name);
+        const CTauntRewrite rewrite = RewriteTauntBytes(file.bytes, wanted);
+        if (rewrite.badSlot) {
+            result.badSlot = rewrite.badSlot;
+            return;
+        }
+        // An untouched slot is as empty as the file leaves it.
+        CTauntSlots inFile;
+        ReadTauntBytes(file.bytes, inFile);
+        std::vector<CTauntSaveNote> notes;
+        for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+            const bool empty = (changed[slot] ? slots : inFile).Slot(slot).empty();
+            if (empty && rewrite.hasLine[slot]) {
+                notes.push_back({slot, CTauntSaveNote::Kind::EmptyLineKept});
+            } else if (!empty && !rewrite.hasLine[slot]) {
+                notes.push_back({slot, CTauntSaveNote::Kind::NoLine});
+            }
+        }
+        if (m_bAllValuesOrNothing) {
+            std::vector<CTauntSaveNote> unsaved;
+            std::copy_if(notes.begin(), notes.end(), std::back_inserter(unsaved),
+                         [](const CTauntSaveNote& note) {
+                             return note.kind == CTauntSaveNote::Kind::NoLine;
+                         });
+            if (!unsaved.empty()) {
+                result.notes = std::move(unsaved);
+                return;
+            }
+        }
+        // Nothing to change: leave the file alone, its time stamp included.
+        if (rewrite.changedLines == 0) {
+            m_writer.RemoveLeftovers(file.path);
+        } else if (rewrite.bytes.size() > m_maxFileBytes) {
+            result.error = "Could not write " + name + ": " +
+                           TooLarge("it would be", rewrite.bytes.size(), m_maxFileBytes) + ".";
+            return;
+        } else if (!m_writer.Replace(file.path, rewrite.bytes, file.bytes)) {
+            if (m_writer.Changed()) {
+                continue;  // read again, and put the slots into what the other program wrote
+            }
+            result.error = "Could not write " + name + ": " + m_writer.Error() + ".";
+            return;
+        } else {
+            result.rewrittenInPlace = m_writer.Done().inPlace;
+            result.otherNames = m_writer.Done().otherNames;
+        }
+        CTauntSlots now;
+        ReadTauntBytes(rewrite.changedLines == 0 ? file.bytes : rewrite.bytes, now);
+        result.taunts = std::move(now);
+        result.saved = true;
+        result.notes = std::move(notes);
         return;
-    } else if (!m_writer.Replace(file.path, rewrite.bytes)) {
-        result.error = "Could not write " + name + ": " + m_writer.Error() + ".";
-        return;
     }
-    result.saved = true;
-    result.notes = std::move(notes);
+    result.error = "Could not write " + Quoted(result.fileName) +
+                   ": the game (or another program) kept changing it while Jibeloom saved; "
+                   "nothing was saved. Try again once the game has closed.";
 }
 
 }  // namespace jibeloom

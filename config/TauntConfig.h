@@ -25,8 +25,9 @@ struct CTauntLoadResult {
     std::optional<CTauntSlots> taunts;
     // Without them: a short reason for the user that names the file.
     std::string error;
-    // The folder holds the file. Without taunts it could not be used (too
-    // large, unreadable), which is worth telling even where a missing file is not.
+    // The folder holds the file, or could not be looked in for it. Without
+    // taunts it could not be used (too large, unreadable), which is worth
+    // telling even where a missing file is not.
     bool foundFile = false;
 };
 
@@ -60,6 +61,15 @@ struct CTauntSaveResult {
     // order. When refused for CTauntConfig::m_bAllValuesOrNothing: the slots
     // whose values have no line to go to (NoLine notes only).
     std::vector<CTauntSaveNote> notes;
+    // When saved: the slots as the file now holds them, as a load would give
+    // them: the ones saved, and the others as the file had them when it was
+    // written (the game may have changed them since they were read).
+    std::optional<CTauntSlots> taunts;
+    // When saved: no new file could be made in the folder, so the file was
+    // rewritten in place.
+    bool rewrittenInPlace = false;
+    // When saved: the file's other names (hard links), which keep the old content.
+    std::uintmax_t otherNames = 0;
 };
 
 class CTauntConfig {
@@ -68,7 +78,15 @@ public:
     // case) holds.
     CTauntLoadResult LoadTaunts(const std::string& gameFolder);
 
-    // Puts the non-empty slots into their taunt lines of the folder's autoexec.cfg.
+    // Puts the non-empty slots among `changed` into their taunt lines of the
+    // folder's autoexec.cfg, as it is when written: every other line keeps
+    // what the file holds then, so a setting or taunt that the game wrote
+    // since the file was read stays. Should the file change while it is being
+    // saved, the slots go into its new content; when it keeps changing,
+    // nothing is saved.
+    CTauntSaveResult SaveTaunts(const std::string& gameFolder, const CTauntSlots& taunts,
+                                CTauntSlotMask changed);
+    // All twelve slots.
     CTauntSaveResult SaveTaunts(const std::string& gameFolder, const CTauntSlots& taunts);
 
     // Replaces the file on save; tests make it fail on purpose.
@@ -99,7 +117,8 @@ private:
     // that running out of memory still leaves whether the file was found.
     void ReadConfigFile(const std::string& gameFolder, std::string_view verb,
                         ReadResult& result) const;
-    void Save(const std::string& gameFolder, const CTauntSlots& taunts, CTauntSaveResult& result);
+    void Save(const std::string& gameFolder, const CTauntSlots& taunts, CTauntSlotMask changed,
+              CTauntSaveResult& result);
 };
 
 }  // namespace jibeloom

@@ -229,14 +229,21 @@ bool CTauntDlg::OnFileSave() {
 }
 
 bool CTauntDlg::SaveTaunts(bool confirm) {
-    const CTauntSaveResult save = m_config.SaveTaunts(m_app.m_strGameFolder, m_taunts);
+    // Only what the user changed: the game may have written the file since it was read.
+    const CTauntSaveResult save =
+        m_config.SaveTaunts(m_app.m_strGameFolder, m_taunts, m_baseline.Changed(m_taunts));
     if (!save.saved) {
         const std::string reason = TauntSaveErrorText(save);
         Message(reason.empty() ? QString::fromLatin1(kNotSavedMessage)
                                : ToQt(reason));
         return false;
     }
+    // The window shows the file as it now is, the game's changes included.
+    if (save.taunts) {
+        m_taunts = *save.taunts;
+    }
     m_baseline.Take(m_taunts);
+    UpdateData(false);
     // What did not reach the file is said even when no confirmation is wanted.
     QStringList lines;
     if (confirm) {

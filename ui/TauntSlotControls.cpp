@@ -54,6 +54,17 @@ std::vector<std::string> TauntSaveNoteTexts(const CTauntSaveResult& save) {
                 break;
         }
     }
+    const std::string file = "'" + save.fileName + "'";
+    if (save.rewrittenInPlace) {
+        lines.push_back("The folder of " + file +
+                        " cannot be written to, so the file was rewritten in place.");
+    }
+    if (save.otherNames == 1) {
+        lines.push_back(file + " had 1 other name (a hard link); it keeps the old content.");
+    } else if (save.otherNames > 1) {
+        lines.push_back(file + " had " + std::to_string(save.otherNames) +
+                        " other names (hard links); they keep the old content.");
+    }
     return lines;
 }
 

@@ -68,7 +68,8 @@ inline constexpr const char* kNotSavedMessage = "The taunt settings could not be
 
 // After a save: one line for each slot whose value did not reach the file,
 // by the slot's caption (an empty slot whose line was kept, a slot without a
-// line in the file).
+// line in the file), then what became of the file itself (rewritten in place,
+// other names that keep the old content).
 std::vector<std::string> TauntSaveNoteTexts(const CTauntSaveResult& save);
 
 }  // namespace jibeloom

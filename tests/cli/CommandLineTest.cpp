@@ -183,6 +183,9 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
     const std::string fewLines = MakeGame(m_dir.path() / "few-lines");
     WriteFile(fs::path(fewLines) / "autoexec.cfg",
               "\"TauntDM0\" \"10000\"\r\n\"TauntDM1\" \"\"\r\n\"TauntHARM0\" \"11000\"\r\n");
+    // The file has a second name, which keeps the old content.
+    const std::string linked = MakeGame(m_dir.path() / "linked");
+    fs::create_hard_link(fs::path(linked) / "autoexec.cfg", fs::path(linked) / "taunts.bak");
     const std::string missing = (m_dir.path() / "missing").string();
     const std::string hostile = (m_dir.path() / "\x1b[31mred\nline").string();
     const auto G = [](const std::string& folder) {
@@ -265,6 +268,13 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          kExitOk,
          std::string(kSavedMessage) + "\n",
          {"Death Match Taunt 2 is empty: its line in autoexec.cfg was left as it was."},
+         true},
+        {"set on a file with another name",
+         G(linked) << "--set"
+                   << "DM0=10042",
+         kExitOk,
+         std::string(kSavedMessage) + "\n",
+         {"'autoexec.cfg' had 1 other name (a hard link); it keeps the old content."},
          true},
         {"set without any game folder", {"--set", "DM0=10042"}, kExitNoGameFolder, "", {noFolder}},
         {"set with a word for a voice",
@@ -485,7 +495,8 @@ TEST_F(CommandLineTest, ListKeepsOneVoiceALineWhateverTheSubtitlesHold) {
 }
 
 // A file whose taunt lines a save treats in every way it can: a slot given
-// twice (the last value wins at reading, so saving rewrites the first line),
+// twice (the last value wins at reading; a save that leaves the slot alone
+// leaves both lines as they are),
 // a comment after a value, a tab before one, an LF among CR LF line ends,
 // another setting between, and a last line without its end.
 constexpr const char* kQuirkyCfg =
@@ -539,9 +550,18 @@ TEST_F(CommandLineTest, SetSavesExactlyAsTheWindowAndShowReadsItBack) {
     EXPECT_EQ(set.status, kExitOk);
     EXPECT_EQ(set.out, std::string(kSavedMessage) + "\n");
     EXPECT_TRUE(set.told.empty());
-    const std::string saved = ReadFile(fs::path(windowGame) / "autoexec.cfg");
-    EXPECT_NE(saved, kQuirkyCfg);
-    EXPECT_EQ(ReadFile(fs::path(cliGame) / "autoexec.cfg"), saved);
+    // The three lines changed, and nothing else: not even the first of DM0's
+    // two lines, which a load reads past.
+    std::string expected = kQuirkyCfg;
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"\"TauntDM1\"\t\"10001\"", "\"TauntDM1\" \"13757\""},
+             {"\"TauntHARM1\" \"11001\"", "\"TauntHARM1\" \"10042\""},
+             {"\"TauntUnity3\" \"12003\"", "\"TauntUnity3\" \"11234\""}}) {
+        ASSERT_NE(expected.find(from), std::string::npos) << from;
+        expected.replace(expected.find(from), from.size(), to);
+    }
+    EXPECT_EQ(ReadFile(fs::path(windowGame) / "autoexec.cfg"), expected);
+    EXPECT_EQ(ReadFile(fs::path(cliGame) / "autoexec.cfg"), expected);
 
     const Result show = Run({"--game-folder", Q(cliGame), "--show"});
     EXPECT_EQ(show.status, kExitOk);

@@ -478,6 +478,32 @@ TEST_F(TauntDlgTest, SaveWritesTheSlotsAndConfirmsOnce) {
     EXPECT_EQ(ReadFile(Cfg()), expected);
 }
 
+TEST_F(TauntDlgTest, SaveWritesOnlyTheSlotsTypedInAndShowsTheFileAsItIsThen) {
+    Open(MakeGame());
+    // The game, exiting while the window is open, writes another Harm 1 and gamma.
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::string gameWrote =
+        replaced(replaced(ReadFile(Cfg()), "\"TauntHARM0\" \"11000\"", "\"TauntHARM0\" \"10500\""),
+                 "\"GammaLevel\" \"1.000000\"", "\"GammaLevel\" \"0.700000\"");
+    std::ofstream(Cfg(), std::ios::binary) << gameWrote;
+    Type(Edit(0), QStringLiteral("10020"));
+
+    Action("ID_FILE_SAVE")->trigger();
+
+    EXPECT_EQ(m_prompts.m_messages, std::vector<QString>{QString::fromLatin1(kSavedMessage)});
+    EXPECT_EQ(ReadFile(Cfg()),
+              replaced(gameWrote, "\"TauntDM0\" \"10000\"", "\"TauntDM0\" \"10020\""));
+    // The window shows what the file holds now, and that is what it saved.
+    EXPECT_EQ(Edit(4)->text(), QStringLiteral("10500"));
+    EXPECT_EQ(m_dlg->m_taunts.m_strTauntHARM0, "10500");
+    EXPECT_EQ(Edit(0)->text(), QStringLiteral("10020"));
+    EXPECT_FALSE(m_dlg->IsModified());
+}
+
 TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
     struct Case {
         const char* what;
