@@ -13,6 +13,8 @@ public:
     explicit CCatalogVoices(CRezCatalog& catalog) : m_catalog(catalog) {}
 
     bool HasVoice(int voiceId) const override;
+    // "Voice 10002 is not in Vantelle2.rez", the archive named as found on disk.
+    std::string MissingVoiceMessage(int voiceId) const override;
     VoiceCopy CopyVoice(int voiceId) override;
     void RemoveCopies() override;
 

@@ -30,7 +30,7 @@ CVoicePlayer& CVoicePreview::Player() {
 
 VoicePlayResult CVoicePreview::Play(int voiceId) {
     if (!m_archive.HasVoice(voiceId)) {
-        return {false, kVoiceNotFoundMessage};
+        return {false, m_archive.MissingVoiceMessage(voiceId)};
     }
     Stop();
     VoiceCopy copy = m_archive.CopyVoice(voiceId);

@@ -181,7 +181,9 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
     const std::string noFolder =
         "No Vantelle folder is known yet. Please locate your Vantelle Folder with --game-folder "
         "DIR.";
-    const std::string noWav = kVoiceNotFoundMessage;
+    // The archive as spelt on disk.
+    const std::string capitals = MakeGame(m_dir.path() / "capitals");
+    fs::rename(fs::path(capitals) / "Vantelle2.rez", fs::path(capitals) / "VANTELLE2.REZ");
 
     struct Case {
         const char* name;
@@ -329,13 +331,20 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
                  << "10002",
          kExitPlayFailed,
          "",
-         {noWav}},
+         {"Voice 10002 is not in Vantelle2.rez"}},
+        {"play of a voice the archive lacks, the archive in capitals",
+         G(capitals) << "--play"
+                     << "10002",
+         kExitPlayFailed,
+         "",
+         {"Voice 10002 is not in VANTELLE2.REZ"}},
         {"play without the archive",
          G(noArchive) << "--play"
                       << "10042",
          kExitPlayFailed,
          "",
-         {"Error opening: " + noArchive + "/Vantelle2.rez", noWav}},
+         {"Error opening: " + noArchive + "/Vantelle2.rez",
+          "Voice 10042 is not in Vantelle2.rez"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

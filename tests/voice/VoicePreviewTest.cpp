@@ -34,6 +34,9 @@ public:
     explicit FakeArchive(fs::path folder) : m_folder(std::move(folder)) {}
 
     bool HasVoice(int voiceId) const override { return m_voices.count(voiceId) > 0; }
+    std::string MissingVoiceMessage(int voiceId) const override {
+        return "no voice " + std::to_string(voiceId) + " here";
+    }
     VoiceCopy CopyVoice(int voiceId) override {
         m_nMostAliveAtCopy = std::max(m_nMostAliveAtCopy, Copies().size());
         if (!m_strCopyFailure.empty()) {
@@ -239,7 +242,7 @@ TEST_F(VoicePreviewTest, VoiceThatCannotPlaySaysWhyInOneLineAndLeavesNoCopy) {
         bool earlierPlaysOn;  // the voice that played before stays, with its copy
     };
     const Case cases[] = {
-        {"not in the archive", kSink, 10500, "", kVoiceNotFoundMessage, true},
+        {"not in the archive: the archive's words", kSink, 10500, "", "no voice 10500 here", true},
         {"the copy fails", kSink, 10001, "Error writing temp File", "Error writing temp File",
          false},
         {"not a WAV file", kSink, 10003, "", "The voice '10003.wav' is not a WAV file.", false},
