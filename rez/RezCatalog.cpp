@@ -660,7 +660,16 @@ std::optional<RezVoice> CRezCatalog::FindVoice(std::string_view name) const {
 }
 
 std::string CRezCatalog::ArchiveFileName() const {
-    return FromFsPath(ToFsPath(m_strRezPath).filename());
+    const std::string name = FromFsPath(ToFsPath(m_strRezPath).filename());
+    return name.empty() ? std::string(kArchiveName) : name;
+}
+
+std::string CRezCatalog::VoiceNotFoundMessage(std::string_view voice) const {
+    constexpr std::string_view kWav = ".wav";
+    if (voice.size() > kWav.size() && EqualsNoCase(voice.substr(voice.size() - kWav.size()), kWav)) {
+        voice.remove_suffix(kWav.size());
+    }
+    return "Voice " + std::string(voice) + " is not in " + ArchiveFileName();
 }
 
 RezExtraction CRezCatalog::ExtractVoice(const std::string& name) {
@@ -668,7 +677,7 @@ RezExtraction CRezCatalog::ExtractVoice(const std::string& name) {
     if (!index) {
         RezExtraction result;
         result.failure = RezExtraction::Failure::NotFound;
-        result.message = kVoiceNotFoundMessage;
+        result.message = VoiceNotFoundMessage(name);
         return result;
     }
     const VoiceRecord& r = Records()[*index];

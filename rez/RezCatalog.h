@@ -74,9 +74,6 @@ class CRezCatalog {
 public:
     // The archive's file name in the game folder, found in any letter case.
     static constexpr const char* kArchiveName = "Vantelle2.rez";
-    // What an extraction of a voice that is not catalogued says.
-    static constexpr const char* kVoiceNotFoundMessage =
-        "Could not locate WAV File in VANTELLE2.REZ";
     // What playing says before any archive was loaded: no game folder is known.
     static constexpr const char* kNoFolderPlayMessage =
         "The voice cannot be played: no Vantelle folder is known.";
@@ -116,6 +113,13 @@ public:
     const std::optional<CRezDirRecord>& Root() const { return m_root; }
     // The archive's full path, as the last load found it.
     const std::string& ArchivePath() const { return m_strRezPath; }
+    // The archive's file name as the last load found it on disk, in its
+    // letter case there; kArchiveName before any load.
+    std::string ArchiveFileName() const;
+    // What is said of a voice that is not catalogued, by its ID (a file name
+    // ending in ".wav" goes without it): "Voice 10002 is not in Vantelle2.rez",
+    // the archive named as ArchiveFileName gives it.
+    std::string VoiceNotFoundMessage(std::string_view voice) const;
 
     // The voices in the order the walk found them.
     std::size_t VoiceCount() const { return m_nVoices; }
@@ -221,7 +225,6 @@ private:
     }
     std::optional<std::size_t> FindIndex(std::string_view name) const;
     void BuildIndex() const;
-    std::string ArchiveFileName() const;
 
     std::optional<CRezDirRecord> m_root;  // set by a load that found a valid header
     LargeBuffer m_records;                // VoiceRecord, m_nVoices of them

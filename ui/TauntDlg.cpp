@@ -1,5 +1,6 @@
 #include "ui/TauntDlg.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameFolder.h"
 #include "app/Preferences.h"
 #include "app/TauntApp.h"
 #include "ui/AboutDlg.h"
@@ -46,6 +48,15 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, const CVoiceLineTable& t
 
     CreateControls();
     CreateMenus();
+    // Above the slots, where the user looks first; the window grows by its
+    // line while it shows.
+    m_noGameFolder = new QLabel(QString::fromLatin1(kNoGameFolderText), this);
+    m_noGameFolder->setObjectName(QStringLiteral("noGameFolder"));
+    m_noGameFolder->setContentsMargins(fontMetrics().averageCharWidth() * 2, 4, 0, 0);
+    m_noGameFolder->hide();
+    if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+        box->insertWidget(0, m_noGameFolder);
+    }
 }
 
 CTauntDlg::~CTauntDlg() {
@@ -57,6 +68,7 @@ CTauntDlg::~CTauntDlg() {
 void CTauntDlg::FinishArchiveLoad() {
     LoadedGame loaded = m_archiveLoad.get();
     ApplySubtitles(std::move(loaded.subtitles));
+    MarkMissingVoices(loaded.report);
     ShowReport(loaded.report);
 }
 
@@ -67,10 +79,31 @@ CTauntDlg::LoadedGame CTauntDlg::LoadGame(const std::string& gameFolder) {
     return loaded;
 }
 
-CGameSubtitles CTauntDlg::LoadGameAndReport(const std::string& gameFolder) {
+void CTauntDlg::LoadGameAndReport(const std::string& gameFolder) {
     LoadedGame loaded = LoadGame(gameFolder);
     ShowReport(loaded.report);
-    return std::move(loaded.subtitles);
+    ApplySubtitles(std::move(loaded.subtitles));
+    MarkMissingVoices(loaded.report);
+}
+
+void CTauntDlg::MarkMissingVoices(const RezLoadReport& report) {
+    auto* model = qobject_cast<CVoiceListModel*>(m_cbVoiceList->model());
+    if (model == nullptr) {
+        return;
+    }
+    // An archive that could not be opened says nothing of its voices, and the
+    // catalogue still holds the previous one's: no row is marked.
+    if (report.outcome == RezLoadReport::Outcome::CannotOpen) {
+        model->ClearMissingVoices();
+        return;
+    }
+    model->MarkMissingVoices([this](int voiceId) { return m_voices.HasVoice(voiceId); },
+                             ToQt(m_catalog.ArchiveFileName()));
+}
+
+void CTauntDlg::ShowGameFolderState() {
+    const std::string& folder = m_app.m_strGameFolder;
+    m_noGameFolder->setVisible(folder.empty() || !HoldsGameFiles(folder));
 }
 
 void CTauntDlg::ShowReport(const RezLoadReport& report) {
@@ -115,13 +148,14 @@ bool CTauntDlg::OnInitDialog() {
     if (m_archiveLoad.valid()) {
         FinishArchiveLoad();
     } else if (!m_app.m_strGameFolder.empty()) {
-        ApplySubtitles(LoadGameAndReport(m_app.m_strGameFolder));
+        LoadGameAndReport(m_app.m_strGameFolder);
     } else {
         Message(QString::fromLatin1(kFirstRunMessage));
         ChooseGameFolder();
     }
 
     ReadTaunts();
+    ShowGameFolderState();
 
     // The first tab stop; its focus selects slot DM0's voice once the window is active.
     m_edits[0]->setFocus(Qt::TabFocusReason);
@@ -275,13 +309,16 @@ bool CTauntDlg::ChooseGameFolder() {
     bool changed = false;
     RunPreferences(
         *picker, m_app,
-        [this](const std::string& gameFolder) { ApplySubtitles(LoadGameAndReport(gameFolder)); },
+        [this](const std::string& gameFolder) { LoadGameAndReport(gameFolder); },
         [this, &before, &changed](const std::string& gameFolder) {
             // The same folder again keeps the edits; another one asks for them first.
             changed = gameFolder != before;
             return !changed || !m_bInitDone || LeaveEdits();
         },
-        [this](const std::string& message) { Message(ToQt(message)); });
+        [this](const std::string& message) { Message(ToQt(message)); },
+        [this](const std::string& question) {
+            return m_prompts.AskYesNo(PromptOwner(), ToQt(question));
+        });
     return changed && m_app.m_strGameFolder != before;
 }
 
@@ -290,6 +327,9 @@ void CTauntDlg::OnFilePreferences() {
     // gets the focus, as after any box.
     if (ChooseGameFolder() && m_bInitDone) {  // else the set-up reads them
         ReadTaunts();
+    }
+    if (m_bInitDone) {
+        ShowGameFolderState();
     }
 }
 

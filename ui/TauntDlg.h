@@ -49,8 +49,11 @@ inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
 inline constexpr const char* kAboutMenuText = "&About Jibeloom...";
 
 inline constexpr const char* kFirstRunMessage =
-    "You're running Jibeloom for the First Time.\r\nPlease locate your Vantelle Folder.";
-inline constexpr const char* kNoWavMessage = kVoiceNotFoundMessage;
+    "You're running Jibeloom for the First Time.\r\nPlease locate your Vantelle Folder: the "
+    "folder that holds autoexec.cfg and Vantelle2.rez.";
+// The window's line while it has no game folder to work on.
+inline constexpr const char* kNoGameFolderText =
+    "No game folder: choose it with File > Preferences";
 inline constexpr const char* kNoVoiceSelectedMessage = "No voice is selected.";
 
 class CTauntDlg : public QDialog, public IVoiceNotifyOwner {
@@ -140,6 +143,11 @@ private:
     // The status line: the voice playing, if any.
     void ShowPlayState();
     void FinishArchiveLoad();
+    // The list's rows whose voice the archive lacks are marked after each
+    // load that read the archive; a load that could not open it clears them.
+    void MarkMissingVoices(const RezLoadReport& report);
+    // The "No game folder" line, shown while the folder is none or holds no game.
+    void ShowGameFolderState();
     // What the start-up load found: the catalogue's report and the subtitles.
     struct LoadedGame {
         RezLoadReport report;
@@ -148,8 +156,9 @@ private:
     // The archive's catalogue and the game's subtitles from `gameFolder`,
     // without a word to the user: for the load beside the window's set-up.
     LoadedGame LoadGame(const std::string& gameFolder);
-    // The same, the catalogue's messages shown as soon as the archive is read.
-    CGameSubtitles LoadGameAndReport(const std::string& gameFolder);
+    // The same, the catalogue's messages shown as soon as the archive is read,
+    // then the subtitles and the list's marks applied.
+    void LoadGameAndReport(const std::string& gameFolder);
     void ShowReport(const RezLoadReport& report);
     // The list's texts and the text box from the game's subtitles, or from
     // the built-in table when it has none: same entries, same selection.
@@ -173,6 +182,7 @@ private:
     std::array<QPushButton*, kTauntSlotCount> m_buttons{};
     QPlainTextEdit* m_editVoiceText = nullptr;
     QLabel* m_playStatus = nullptr;
+    QLabel* m_noGameFolder = nullptr;
     CVoiceFinder* m_finder = nullptr;
     CTauntBaseline m_baseline;
     bool m_bInitDone = false;

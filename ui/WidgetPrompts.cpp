@@ -50,6 +50,17 @@ SaveChangesAnswer CWidgetPrompts::AskSaveChanges(QWidget* owner, const QString& 
     }
 }
 
+bool CWidgetPrompts::AskYesNo(QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageBoxTitle), Shown(text),
+                    QMessageBox::Yes | QMessageBox::No, owner);
+    box.setObjectName(QStringLiteral("yesNoBox"));
+    // A hasty Enter must not take what the question warns of.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    Dress(box);
+    return box.exec() == QMessageBox::Yes;
+}
+
 std::unique_ptr<IFolderPicker> CWidgetPrompts::MakeFolderPicker(QWidget* owner) {
     return std::make_unique<CFolderPicker>(owner);
 }

@@ -34,7 +34,7 @@ VoicePlayResult CVoicePreview::Play(int voiceId) {
         return {false, std::move(unavailable)};
     }
     if (!m_archive.HasVoice(voiceId)) {
-        return {false, kVoiceNotFoundMessage};
+        return {false, m_archive.MissingVoiceMessage(voiceId)};
     }
     Stop();
     VoiceCopy copy = m_archive.CopyVoice(voiceId);

@@ -12,13 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "rez/RezCatalog.h"
 #include "voice/VoicePlayer.h"
 
 namespace jibeloom {
-
-// What Play says of a voice the archive does not hold: the archive's own words.
-inline constexpr const char* kVoiceNotFoundMessage = CRezCatalog::kVoiceNotFoundMessage;
 
 // A voice copied out into a temporary file for playing, or why it was not.
 struct VoiceCopy {
@@ -37,6 +33,8 @@ public:
     // Why no voice at all can be taken from it (it could not be opened, say),
     // as the user should read it; empty when it is there to be read.
     virtual std::string Unavailable() const { return {}; }
+    // What the user reads of a voice it does not hold, in the archive's own words.
+    virtual std::string MissingVoiceMessage(int voiceId) const = 0;
     // Copies voice `voiceId` into a temporary file of the archive's own.
     virtual VoiceCopy CopyVoice(int voiceId) = 0;
     // Removes every copy made so far, silently.

@@ -6,30 +6,42 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ProfileHome.h"
+#include "support/TempDir.h"
 
 namespace jibeloom {
 namespace {
 
-// Answers Browse as scripted and remembers what it was told.
+// Answers each Browse as scripted and remembers what it was told.
 class ScriptedPicker : public IFolderPicker {
 public:
-    ScriptedPicker(bool chosen, std::string path) : m_chosen(chosen), m_path(std::move(path)) {}
+    struct Answer {
+        bool chosen;
+        std::string path;
+    };
+    ScriptedPicker(bool chosen, std::string path) : m_answers{{chosen, std::move(path)}} {}
+    explicit ScriptedPicker(std::vector<Answer> answers) : m_answers(std::move(answers)) {}
     void SetTitle(std::string title) override { m_title = std::move(title); }
     void SetStartFolder(std::string folder) override { m_start = std::move(folder); }
     bool Browse() override {
+        m_starts.push_back(m_start);
         ++m_browses;
-        return m_chosen;
+        m_current = static_cast<std::size_t>(m_browses - 1) < m_answers.size()
+                        ? m_answers[static_cast<std::size_t>(m_browses - 1)]
+                        : Answer{false, ""};
+        return m_current.chosen;
     }
-    std::string GetPath() const override { return m_chosen ? m_path : std::string(); }
+    std::string GetPath() const override { return m_current.chosen ? m_current.path : std::string(); }
 
-    bool m_chosen;
-    std::string m_path;
+    std::vector<Answer> m_answers;
+    Answer m_current{false, ""};
     std::string m_title;
     std::string m_start = "(not set)";
+    std::vector<std::string> m_starts;  // where each Browse opened
     int m_browses = 0;
 };
 
@@ -159,6 +171,77 @@ TEST_F(PreferencesTest, ChoiceThatCannotBeStoredIsToldAndUsedForTheRun) {
         fs::permissions(makerFolder, fs::perms::owner_all);
         fs::remove_all(makerFolder);
     }
+}
+
+// A folder with neither autoexec.cfg nor Vantelle2.rez (in any letter case)
+// is offered to the user first; No opens the chooser again, in that folder.
+TEST_F(PreferencesTest, AFolderWithoutTheGameIsTakenOnlyOnTheUsersWord) {
+    const test::TempDir root;
+    const auto folder = [&root](const char* name, const char* file) {
+        const std::filesystem::path path = root.path() / name;
+        std::filesystem::create_directories(path);
+        if (file != nullptr) {
+            std::ofstream(path / file) << "x";
+        }
+        return path.string();
+    };
+    const std::string empty = folder("empty", nullptr);
+    const std::string other = folder("other", "readme.txt");
+    const std::string cfg = folder("cfg", "AUTOEXEC.CFG");
+    const std::string rez = folder("rez", "vantelle2.Rez");
+    struct Case {
+        const char* what;
+        std::vector<ScriptedPicker::Answer> choices;
+        std::vector<bool> answers;
+        std::optional<std::string> taken;  // none: the old folder stays
+        std::vector<std::string> asked;    // the folders asked about
+    };
+    const std::vector<Case> cases = {
+        {"autoexec.cfg alone", {{true, cfg}}, {}, cfg + "/", {}},
+        {"the archive alone", {{true, rez}}, {}, rez + "/", {}},
+        {"no game, Yes", {{true, empty}}, {true}, empty + "/", {empty}},
+        {"no game, No, then cancelled", {{true, empty}, {false, ""}}, {false}, std::nullopt,
+         {empty}},
+        {"no game, No, no game again, No, then a game",
+         {{true, empty}, {true, other}, {true, cfg}},
+         {false, false},
+         cfg + "/",
+         {empty, other}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_reloads.clear();
+        m_app.WriteProfileString("Settings", "Location", "/games/Vantelle/");
+        m_app.m_strGameFolder = "/games/Vantelle/";
+        ScriptedPicker picker(c.choices);
+        std::vector<std::string> questions;
+        std::size_t next = 0;
+        const bool taken = RunPreferences(picker, m_app, m_reload, {}, {},
+                                          [&](const std::string& text) {
+                                              // Asked before anything changes.
+                                              EXPECT_EQ(m_app.m_strGameFolder, "/games/Vantelle/");
+                                              questions.push_back(text);
+                                              return next < c.answers.size() && c.answers[next++];
+                                          });
+        EXPECT_EQ(taken, c.taken.has_value());
+        const std::string expected = c.taken.value_or("/games/Vantelle/");
+        EXPECT_EQ(m_app.m_strGameFolder, expected);
+        EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), expected);
+        EXPECT_EQ(m_reloads.size(), c.taken ? 1u : 0u);
+        std::vector<std::string> expectedQuestions;
+        std::vector<std::string> expectedStarts{"/games/Vantelle/"};
+        for (std::size_t i = 0; i < c.asked.size(); ++i) {
+            expectedQuestions.push_back(NoGameInFolderQuestion(c.asked[i]));
+            if (!c.answers[i]) {
+                expectedStarts.push_back(c.asked[i]);
+            }
+        }
+        EXPECT_EQ(questions, expectedQuestions);
+        EXPECT_EQ(picker.m_starts, expectedStarts);
+    }
+    EXPECT_EQ(NoGameInFolderQuestion("/home/me/Empty"),
+              "/home/me/Empty holds no Vantelle game (no autoexec.cfg, no Vantelle2.rez). Use it "
+              "anyway?");
 }
 
 }  // namespace

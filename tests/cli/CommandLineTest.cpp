@@ -194,7 +194,9 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
     const std::string noFolder =
         "No Vantelle folder is known yet. Please locate your Vantelle Folder with --game-folder "
         "DIR.";
-    const std::string noWav = kVoiceNotFoundMessage;
+    // The archive as spelt on disk.
+    const std::string capitals = MakeGame(m_dir.path() / "capitals");
+    fs::rename(fs::path(capitals) / "Vantelle2.rez", fs::path(capitals) / "VANTELLE2.REZ");
 
     struct Case {
         const char* name;
@@ -372,7 +374,13 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
                  << "10002",
          kExitPlayFailed,
          "",
-         {noWav}},
+         {"Voice 10002 is not in Vantelle2.rez"}},
+        {"play of a voice the archive lacks, the archive in capitals",
+         G(capitals) << "--play"
+                     << "10002",
+         kExitPlayFailed,
+         "",
+         {"Voice 10002 is not in VANTELLE2.REZ"}},
         {"play without the archive",
          G(noArchive) << "--play"
                       << "10042",

@@ -41,7 +41,8 @@ TEST(WidgetPromptsTest, ShowsAnOkOnlyBoxTitledJibeloomAndReturnsWhenClosed) {
     EXPECT_EQ(title, QStringLiteral("Jibeloom"));
     // The two sentences stand on two lines, with no stray carriage return.
     EXPECT_EQ(text, QStringLiteral("You're running Jibeloom for the First Time.\n"
-                                   "Please locate your Vantelle Folder."));
+                                   "Please locate your Vantelle Folder: the folder that holds "
+                                   "autoexec.cfg and Vantelle2.rez."));
     EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(buttonCount, 1);
 }
@@ -103,6 +104,57 @@ TEST(WidgetPromptsTest, SaveChangesBoxOffersSaveDiscardCancelAndGivesTheAnswerCh
         EXPECT_EQ(buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         EXPECT_EQ(defaultButton, saveButton);
         EXPECT_TRUE(hasIcon);
+    }
+}
+
+// The question about a folder without the game: Yes and No, No the default
+// and the answer to Esc, so that only a deliberate Yes takes the folder.
+TEST(WidgetPromptsTest, YesNoBoxDefaultsToNoAndGivesTheAnswerChosen) {
+    test::EnsureQApplication();
+    struct Case {
+        std::string what;
+        std::function<void(QMessageBox&)> close;
+        bool expected;
+    };
+    const auto click = [](QMessageBox::StandardButton button) {
+        return [button](QMessageBox& box) {
+            QTest::mouseClick(box.button(button), Qt::LeftButton);
+        };
+    };
+    const Case cases[] = {
+        {"Yes", click(QMessageBox::Yes), true},
+        {"No", click(QMessageBox::No), false},
+        {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString title, text;
+        QMessageBox::StandardButtons buttons;
+        bool defaultIsNo = false;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            shown = true;
+            title = box->windowTitle();
+            text = box->text();
+            buttons = box->standardButtons();
+            defaultIsNo = box->defaultButton() == box->button(QMessageBox::No);
+            c.close(*box);
+        });
+
+        CWidgetPrompts prompts;
+        const bool yes = prompts.AskYesNo(nullptr, QStringLiteral("Use it anyway?"));
+
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(yes, c.expected);
+        EXPECT_EQ(title, QStringLiteral("Jibeloom"));
+        EXPECT_EQ(text, QStringLiteral("Use it anyway?"));
+        EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_TRUE(defaultIsNo);
     }
 }
 

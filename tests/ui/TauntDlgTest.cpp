@@ -5,7 +5,10 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QBrush>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -112,6 +115,32 @@ public:
         return m_dlg->findChild<QPlainTextEdit*>(QStringLiteral("IDC_VOICE_TEXT"));
     }
     QLabel* PlayStatus() const { return m_dlg->findChild<QLabel*>(QStringLiteral("playStatus")); }
+    QLabel* NoGameLine() const {
+        return m_dlg->findChild<QLabel*>(QStringLiteral("noGameFolder"));
+    }
+    // The voice IDs of the rows greyed in `model`, checking each mark's look.
+    static std::vector<int> GreyedIds(const QAbstractItemModel& model) {
+        std::vector<int> ids;
+        const QBrush disabled = QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row, 0);
+            // Greyed or not, a row stays one to pick.
+            EXPECT_TRUE(index.flags().testFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+            const QVariant foreground = index.data(Qt::ForegroundRole);
+            if (!foreground.isValid()) {
+                EXPECT_FALSE(index.data(Qt::ToolTipRole).isValid()) << row;
+                continue;
+            }
+            EXPECT_EQ(foreground.value<QBrush>(), disabled) << row;
+            ids.push_back(index.data(Qt::UserRole).toInt());
+        }
+        return ids;
+    }
+    std::vector<int> GreyedIds() const { return GreyedIds(*m_dlg->m_cbVoiceList->model()); }
+    QString ToolTipOf(int voiceId) const {
+        const int row = m_dlg->m_cbVoiceList->findData(voiceId, Qt::UserRole);
+        return m_dlg->m_cbVoiceList->model()->index(row, 0).data(Qt::ToolTipRole).toString();
+    }
     QLineEdit* Field() const { return m_dlg->m_cbVoiceList->lineEdit(); }
     QListView* SearchPopup() const { return m_dlg->Finder()->Popup(); }
     // The voice IDs that the dropped-down list offers, in its order.
@@ -382,6 +411,7 @@ TEST_F(TauntDlgTest, PreferencesReloadsTheArchiveFromTheChosenFolder) {
 
     // A folder without an archive: the user is told at once.
     test::TempDir empty;
+    std::ofstream(empty.path() / "autoexec.cfg", std::ios::binary) << otherGame.AutoexecText();
     m_prompts.SetNextFolderAnswer(empty.str());
     Action("ID_FILE_PREFERENCES")->trigger();
     EXPECT_EQ(m_prompts.m_messages,
@@ -389,6 +419,132 @@ TEST_F(TauntDlgTest, PreferencesReloadsTheArchiveFromTheChosenFolder) {
                                    QString::fromStdString(empty.str() + "/Vantelle2.rez") +
                                    QStringLiteral(" (does not exist)")});
     m_dlg.reset();
+}
+
+TEST_F(TauntDlgTest, ListGreysTheVoicesTheLoadedArchiveLacksAndKeepsThemSelectable) {
+    const CVoiceLineTable table = CVoiceLineTable::FromText(
+        "10000\tRun, you fools!\n"
+        "10001\tClear!\n"
+        "10003\tRun for the hills.\n"
+        "10005\tThe brunette runs.\n");
+    // Before any archive is read nothing is greyed: a first start whose chooser is cancelled.
+    m_prompts.SetNextFolderAnswer(std::nullopt);
+    Open("", table);
+    EXPECT_EQ(GreyedIds(), std::vector<int>{});
+    m_dlg.reset();
+
+    // The start-up load: the archive holds 10000, 10001 and 10005, not 10003.
+    const std::string folder = MakeGame();
+    fs::rename(m_folder.path() / "Vantelle2.rez", m_folder.path() / "VANTELLE2.REZ");
+    Open(folder, table);
+    EXPECT_EQ(GreyedIds(), std::vector<int>{10003});
+    EXPECT_EQ(ToolTipOf(10003), QStringLiteral("VANTELLE2.REZ holds no voice 10003"));
+    // The search's dropped-down list shows the same marks.
+    Type(Field(), QStringLiteral("run"));
+    ASSERT_EQ(Offered(), (std::vector<int>{10000, 10003, 10005}));
+    EXPECT_EQ(GreyedIds(*SearchPopup()->model()), std::vector<int>{10003});
+    QTest::keyClick(Focus(), Qt::Key_Escape);
+
+    // Greyed, yet its line shows and a taunt button takes it.
+    m_dlg->m_cbVoiceList->setCurrentIndex(m_dlg->m_cbVoiceList->findData(10003, Qt::UserRole));
+    EXPECT_EQ(VoiceText()->toPlainText(), QStringLiteral("Run for the hills."));
+    Click(Button("IDC_SET_DM1"));
+    EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM1, "10003");
+
+    // The marks follow the catalogue that Preferences loads: this one holds
+    // 10003 and the taunts' 10000 and 10005, not 10001.
+    test::TempDir other;
+    CSampleGame otherGame;
+    otherGame.m_aVoiceIds = {10003};
+    std::string error;
+    ASSERT_TRUE(otherGame.Write(other.str(), error)) << error;
+    m_prompts.SetNextSaveAnswer(SaveChangesAnswer::Discard);
+    m_prompts.SetNextFolderAnswer(other.str());
+    Action("ID_FILE_PREFERENCES")->trigger();
+    EXPECT_EQ(GreyedIds(), std::vector<int>{10001});
+    EXPECT_EQ(ToolTipOf(10001), QStringLiteral("Vantelle2.rez holds no voice 10001"));
+
+    // An archive that cannot be opened tells nothing of its voices.
+    test::TempDir noArchive;
+    std::ofstream(noArchive.path() / "autoexec.cfg", std::ios::binary) << otherGame.AutoexecText();
+    m_prompts.SetNextFolderAnswer(noArchive.str());
+    Action("ID_FILE_PREFERENCES")->trigger();
+    EXPECT_EQ(GreyedIds(), std::vector<int>{});
+}
+
+TEST_F(TauntDlgTest, AFolderWithoutTheGameIsTakenOnlyOnTheUsersWordAndTheWindowSaysSo) {
+    enum class Folder { None, Game, Empty, CfgOnly };
+    struct Case {
+        const char* what;
+        Folder start;  // None: a first start
+        std::vector<std::optional<Folder>> choices;  // nullopt cancels the chooser
+        std::vector<bool> answers;                   // to "Use it anyway?"
+        Folder taken;
+        bool noGameLine;
+    };
+    const Case cases[] = {
+        {"Preferences, No, then cancelled", Folder::Game, {Folder::Empty, std::nullopt}, {false},
+         Folder::Game, false},
+        {"Preferences, No, then another game", Folder::Game, {Folder::Empty, Folder::CfgOnly},
+         {false}, Folder::CfgOnly, false},
+        {"Preferences, Yes", Folder::Game, {Folder::Empty}, {true}, Folder::Empty, true},
+        {"Preferences from a folder without the game to a game", Folder::Empty, {Folder::Game},
+         {}, Folder::Game, false},
+        {"a later start in a folder without the game", Folder::Empty, {}, {}, Folder::Empty, true},
+        {"first start, No, then cancelled", Folder::None, {Folder::Empty, std::nullopt}, {false},
+         Folder::None, true},
+        {"first start, Yes", Folder::None, {Folder::Empty}, {true}, Folder::Empty, true},
+        {"first start, a game", Folder::None, {Folder::Game}, {}, Folder::Game, false},
+    };
+    const std::string game = MakeGame();
+    const test::TempDir empty;
+    const test::TempDir cfgOnly;
+    std::ofstream(cfgOnly.path() / "AutoExec.CFG", std::ios::binary) << m_game.AutoexecText();
+    const auto path = [&](Folder f) -> std::string {
+        switch (f) {
+            case Folder::None: return "";
+            case Folder::Game: return game;
+            case Folder::Empty: return empty.str() + "/";
+            case Folder::CfgOnly: return cfgOnly.str() + "/";
+        }
+        return "";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_prompts = ScriptedPrompts();
+        m_app.WriteProfileString("Settings", "Location", path(c.start));
+        for (const std::optional<Folder>& choice : c.choices) {
+            // The chooser gives the folder without its separator.
+            m_prompts.SetNextFolderAnswer(
+                choice ? std::optional(fs::path(path(*choice)).parent_path().string())
+                       : std::nullopt);
+        }
+        for (const bool answer : c.answers) {
+            m_prompts.SetNextYesNoAnswer(answer);
+        }
+        Open(path(c.start));
+        if (c.start != Folder::None && !c.choices.empty()) {
+            Action("ID_FILE_PREFERENCES")->trigger();
+        }
+
+        std::vector<QString> questions(
+            c.answers.size(),
+            QString::fromStdString(empty.str() + " holds no Vantelle game (no autoexec.cfg, no "
+                                                 "Vantelle2.rez). Use it anyway?"));
+        EXPECT_EQ(m_prompts.m_yesNoQuestions, questions);
+        // No opens the chooser again, where it was.
+        EXPECT_EQ(m_prompts.m_pickerStarts.size(), c.choices.size());
+        if (c.choices.size() > 1) {
+            EXPECT_EQ(m_prompts.m_pickerStarts[1], empty.str());
+        }
+        EXPECT_EQ(m_app.m_strGameFolder, path(c.taken));
+        EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), path(c.taken));
+        ASSERT_NE(NoGameLine(), nullptr);
+        EXPECT_EQ(NoGameLine()->isVisible(), c.noGameLine);
+        EXPECT_EQ(NoGameLine()->text(),
+                  QStringLiteral("No game folder: choose it with File > Preferences"));
+        m_dlg.reset();
+    }
 }
 
 TEST_F(TauntDlgTest, FocusOnASlotSelectsTheFirstVoiceBeginningWithItsValue) {
@@ -731,20 +887,26 @@ TEST_F(TauntDlgTest, VoiceThatCannotBePlayedSaysSoAndItsFileGoesAtOnce) {
 TEST_F(TauntDlgTest, PlayWithoutAnArchivedVoiceSaysSoAndLeavesThePlayer) {
     struct Case {
         const char* what;
-        bool removeArchive;
-        int selection;  // list index; -1 is nothing selected
+        const char* archive;  // the archive's name on disk; none: removed
+        int selection;        // list index; -1 is nothing selected
         const char* message;
     };
     const Case cases[] = {
-        {"nothing selected", false, -1, kNoVoiceSelectedMessage},
-        {"voice not in the archive", false, 3, kNoWavMessage},  // 10003
-        {"no archive", true, 0, "The voice cannot be played: Vantelle2.rez could not be opened."},
+        {"nothing selected", "Vantelle2.rez", -1, kNoVoiceSelectedMessage},
+        {"voice not in the archive", "Vantelle2.rez", 3, "Voice 10003 is not in Vantelle2.rez"},
+        {"voice not in the archive, spelt otherwise", "VANTELLE2.REZ", 3,
+         "Voice 10003 is not in VANTELLE2.REZ"},
+        {"no archive", nullptr, 0, "The voice cannot be played: Vantelle2.rez could not be opened."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        fs::remove(m_folder.path() / "VANTELLE2.REZ");  // an earlier case's
         const std::string folder = MakeGame();
-        if (c.removeArchive) {
-            fs::remove(m_folder.path() / "Vantelle2.rez");
+        const fs::path rez = m_folder.path() / "Vantelle2.rez";
+        if (c.archive == nullptr) {
+            fs::remove(rez);
+        } else {
+            fs::rename(rez, m_folder.path() / c.archive);
         }
         m_prompts.m_messages.clear();
         Open(folder);

@@ -35,6 +35,9 @@ public:
 
     bool HasVoice(int voiceId) const override { return m_voices.count(voiceId) > 0; }
     std::string Unavailable() const override { return m_strUnavailable; }
+    std::string MissingVoiceMessage(int voiceId) const override {
+        return "no voice " + std::to_string(voiceId) + " here";
+    }
     VoiceCopy CopyVoice(int voiceId) override {
         m_nMostAliveAtCopy = std::max(m_nMostAliveAtCopy, Copies().size());
         if (!m_strCopyFailure.empty()) {
@@ -242,7 +245,7 @@ TEST_F(VoicePreviewTest, VoiceThatCannotPlaySaysWhyInOneLineAndLeavesNoCopy) {
         std::string unavailable = {};
     };
     const Case cases[] = {
-        {"not in the archive", kSink, 10500, "", kVoiceNotFoundMessage, true},
+        {"not in the archive: the archive's words", kSink, 10500, "", "no voice 10500 here", true},
         // Its voices were catalogued, but it cannot be opened now: that is the cause.
         {"the archive cannot be opened", kSink, 10001, "", "no archive", true, "no archive"},
         {"the copy fails", kSink, 10001, "Error writing temp File", "Error writing temp File",
