@@ -38,11 +38,12 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, const CVoiceLineTable& t
     }
 
     setObjectName(QStringLiteral("tauntDialog"));
-    setWindowTitle(QStringLiteral("Jibeloom"));
-    // Fixed size, no minimise or maximise box.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    // The desktop shows the mark of unsaved edits where [*] stands.
+    setWindowTitle(QStringLiteral("Jibeloom[*]"));
+    // The program's main window: in the task bar, resizable, with its boxes.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
 
     CreateControls();
     CreateMenus();
@@ -99,6 +100,7 @@ bool CTauntDlg::OnInitDialog() {
     m_bInitDone = true;
 
     ExtendSystemMenu();
+    RestoreWindowPlace();
 
     // One model for the whole list: no per-entry insertion at start-up.
     auto* model = new CVoiceListModel(CVoiceListLoader::Take(m_table), m_cbVoiceList);
@@ -159,6 +161,7 @@ void CTauntDlg::UpdateData(bool saveAndValidate) {
             m_edits[slot]->setText(value);
         }
     }
+    ShowModified();
 }
 
 void CTauntDlg::OnSelchangeVoiceList() {
@@ -177,7 +180,19 @@ void CTauntDlg::OnSetTaunt(std::size_t slot) {
         return;
     }
     m_taunts.Slot(slot) = std::to_string(id);
+    // Through the edit's undo history, so that Ctrl+Z there takes it back as it does typing.
+    QLineEdit* edit = m_edits[slot];
+    const QString value = QString::number(id);
+    if (edit->text() != value) {
+        edit->selectAll();
+        edit->insert(value);
+        edit->deselect();
+    }
     UpdateData(false);
+}
+
+void CTauntDlg::ShowModified() {
+    setWindowModified(IsModified());
 }
 
 void CTauntDlg::OnSetfocusEdit(std::size_t slot) {
@@ -219,7 +234,9 @@ bool CTauntDlg::IsModified() const {
 }
 
 bool CTauntDlg::OnFileSave() {
-    return SaveTaunts(true);
+    const bool saved = SaveTaunts(true);
+    ShowModified();
+    return saved;
 }
 
 bool CTauntDlg::SaveTaunts(bool confirm) {
@@ -277,6 +294,8 @@ void CTauntDlg::OnFilePreferences() {
     if (ChooseGameFolder() && m_bInitDone) {  // else the set-up reads them
         ReadTaunts();
     }
+    // A save asked for on the way to another folder may have been all that happened.
+    ShowModified();
 }
 
 void CTauntDlg::OnAppAbout() {
