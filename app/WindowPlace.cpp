@@ -95,8 +95,8 @@ QRect FitOnScreens(const QRect& saved, const std::vector<QRect>& screens, const 
         QRect centred(QPoint(), size);
         centred.moveCenter(target->center());
         return QRect(Clamp(centred.x(), size.width(), target->x(), target->width()),
-                     Clamp(centred.y(), size.height(), target->y(), target->height()),
-                     size.width(), size.height());
+                     Clamp(centred.y(), size.height(), target->y(), target->height()), size.width(),
+                     size.height());
     }
     return QRect(Clamp(saved.x(), size.width(), target->x(), target->width()),
                  Clamp(saved.y(), size.height(), target->y(), target->height()), size.width(),

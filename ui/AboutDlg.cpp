@@ -37,7 +37,8 @@ QLabel* AddText(QWidget* parent, const QString& text, QRect rect, const char* na
 }
 
 QString Link(const QString& target, const QString& shown) {
-    return QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), shown.toHtmlEscaped());
+    return QStringLiteral("<a href=\"%1\">%2</a>")
+        .arg(target.toHtmlEscaped(), shown.toHtmlEscaped());
 }
 
 }  // namespace
@@ -63,9 +64,9 @@ CAboutDlg::CAboutDlg(QWidget* parent, const QString& subtitleCredit) : QDialog(p
 
     // The web address and the e-mail address open in the desktop's browser and
     // mail program, and are selectable like the rest.
-    const QString copyright = QStringLiteral("Copyright \u00a9 %1 %2")
-                                  .arg(QLatin1StringView(kCopyrightYear),
-                                       QLatin1StringView(kMakerName));
+    const QString copyright =
+        QStringLiteral("Copyright \u00a9 %1 %2")
+            .arg(QLatin1StringView(kCopyrightYear), QLatin1StringView(kMakerName));
     const QString web = QLatin1StringView(kWebPage);
     const QString mail = QLatin1StringView(kContactAddress);
     auto* notice = new QLabel(this);

@@ -175,8 +175,8 @@ void CTauntDlg::keyPressEvent(QKeyEvent* e) {
             button->click();
         } else if (slot.isValid()) {
             const auto next = static_cast<std::size_t>(slot.toInt()) + 1;
-            QWidget* target = next < kTauntSlotCount ? static_cast<QWidget*>(m_edits[next])
-                                                     : m_cbVoiceList;
+            QWidget* target =
+                next < kTauntSlotCount ? static_cast<QWidget*>(m_edits[next]) : m_cbVoiceList;
             target->setFocus(Qt::TabFocusReason);
         } else {
             accept();

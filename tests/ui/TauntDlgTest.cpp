@@ -4,24 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QAccessible>
+#include <QAction>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QGroupBox>
-#include <QMenu>
-#include <QMenuBar>
-#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -36,21 +36,21 @@
 #include "app/Preferences.h"
 #include "app/ProfileHome.h"
 #include "app/TauntApp.h"
+#include "app/WindowPlace.h"
 #include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
-#include "rez/PrivateTempFolder.h"
-#include "app/WindowPlace.h"
 #include "fixtures/RezWriter.h"
 #include "jibeloom_version.h"
+#include "rez/PrivateTempFolder.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 #include "ui/AboutDlg.h"
 #include "ui/QtTestApp.h"
 #include "ui/ScriptedPrompts.h"
-#include "ui/UrlRecorder.h"
 #include "ui/TauntDlg.h"
 #include "ui/TauntDlgText.h"
+#include "ui/UrlRecorder.h"
 #include "ui/VoiceFinder.h"
 #include "ui/VoiceNotifyEvent.h"
 #include "voice/VoiceLineTable.h"
@@ -182,7 +182,8 @@ public:
     // Resizes the window and waits until its controls have followed.
     bool ResizeTo(const QSize& size) {
         m_dlg->resize(size);
-        return WaitUntil([this, size] { return m_dlg->size() == size.expandedTo(m_dlg->minimumSize()); });
+        return WaitUntil(
+            [this, size] { return m_dlg->size() == size.expandedTo(m_dlg->minimumSize()); });
     }
 
     static std::string LineOf(int voiceId) {
@@ -748,7 +749,8 @@ TEST_F(TauntDlgTest, AboutBoxOpensFromTheMenuAndChangesNothing) {
 
     // On the Help menu, no longer a command of its own on the bar.
     QAction* about = Action("ID_APP_ABOUT");
-    EXPECT_TRUE(about->associatedObjects().contains(m_dlg->findChild<QMenu*>(QStringLiteral("menuHelp"))));
+    EXPECT_TRUE(
+        about->associatedObjects().contains(m_dlg->findChild<QMenu*>(QStringLiteral("menuHelp"))));
     EXPECT_FALSE(m_dlg->findChild<QMenuBar*>(QStringLiteral("menuBar"))->actions().contains(about));
     about->trigger();
 
@@ -1088,15 +1090,22 @@ TEST_F(TauntDlgTest, SaveThatFailsOnTheWayOutKeepsTheWindowAndSaysWhy) {
     fs::permissions(Cfg(), fs::perms::owner_all);
 }
 
-TEST_F(TauntDlgTest, EnterInASlotMovesOnAsTabDoes) {
+TEST_F(TauntDlgTest, EnterInASlotMovesOnToTheNextSlotPastItsButton) {
     Open(MakeGame());
     Type(Edit(1), QStringLiteral("10020"));
-    QTest::keyClick(Edit(1), Qt::Key_Return);
+    QTest::keyClick(Focus(), Qt::Key_Return);
     EXPECT_TRUE(m_dlg->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), Edit(2));
+    EXPECT_EQ(Focus(), Edit(2));
     EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM1, "10020");
-    QTest::keyClick(Edit(11), Qt::Key_Return);  // the last slot moves on too
+    // From a group's last slot into the next group; from the last slot to the voice.
+    Click(Edit(3));
+    QTest::keyClick(Focus(), Qt::Key_Return);
+    EXPECT_EQ(Focus(), Edit(4));
+    Click(Edit(11));
+    QTest::keyClick(Focus(), Qt::Key_Return);
+    EXPECT_TRUE(Focus() == m_dlg->m_cbVoiceList || Focus() == Field());
     EXPECT_TRUE(m_dlg->isVisible());
+    EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM1, "10020");
     EXPECT_TRUE(m_prompts.m_questions.empty());
 }
 
@@ -1225,7 +1234,8 @@ TEST_F(TauntDlgTest, LargerWindowGivesTheVoiceFieldAndTextTheRoomAndTheSlotsKeep
 
     std::vector<QWidget*> slotControls;
     for (int group = 0; group < 3; ++group) {
-        slotControls.push_back(m_dlg->findChild<QGroupBox*>(QStringLiteral("slotGroup%1").arg(group)));
+        slotControls.push_back(
+            m_dlg->findChild<QGroupBox*>(QStringLiteral("slotGroup%1").arg(group)));
     }
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
         slotControls.push_back(Edit(slot));
@@ -1251,7 +1261,8 @@ TEST_F(TauntDlgTest, LargerWindowGivesTheVoiceFieldAndTextTheRoomAndTheSlotsKeep
     ASSERT_TRUE(ResizeTo(smallest + QSize(dx, dy)));
 
     for (std::size_t i = 0; i < slotControls.size(); ++i) {
-        EXPECT_EQ(slotControls[i]->geometry(), slotRects[i]) << slotControls[i]->objectName().toStdString();
+        EXPECT_EQ(slotControls[i]->geometry(), slotRects[i])
+            << slotControls[i]->objectName().toStdString();
     }
     EXPECT_EQ(m_dlg->m_cbVoiceList->geometry(), list.adjusted(0, 0, dx, 0));
     EXPECT_EQ(VoiceText()->geometry(), text.adjusted(0, 0, dx, dy));
@@ -1288,10 +1299,12 @@ TEST_F(TauntDlgTest, WindowComesBackWhereItWasAndOntoAScreen) {
         r.moveCenter(screen.center());
         return r;
     }();
-    const std::string offScreen =
-        QStringLiteral("%1 %2 %3 %4")
-            .arg(screen.right() + 2000).arg(screen.bottom() + 2000).arg(size.width()).arg(size.height())
-            .toStdString();
+    const std::string offScreen = QStringLiteral("%1 %2 %3 %4")
+                                      .arg(screen.right() + 2000)
+                                      .arg(screen.bottom() + 2000)
+                                      .arg(size.width())
+                                      .arg(size.height())
+                                      .toStdString();
     const Case cases[] = {
         {"where it was closed", nullptr, screen.topLeft() + QPoint(20, 30),
          QRect(screen.topLeft() + QPoint(20, 30), size)},
@@ -1321,9 +1334,10 @@ TEST_F(TauntDlgTest, TauntButtonsPlayAndStopSayWhatTheyDo) {
         {"DM", "Death Match"}, {"HARM", "Harm"}, {"UNITY", "Unity"}};
     for (const auto& [name, caption] : groups) {
         for (int row = 1; row <= 4; ++row) {
-            expected.emplace_back(
-                std::string("IDC_SET_") + name + std::to_string(row - 1),
-                QStringLiteral("Set %1 Taunt %2 to the selected voice").arg(QLatin1StringView(caption)).arg(row));
+            expected.emplace_back(std::string("IDC_SET_") + name + std::to_string(row - 1),
+                                  QStringLiteral("Set %1 Taunt %2 to the selected voice")
+                                      .arg(QLatin1StringView(caption))
+                                      .arg(row));
         }
     }
     expected.emplace_back("IDC_PLAY", QStringLiteral("Play the selected voice"));
@@ -1354,8 +1368,10 @@ TEST_F(TauntDlgTest, ScreenReaderNamesEveryControlTheKeyboardReaches) {
         {QStringLiteral("IDC_PLAY"), QStringLiteral("Play")},
     };
     const auto roleOf = [](QWidget* widget) {
-        if (qobject_cast<QPushButton*>(widget)) return QAccessible::PushButton;
-        if (qobject_cast<QComboBox*>(widget)) return QAccessible::ComboBox;
+        if (qobject_cast<QPushButton*>(widget))
+            return QAccessible::PushButton;
+        if (qobject_cast<QComboBox*>(widget))
+            return QAccessible::ComboBox;
         if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)) {
             return QAccessible::EditableText;
         }
@@ -1403,7 +1419,8 @@ TEST_F(TauntDlgTest, ScreenReaderNamesEveryControlTheKeyboardReaches) {
 TEST_F(TauntDlgTest, MnemonicsOpenTheMenusAndReachEveryButton) {
     Open(MakeGame(3.0));
     // The menus: Alt and the underlined letter opens each.
-    for (const auto& [key, name] : {std::pair{Qt::Key_F, "menuFile"}, std::pair{Qt::Key_H, "menuHelp"}}) {
+    for (const auto& [key, name] :
+         {std::pair{Qt::Key_F, "menuFile"}, std::pair{Qt::Key_H, "menuHelp"}}) {
         SCOPED_TRACE(name);
         auto* menu = m_dlg->findChild<QMenu*>(QLatin1StringView(name));
         ASSERT_NE(menu, nullptr);
@@ -1453,7 +1470,8 @@ TEST_F(TauntDlgTest, EscInTheVoiceFieldClosesItsListAndNeverTheWindow) {
              t.Type(t.Field(), QStringLiteral("fools"));
              EXPECT_TRUE(t.m_dlg->Finder()->IsPopupShown());
          }},
-        {"digits typed, no list", [](TauntDlgTest& t) { t.Type(t.Field(), QStringLiteral("1002")); }},
+        {"digits typed, no list",
+         [](TauntDlgTest& t) { t.Type(t.Field(), QStringLiteral("1002")); }},
         {"the dropped-down list",
          [](TauntDlgTest& t) {
              t.Click(t.Field());
@@ -1474,7 +1492,8 @@ TEST_F(TauntDlgTest, EscInTheVoiceFieldClosesItsListAndNeverTheWindow) {
 
         QWidget* list = m_dlg->m_cbVoiceList->view();
         QTest::keyClick(list->isVisible() ? list : Focus(), Qt::Key_Escape);
-        EXPECT_TRUE(WaitUntil([&] { return !list->isVisible() && !m_dlg->Finder()->IsPopupShown(); }));
+        EXPECT_TRUE(
+            WaitUntil([&] { return !list->isVisible() && !m_dlg->Finder()->IsPopupShown(); }));
         QTest::keyClick(Focus(), Qt::Key_Escape);
         QTest::keyClick(Focus(), Qt::Key_Escape);
 
@@ -1517,10 +1536,7 @@ TEST_F(TauntDlgTest, TitleMarksUnsavedEditsAfterEveryChange) {
         {"start", [](TauntDlgTest&) {}, false},
         {"typed", [](TauntDlgTest& t) { t.Type(t.Edit(1), QStringLiteral("10020")); }, true},
         {"typed back",
-         [](TauntDlgTest& t) {
-             t.Type(t.Edit(1), QString::number(t.m_game.m_aTaunts[1]));
-         },
-         false},
+         [](TauntDlgTest& t) { t.Type(t.Edit(1), QString::number(t.m_game.m_aTaunts[1])); }, false},
         {"a button", [](TauntDlgTest& t) { t.Click(t.Button("IDC_SET_HARM0")); }, true},
         {"saved", [](TauntDlgTest& t) { t.Action("ID_FILE_SAVE")->trigger(); }, false},
         {"typed again", [](TauntDlgTest& t) { t.Type(t.Edit(2), QStringLiteral("10001")); }, true},
