@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/ExitSignals.h"
@@ -204,8 +205,9 @@ int Set(Console& console, const std::string& folder, const CCommandLine& command
     // As the window's Save: the slots named are the changes, written into the
     // file as it is then; every other line stays as the file has it.
     // A value asked for that would not reach the file fails the whole save.
-    CTauntConfig config;
-    config.m_bAllValuesOrNothing = true;
+    CTauntConfig::Options options;
+    options.allValuesOrNothing = true;
+    const CTauntConfig config(std::move(options));
     CTauntSlots taunts;
     CTauntSlotMask named;
     for (const auto& [slot, id] : commandLine.sets) {
