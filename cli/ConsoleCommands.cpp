@@ -172,12 +172,10 @@ int List(Console& console, const std::string& folder) {
         table = subtitles.table.get();
     }
     std::string out;
-    std::string text;
     for (const CVoiceListEntry& entry : FillVoiceList(*table)) {
-        table->Lookup(entry.m_nVoiceId, text);
         out += std::to_string(entry.m_nVoiceId);
         out += '\t';
-        out += OneLine(text);
+        out += OneLine(table->Lookup(entry.m_nVoiceId).value_or(std::string_view()));
         out += '\n';
     }
     console.Print(out);

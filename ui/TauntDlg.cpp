@@ -205,11 +205,7 @@ void CTauntDlg::UpdateData(bool saveAndValidate) {
 }
 
 void CTauntDlg::OnSelchangeVoiceList() {
-    std::string text;
-    if (!Table().Lookup(GetSelectedVoiceId(), text)) {
-        text.clear();
-    }
-    m_strVoiceText = std::move(text);
+    m_strVoiceText = Table().Lookup(GetSelectedVoiceId()).value_or(std::string_view());
     UpdateData(false);
 }
 

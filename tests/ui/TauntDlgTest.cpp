@@ -216,9 +216,7 @@ public:
     }
 
     static std::string LineOf(int voiceId) {
-        std::string text;
-        CVoiceLineTable::BuiltIn().Lookup(voiceId, text);
-        return text;
+        return std::string(CVoiceLineTable::BuiltIn().Lookup(voiceId).value_or(""));
     }
 
     fs::path Cfg() const { return m_folder.path() / "autoexec.cfg"; }
@@ -1092,8 +1090,7 @@ TEST_F(TauntDlgTest, TypingInTheListsFieldFindsVoicesByDigitsOrWords) {
         EXPECT_EQ(Offered(), c.offered);
         // What was typed stays in the field; the text box shows the selection.
         EXPECT_EQ(Field()->text(), QString::fromUtf8(c.typed));
-        std::string line;
-        SearchTable().Lookup(c.selected, line);
+        const std::string line(SearchTable().Lookup(c.selected).value_or(""));
         EXPECT_EQ(VoiceText()->toPlainText().toStdString(), line);
         QTest::keyClick(Focus(), Qt::Key_Escape);
     }
