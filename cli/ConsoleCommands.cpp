@@ -129,7 +129,7 @@ std::optional<std::string> GameFolder(const CCommandLine& commandLine, const CTa
     if (const std::string problem = app.SettingsFileProblem(); !problem.empty()) {
         console.Tell(problem);
     }
-    const std::string folder = app.FindGameFolder();
+    const std::string folder = app.FindGameFolder().folder;
     if (!folder.empty() && !IsFolder(folder)) {
         console.Tell(NoSuchFolder(folder));
         return std::nullopt;
