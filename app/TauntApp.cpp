@@ -88,16 +88,16 @@ bool CTauntApp::InitInstance() {
 }
 
 void CTauntApp::SettleGameFolder() {
-    const std::string problem = SettingsFileProblem();
-    if (!problem.empty()) {
-        m_aNotices.push_back(problem);  // which says that nothing is stored either
+    const std::optional<std::string> problem = SettingsFileProblem();
+    if (problem) {
+        m_aNotices.push_back(*problem);  // which says that nothing is stored either
     }
     CFoundGameFolder found = FindGameFolder();
     m_strGameFolder = std::move(found.folder);
-    if (found.source == CFoundGameFolder::Source::Install && problem.empty()) {
+    if (found.source == CFoundGameFolder::Source::Install && !problem) {
         // A failed store is not fatal: the folder is still used for this run.
-        if (std::string failure = StoreGameFolder(m_strGameFolder); !failure.empty()) {
-            m_aNotices.push_back(std::move(failure));
+        if (std::optional<std::string> failure = StoreGameFolder(m_strGameFolder)) {
+            m_aNotices.push_back(std::move(*failure));
         }
     }
 }
@@ -134,21 +134,21 @@ std::optional<std::string> CTauntApp::RefusedSettingsFile() const {
     return std::nullopt;
 }
 
-std::string CTauntApp::SettingsFileProblem() const {
+std::optional<std::string> CTauntApp::SettingsFileProblem() const {
     const std::optional<std::string> refused = RefusedSettingsFile();
     if (!refused) {
-        return {};
+        return std::nullopt;
     }
     return "The settings file " + ShownName(*refused) +
            " is not a regular file; Jibeloom neither reads the game folder from it nor stores one "
            "in it.";
 }
 
-std::string CTauntApp::StoreGameFolder(const std::string& folder) {
+std::optional<std::string> CTauntApp::StoreGameFolder(const std::string& folder) {
     const std::optional<WriteFailure> failure =
         WriteProfileValue(kSettingsSection, kLocationEntry, folder);
     if (!failure) {
-        return {};
+        return std::nullopt;
     }
     return "Jibeloom could not store the game folder in " + ShownName(failure->file) + ": " +
            failure->reason + "; it is used for this run only.";

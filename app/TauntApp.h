@@ -59,7 +59,7 @@ public:
 
     // The per-user store, addressed by maker, application name, section and
     // entry. A missing entry reads as empty text. Writing gives false when the
-    // store could not be written. While SettingsFileProblem() is not empty,
+    // store could not be written. While there is a SettingsFileProblem(),
     // nothing is read (every entry is empty) and nothing is written.
     std::string GetProfileString(const std::string& section, const std::string& entry) const;
     bool WriteProfileString(const std::string& section, const std::string& entry,
@@ -67,13 +67,13 @@ public:
 
     // Why the per-user settings file is not used at all, naming it: where it
     // is a file, something stands in its place that is no regular file (a
-    // FIFO would hold every start up as it is read). Empty when it is usable.
-    std::string SettingsFileProblem() const;
+    // FIFO would hold every start up as it is read). Nothing when it is usable.
+    std::optional<std::string> SettingsFileProblem() const;
 
     // Stores `folder` as the game folder. Gives what the user is to be told
-    // when it could not be stored (it is then used for this run only), empty
+    // when it could not be stored (it is then used for this run only), nothing
     // when it was stored.
-    std::string StoreGameFolder(const std::string& folder);
+    std::optional<std::string> StoreGameFolder(const std::string& folder);
 
     const std::string& GetApplicationName() const { return m_strAppName; }
 

@@ -126,8 +126,8 @@ std::optional<std::string> GameFolder(const CCommandLine& commandLine, const CTa
         return CheckedFolder(*commandLine.gameFolder, console);
     }
     // Told, and then on as if nothing were stored.
-    if (const std::string problem = app.SettingsFileProblem(); !problem.empty()) {
-        console.Tell(problem);
+    if (const std::optional<std::string> problem = app.SettingsFileProblem()) {
+        console.Tell(*problem);
     }
     const std::string folder = app.FindGameFolder().folder;
     if (!folder.empty() && !IsFolder(folder)) {
