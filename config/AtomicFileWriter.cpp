@@ -481,8 +481,7 @@ void CAtomicFileWriter::RemoveLeftoversBeside(const fs::path& target) {
     }
 }
 
-CReplaceResult CAtomicFileWriter::Replace(const std::string& target,
-                                          std::string_view bytes) const {
+CReplaceResult CAtomicFileWriter::Replace(const std::string& target, std::string_view bytes) const {
     return Write(target, bytes, std::nullopt);
 }
 

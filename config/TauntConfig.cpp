@@ -112,8 +112,8 @@ void CTauntConfig::ReadConfigFile(const std::string& gameFolder, std::string_vie
     if (!lookup.path) {
         // A folder that could not be looked in may well hold the file.
         result.foundFile = static_cast<bool>(lookup.error);
-        fail(kFileName, lookup.error ? FileErrorReason(lookup.error)
-                                     : "the file is not in the game folder");
+        fail(kFileName,
+             lookup.error ? FileErrorReason(lookup.error) : "the file is not in the game folder");
         return;
     }
     result.foundFile = true;
