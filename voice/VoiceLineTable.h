@@ -32,6 +32,11 @@ public:
     // otherwise text becomes empty and the result is false.
     bool Lookup(int voiceId, std::string& text) const;
 
+    // True when `text` is one of the table's IDs in decimal, as the taunt lines
+    // and --show write them ("10042": no sign, blank or leading zero). The one
+    // rule for what counts as a voice ID, in the window and on the command line.
+    bool IsVoiceLineId(std::string_view text) const;
+
     // A copy in which each ID from `first` to `last` takes the text that
     // `replacement` gives for it, where that is not empty. IDs are neither
     // added nor removed.
