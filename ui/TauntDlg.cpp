@@ -319,6 +319,9 @@ bool CTauntDlg::SaveTaunts(bool confirm) {
     }
     const CTauntSaveResult save = m_config.SaveTaunts(m_app.m_strGameFolder, m_taunts, changed);
     if (!save.saved) {
+        // An earlier save's confirmation is no longer the news.
+        m_statusTimer->stop();
+        m_statusLine->clearMessage();
         const std::string reason = TauntSaveErrorText(save);
         Message(reason.empty() ? QString::fromLatin1(kNotSavedMessage)
                                : ToQt(reason));

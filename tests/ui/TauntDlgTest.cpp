@@ -779,6 +779,10 @@ TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
         SCOPED_TRACE(c.what);
         m_prompts.m_messages.clear();
         Open(MakeGame());
+        // The confirmation of a save before goes.
+        Type(Edit(0), QStringLiteral("10020"));
+        Action("ID_FILE_SAVE")->trigger();
+        ASSERT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
         Click(Edit(1));
         Click(Button("IDC_SET_DM0"));
         c.damage(Cfg());
@@ -791,6 +795,7 @@ TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
         EXPECT_NE(m_prompts.m_messages[0], QString::fromLatin1(kSavedMessage));
         EXPECT_EQ(m_prompts.m_messages[0].toStdString(), SaveErrorNow());
         EXPECT_FALSE(m_prompts.m_messages[0].isEmpty());
+        EXPECT_TRUE(StatusLine()->currentMessage().isEmpty());
         EXPECT_EQ(fs::exists(Cfg()), existed);
         if (existed) {
             EXPECT_EQ(ReadFile(Cfg()), before);
