@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 #include "voice/GstRuntime.h"
@@ -109,6 +110,26 @@ void OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
     }
 }
 
+// GStreamer 1.22's WAV parser times MS and IMA ADPCM data by a byte rate of its
+// own reckoning, whatever the header says, and reckons about twice the real one.
+// Each of its buffers then starts before the last one's sound has ended, and an
+// audio device plays each over the one before: a voice ends after two thirds of
+// it. A voice is one unbroken run of samples, so its decoder is told to time the
+// samples it makes by their count, never by the parser's times.
+void OnDecoderAdded(GstBin*, GstElement* element, gpointer) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    const char* klass =
+        factory != nullptr ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS)
+                           : nullptr;
+    GParamSpec* tolerance =
+        g_object_class_find_property(G_OBJECT_GET_CLASS(element), "tolerance");
+    if (klass != nullptr && std::strstr(klass, "Decoder") != nullptr &&
+        std::strstr(klass, "Audio") != nullptr && tolerance != nullptr &&
+        tolerance->value_type == G_TYPE_INT64) {
+        g_object_set(element, "tolerance", G_MAXINT64, nullptr);
+    }
+}
+
 GstElement* MakeSink(const std::string& description) {
     if (description.empty()) {
         return gst_element_factory_make("autoaudiosink", nullptr);
@@ -195,6 +216,7 @@ std::unique_ptr<CVoicePlayer::CPipeline> CVoicePlayer::CPipeline::Create(const s
     }
     g_object_set(src, "location", path.c_str(), nullptr);
     g_signal_connect(decode, "pad-added", G_CALLBACK(OnPadAdded), convert);
+    g_signal_connect(decode, "element-added", G_CALLBACK(OnDecoderAdded), nullptr);
     return std::unique_ptr<CPipeline>(new CPipeline(pipeline, NextInstance()));
 }
 

@@ -122,14 +122,17 @@ protected:
     // that this process loads nothing the program does not. The names hold a
     // space and a non-ASCII letter, as a game folder may.
     std::string Tone(WavFormat fmt, double seconds = 0.1, int rate = 22050) {
+        return Write("t\xC3\xB6ne " + std::to_string(m_nFiles++) + ".wav",
+                     ReadTone(fmt, seconds, rate));
+    }
+    static std::vector<std::uint8_t> ReadTone(WavFormat fmt, double seconds, int rate) {
         const char* const formats[] = {"pcm8", "pcm16", "ima", "ms"};
         std::ostringstream name;
         name << formats[static_cast<int>(fmt)] << '-' << seconds << '-' << rate << ".wav";
         const std::filesystem::path made = std::filesystem::path(JIBELOOM_TONES_DIR) / name.str();
         std::ifstream in(made, std::ios::binary);
         EXPECT_TRUE(in) << made << " (add it to the tones in tests/voice/CMakeLists.txt)";
-        return Write("t\xC3\xB6ne " + std::to_string(m_nFiles++) + ".wav",
-                     {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     test::TempDir m_dir;
@@ -308,12 +311,13 @@ TEST_F(VoicePlayerTest, OnlyWavFilesAreHandedToTheParser) {
     EXPECT_EQ(player.LoadError(), "");
 }
 
-// Endings that GStreamer 1.22's WAV parser misreads play to their end: the
-// samples that reach the sink are counted.
+// Voices that GStreamer 1.22's WAV parser misreads play to their end: the
+// samples that reach the sink are counted where their times put them, as an
+// audio device plays them (audiorate drops what overlaps and fills gaps).
 TEST_F(VoicePlayerTest, VoicesTheParserCutsShortPlayToTheirEnd) {
     const std::string raw = m_dir.str() + "/played.raw";
     const std::string sink =
-        "audioconvert ! audio/x-raw,format=S16LE,channels=1 ! filesink location=" + raw;
+        "audiorate ! audioconvert ! audio/x-raw,format=S16LE,channels=1 ! filesink location=" + raw;
     auto withChunkSize = [](std::vector<std::uint8_t> b, std::size_t dataSize) {
         b.resize(44 + dataSize);
         const auto riff = Le(static_cast<std::uint32_t>(b.size() - 8), 4);
@@ -337,6 +341,21 @@ TEST_F(VoicePlayerTest, VoicesTheParserCutsShortPlayToTheirEnd) {
         std::copy(b.begin(), b.end(), cut.begin() + static_cast<std::ptrdiff_t>(at));
     }
     const std::size_t msSamples = (msData / 512 - 1) * 1012 + (100 - 7) * 2 + 2;
+    // ADPCM as ffmpeg writes it: 1024-byte blocks at 22050 Hz, and its default
+    // bit rate's 16000 bytes/s for an average byte rate that the blocks put at
+    // about 11090. The parser times ADPCM by a byte rate of its own reckoning
+    // whatever the header says, so libsndfile's files, whose rate is right, are
+    // cut as well.
+    auto withByteRate = [](std::vector<std::uint8_t> b, std::uint32_t rate) {
+        const auto v = Le(rate, 4);
+        std::copy(v.begin(), v.end(), b.begin() + 28);
+        return b;
+    };
+    constexpr std::size_t kFfmpegSamples = 57109;  // 2.59 s at 22050 Hz
+    const auto ffmpegMs = withByteRate(MakeToneWav(WavFormat::MsAdpcm, 2.59, {440.0}, 22050, 1024),
+                                       16000);
+    const auto ffmpegIma = withByteRate(
+        MakeToneWav(WavFormat::ImaAdpcm, 2.59, {440.0}, 22050, 1024), 16000);
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -345,6 +364,11 @@ TEST_F(VoicePlayerTest, VoicesTheParserCutsShortPlayToTheirEnd) {
         {"odd data with its pad byte at the end", odd, 2205, 2205},
         {"odd data without a pad byte", withChunkSize(odd, 2205), 2205, 2205},
         {"MS ADPCM with a short last block", cut, msSamples, msSamples + 1012},
+        {"MS ADPCM with ffmpeg's byte rate", ffmpegMs, kFfmpegSamples, kFfmpegSamples + 2036},
+        {"IMA ADPCM with ffmpeg's byte rate", ffmpegIma, kFfmpegSamples, kFfmpegSamples + 2041},
+        {"libsndfile's MS ADPCM", ReadTone(WavFormat::MsAdpcm, 1.0, 22050), 22050, 22050 + 1012},
+        {"libsndfile's IMA ADPCM", ReadTone(WavFormat::ImaAdpcm, 1.0, 22050), 22050,
+         22050 + 1017},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
