@@ -1,12 +1,14 @@
-// Real playback through GStreamer, mostly on the system's default sink (a
-// silent one that keeps real time on a machine without a sound card). The
-// waits below only guard against hangs; nothing here measures speed.
+// Real playback through GStreamer, mostly on a silent sink that keeps real
+// time; the system's automatic sink where the sound output itself is tested.
+// The waits below only guard against hangs; nothing here measures speed.
 #include "voice/VoicePlayer.h"
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/SoundOutput.h"
 #include "support/TempDir.h"
 #include "fixtures/WavWriter.h"
 
@@ -28,6 +31,7 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr auto kHangGuard = 10s;
+constexpr const char* kSink = "fakesink sync=true";
 
 // Declared before the player in every test: an owner must outlive the pipelines
 // that may call it, as the window outlives its player.
@@ -144,7 +148,7 @@ TEST_F(VoicePlayerTest, PlaysEachFormatToTheEndAndNotifiesTheOwner) {
          {WavFormat::Pcm8, WavFormat::Pcm16, WavFormat::ImaAdpcm, WavFormat::MsAdpcm}) {
         SCOPED_TRACE(static_cast<int>(fmt));
         RecordingOwner owner;
-        CVoicePlayer player;
+        CVoicePlayer player(kSink);
         ASSERT_TRUE(player.Load(Tone(fmt)));
         EXPECT_TRUE(player.IsLoaded());
         EXPECT_NEAR(player.m_duration, 0.1, 0.05);
@@ -203,7 +207,7 @@ TEST_F(VoicePlayerTest, PlaysMp3InsideWav) {
         fmt.insert(fmt.end(), b.begin(), b.end());
     }
     RecordingOwner owner;
-    CVoicePlayer player;
+    CVoicePlayer player(kSink);
     ASSERT_TRUE(player.Load(Write("mp3.wav", Riff(fmt, frames))));
     player.SetNotifyOwner(&owner);
     player.Run();
@@ -274,7 +278,7 @@ TEST_F(VoicePlayerTest, DamagedFileIsHeldOrEndsWithAnEventNeverHangs) {
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         RecordingOwner owner;
-        CVoicePlayer player;
+        CVoicePlayer player(kSink);
         const bool loaded = player.Load(Write("damaged.wav", bytes));
         EXPECT_EQ(player.IsLoaded(), loaded);
         EXPECT_NE(player.GetInstance(), 0u);
@@ -300,11 +304,11 @@ TEST_F(VoicePlayerTest, OnlyWavFilesAreHandedToTheParser) {
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
-        CVoicePlayer player;
+        CVoicePlayer player(kSink);
         EXPECT_FALSE(player.Load(Write("10001.wav", bytes)));
         EXPECT_EQ(player.LoadError(), "The voice '10001.wav' is not a WAV file.");
     }
-    CVoicePlayer player;
+    CVoicePlayer player(kSink);
     EXPECT_FALSE(player.Load(m_dir.str() + "/absent.wav"));
     EXPECT_EQ(player.LoadError(), "The voice 'absent.wav' cannot be read.");
     EXPECT_TRUE(player.Load(Tone(WavFormat::Pcm16)));
@@ -386,9 +390,88 @@ TEST_F(VoicePlayerTest, VoicesTheParserCutsShortPlayToTheirEnd) {
     }
 }
 
-TEST_F(VoicePlayerTest, StopSilencesAtOnceRewindsAndStaysLoaded) {
+// What this process writes to standard error while it lives.
+class CapturedStderr {
+public:
+    explicit CapturedStderr(const std::string& file) : m_file(file) {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        dup2(fileno(f), STDERR_FILENO);
+        std::fclose(f);
+    }
+    ~CapturedStderr() { Restore(); }
+    std::string Text() {
+        Restore();
+        std::ifstream in(m_file);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    void Restore() {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+            m_saved = -1;
+        }
+    }
+    std::string m_file;
+    int m_saved = -1;
+};
+
+// With no sound server and no device the automatic sink would fall back to a
+// silent one and play on: Load says so instead, once, in GStreamer's words,
+// and the probing of the outputs writes nothing on standard error. Where an
+// output answers, it is chosen and plays.
+TEST_F(VoicePlayerTest, NoSoundOutputIsToldInsteadOfPlayingSilently) {
+    const std::string tone = Tone(WavFormat::Pcm16);
+    const test::NoSoundOutput none;
+    const std::string prefix = "No sound output was found, so the voice cannot be heard: ";
+    struct Case {
+        const char* what;
+        std::string sink;
+    } cases[] = {
+        {"the automatic sink", ""},
+        {"an automatic sink inside a fragment", "audioconvert ! autoaudiosink"},
+        {"a device that cannot be opened", "pulsesink server=unix:" + m_dir.str() + "/no-server"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::ScopedSoundEnv env(none.Environment());
+        RecordingOwner owner;
+        CVoicePlayer player(c.sink);
+        CapturedStderr err(m_dir.str() + "/stderr");
+        EXPECT_FALSE(player.Load(tone));
+        EXPECT_EQ(err.Text(), "");
+        EXPECT_EQ(player.LoadError().substr(0, prefix.size()), prefix);
+        EXPECT_GT(player.LoadError().size(), prefix.size() + 1) << "GStreamer's words";
+        EXPECT_FALSE(player.IsLoaded());
+        player.SetNotifyOwner(&owner);
+        player.Run();
+        std::this_thread::sleep_for(200ms);  // longer than the tone would play
+        EXPECT_FALSE(player.IsPlaying());
+        EXPECT_TRUE(owner.Posts().empty());
+    }
+
+    const test::PrivatePulse pulse;
+    if (pulse.Server().empty()) {
+        GTEST_SKIP() << "no real output to choose: " << pulse.WhyNot();
+    }
+    const test::ScopedSoundEnv env(pulse.Environment());
     RecordingOwner owner;
     CVoicePlayer player;
+    CapturedStderr err(m_dir.str() + "/stderr");
+    ASSERT_TRUE(player.Load(tone)) << player.LoadError();
+    EXPECT_EQ(err.Text(), "");
+    player.SetNotifyOwner(&owner);
+    player.Run();
+    EXPECT_EQ(WaitForEnding(player, owner), PlaybackEnd::Finished);
+}
+
+TEST_F(VoicePlayerTest, StopSilencesAtOnceRewindsAndStaysLoaded) {
+    RecordingOwner owner;
+    CVoicePlayer player(kSink);
     ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm8, 5.0, 8000)));
     player.SetNotifyOwner(&owner);
     player.Run();
@@ -411,7 +494,7 @@ TEST_F(VoicePlayerTest, StopSilencesAtOnceRewindsAndStaysLoaded) {
 
 TEST_F(VoicePlayerTest, StopAfterTheEndRewindsForAnotherRun) {
     RecordingOwner owner;
-    CVoicePlayer player;
+    CVoicePlayer player(kSink);
     ASSERT_TRUE(player.Load(Tone(WavFormat::ImaAdpcm)));
     player.SetNotifyOwner(&owner);
     player.Run();
@@ -434,7 +517,7 @@ TEST_F(VoicePlayerTest, ErrorDuringPlaybackIsAnEndingEvent) {
 
 TEST_F(VoicePlayerTest, NotificationOfAReleasedPipelineIsStale) {
     RecordingOwner owner;
-    CVoicePlayer player;
+    CVoicePlayer player(kSink);
     ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm16)));
     player.SetNotifyOwner(&owner);
     player.Run();
@@ -450,7 +533,7 @@ TEST_F(VoicePlayerTest, NotificationOfAReleasedPipelineIsStale) {
 
 TEST_F(VoicePlayerTest, LoadWhilePlayingReleasesTheOldPipeline) {
     RecordingOwner owner;
-    CVoicePlayer player;
+    CVoicePlayer player(kSink);
     ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm16)));
     player.SetNotifyOwner(&owner);
     player.Run();
@@ -473,7 +556,7 @@ TEST_F(VoicePlayerTest, NoCallReachesTheOwnerAfterUnloadOrDestruction) {
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         RecordingOwner owner;
-        auto player = std::make_unique<CVoicePlayer>();
+        auto player = std::make_unique<CVoicePlayer>(kSink);
         ASSERT_TRUE(player->Load(tone));
         player->SetNotifyOwner(&owner);
         player->Run();
