@@ -37,6 +37,8 @@ public:
 
     SoundEnv Environment() const {
         return {{"PULSE_SERVER", "unix:" + m_dir.str() + "/no-server"},
+                {"PULSE_COOKIE", m_dir.str() + "/cookie"},
+                {"PULSE_RUNTIME_PATH", m_dir.str()},
                 {"ALSA_CONFIG_PATH", m_dir.str() + "/alsa.conf"},
                 {"JACK_NO_START_SERVER", "1"},
                 {"JACK_DEFAULT_SERVER", "jibeloom-no-server"},
@@ -124,7 +126,12 @@ public:
     // Empty when the server could not be started; WhyNot tells why.
     const std::string& Server() const { return m_strServer; }
     const std::string& WhyNot() const { return m_strWhyNot; }
-    SoundEnv Environment() const { return {{"PULSE_SERVER", m_strServer}}; }
+    // The client's cookie and runtime files go to the server's folder, not the user's.
+    SoundEnv Environment() const {
+        return {{"PULSE_SERVER", m_strServer},
+                {"PULSE_COOKIE", m_dir.str() + "/cookie"},
+                {"PULSE_RUNTIME_PATH", m_dir.str() + "/client"}};
+    }
 
 private:
     void Stop() {
