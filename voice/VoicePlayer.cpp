@@ -180,13 +180,13 @@ bool ChoseNoOutput(GstElement* sink) {
 }
 
 // OpenAL Soft (1.19) writes its failures to standard error and has no call to
-// stop it, and it also opens ALSA before GStreamer's ALSA plugin has routed
-// ALSA's messages into GStreamer's log. On Linux it only wraps PulseAudio, ALSA
-// and OSS, which the automatic sink tries by themselves, so it is left out of
-// the automatic choice, unless the user raised its rank (GST_PLUGIN_FEATURE_RANK).
-// The others keep quiet by themselves: GStreamer's ALSA and JACK plugins route
-// those libraries' messages into GStreamer's log, and PulseAudio's client says
-// nothing of a server it cannot reach.
+// stop it; where GStreamer's ALSA plugin has not yet routed ALSA's messages into
+// GStreamer's log, its use of ALSA writes ALSA's as well. On Linux it only wraps
+// PulseAudio, ALSA and OSS, which the automatic sink tries by themselves, so it
+// is left out of the automatic choice, unless the user raised its rank
+// (GST_PLUGIN_FEATURE_RANK). The others keep quiet by themselves: GStreamer's
+// ALSA and JACK plugins route those libraries' messages into GStreamer's log,
+// and PulseAudio's client says nothing of a server it cannot reach.
 void LeaveOutChattySinks() {
     static const bool done = [] {
         if (GstElementFactory* openal = gst_element_factory_find("openalsink")) {
@@ -325,6 +325,7 @@ std::unique_ptr<CVoicePlayer::CPipeline> CVoicePlayer::CPipeline::Create(const s
     gst_bin_add_many(GST_BIN(pipeline), src, parse, decode, convert, resample, out, nullptr);
     if (!gst_element_link_many(src, parse, decode, nullptr) ||
         !gst_element_link_many(convert, resample, out, nullptr)) {
+        gst_element_set_state(out, GST_STATE_NULL);  // the probe may have opened it
         gst_object_unref(pipeline);
         return nullptr;
     }
