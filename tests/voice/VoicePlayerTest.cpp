@@ -226,10 +226,10 @@ TEST_F(VoicePlayerTest, RunAndStopDoNothingWhenEmptyOrHeld) {
     const std::string toneName = std::filesystem::path(tone).filename().string();
     const std::string folderName = std::filesystem::path(m_dir.str()).filename().string();
     const Case cases[] = {
-        {"never loaded", "", "", false, ""},
-        {"missing file", "", m_dir.str() + "/absent.wav", true,
+        {"never loaded", kSink, "", false, ""},
+        {"missing file", kSink, m_dir.str() + "/absent.wav", true,
          "The voice 'absent.wav' cannot be read."},
-        {"folder", "", m_dir.str(), true, "The voice '" + folderName + "' cannot be read."},
+        {"folder", kSink, m_dir.str(), true, "The voice '" + folderName + "' cannot be read."},
         {"no such sink", "no-such-sink-element", tone, false,
          "The voice '" + toneName + "' cannot be played: a part of the sound system is missing."},
     };
