@@ -120,11 +120,10 @@ void OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
 // samples it makes by their count, never by the parser's times.
 void OnDecoderAdded(GstBin*, GstElement* element, gpointer) {
     GstElementFactory* factory = gst_element_get_factory(element);
-    const char* klass =
-        factory != nullptr ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS)
-                           : nullptr;
-    GParamSpec* tolerance =
-        g_object_class_find_property(G_OBJECT_GET_CLASS(element), "tolerance");
+    const char* klass = factory != nullptr
+                            ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS)
+                            : nullptr;
+    GParamSpec* tolerance = g_object_class_find_property(G_OBJECT_GET_CLASS(element), "tolerance");
     if (klass != nullptr && std::strstr(klass, "Decoder") != nullptr &&
         std::strstr(klass, "Audio") != nullptr && tolerance != nullptr &&
         tolerance->value_type == G_TYPE_INT64) {
@@ -154,8 +153,8 @@ bool IsSilentChoice(GstElement* autoSink) {
 bool IsAutoSink(GstElement* element) {
     GstElementFactory* factory = gst_element_get_factory(element);
     return factory != nullptr &&
-           std::strcmp(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)),
-                       "autoaudiosink") == 0;
+           std::strcmp(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "autoaudiosink") ==
+               0;
 }
 
 // The sink, or an automatic sink inside the given fragment, chose a silent one.
@@ -337,8 +336,7 @@ std::unique_ptr<CVoicePlayer::CPipeline> CVoicePlayer::CPipeline::Create(const s
         // from one state.
         gst_element_set_state(pipeline, GST_STATE_READY);
     }
-    return std::unique_ptr<CPipeline>(
-        new CPipeline(pipeline, NextInstance(), std::move(noOutput)));
+    return std::unique_ptr<CPipeline>(new CPipeline(pipeline, NextInstance(), std::move(noOutput)));
 }
 
 CVoicePlayer::CPipeline::~CPipeline() {

@@ -54,17 +54,17 @@ class PrivatePulse {
 public:
     PrivatePulse() {
         const std::string socket = m_dir.str() + "/native";
-        std::vector<std::string> args = {"pulseaudio",
-                                         "--daemonize=no",
-                                         "-n",  // no default script: only the modules below
-                                         "--exit-idle-time=-1",
-                                         "--use-pid-file=no",
-                                         "--log-level=error",
-                                         "-L",
-                                         "module-null-sink",
-                                         "-L",
-                                         "module-native-protocol-unix auth-anonymous=1 socket=" +
-                                             socket};
+        std::vector<std::string> args = {
+            "pulseaudio",
+            "--daemonize=no",
+            "-n",  // no default script: only the modules below
+            "--exit-idle-time=-1",
+            "--use-pid-file=no",
+            "--log-level=error",
+            "-L",
+            "module-null-sink",
+            "-L",
+            "module-native-protocol-unix auth-anonymous=1 socket=" + socket};
         // Its own home and runtime folder, so that nothing of the user's is read or touched.
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {

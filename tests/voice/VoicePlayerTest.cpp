@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -356,10 +356,10 @@ TEST_F(VoicePlayerTest, VoicesTheParserCutsShortPlayToTheirEnd) {
         return b;
     };
     constexpr std::size_t kFfmpegSamples = 57109;  // 2.59 s at 22050 Hz
-    const auto ffmpegMs = withByteRate(MakeToneWav(WavFormat::MsAdpcm, 2.59, {440.0}, 22050, 1024),
-                                       16000);
-    const auto ffmpegIma = withByteRate(
-        MakeToneWav(WavFormat::ImaAdpcm, 2.59, {440.0}, 22050, 1024), 16000);
+    const auto ffmpegMs =
+        withByteRate(MakeToneWav(WavFormat::MsAdpcm, 2.59, {440.0}, 22050, 1024), 16000);
+    const auto ffmpegIma =
+        withByteRate(MakeToneWav(WavFormat::ImaAdpcm, 2.59, {440.0}, 22050, 1024), 16000);
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -371,8 +371,7 @@ TEST_F(VoicePlayerTest, VoicesTheParserCutsShortPlayToTheirEnd) {
         {"MS ADPCM with ffmpeg's byte rate", ffmpegMs, kFfmpegSamples, kFfmpegSamples + 2036},
         {"IMA ADPCM with ffmpeg's byte rate", ffmpegIma, kFfmpegSamples, kFfmpegSamples + 2041},
         {"libsndfile's MS ADPCM", ReadTone(WavFormat::MsAdpcm, 1.0, 22050), 22050, 22050 + 1012},
-        {"libsndfile's IMA ADPCM", ReadTone(WavFormat::ImaAdpcm, 1.0, 22050), 22050,
-         22050 + 1017},
+        {"libsndfile's IMA ADPCM", ReadTone(WavFormat::ImaAdpcm, 1.0, 22050), 22050, 22050 + 1017},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
