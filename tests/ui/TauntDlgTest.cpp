@@ -46,6 +46,7 @@
 #include "jibeloom_version.h"
 #include "rez/PrivateTempFolder.h"
 #include "support/ScopedEnv.h"
+#include "support/SoundOutput.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 #include "ui/AboutDlg.h"
@@ -103,9 +104,10 @@ public:
 
     // Constructs the window, runs its set-up and shows it, active.
     void Open(const std::string& gameFolder,
-              const CVoiceLineTable& table = CVoiceLineTable::BuiltIn()) {
+              const CVoiceLineTable& table = CVoiceLineTable::BuiltIn(),
+              const char* sink = kTestSink) {
         m_app.m_strGameFolder = gameFolder;
-        m_dlg = std::make_unique<CTauntDlg>(m_app, m_prompts, table, kTestSink);
+        m_dlg = std::make_unique<CTauntDlg>(m_app, m_prompts, table, sink);
         m_dlg->OnInitDialog();
         m_dlg->show();
         m_dlg->activateWindow();
@@ -857,6 +859,22 @@ TEST_F(TauntDlgTest, PlayedVoiceEndsByItselfAndItsFileGoes) {
     EXPECT_TRUE(m_dlg->m_catalog.TempFiles().empty());
     EXPECT_FALSE(fs::exists(tempFile));
     EXPECT_TRUE(m_prompts.m_messages.empty());
+}
+
+// The system's own sink where no server and no device answers: Play says so
+// once, and shows no voice playing on a silent sink.
+TEST_F(TauntDlgTest, PlayWithoutASoundOutputSaysSoAndPlaysNothing) {
+    const test::NoSoundOutput none;
+    const test::ScopedSoundEnv env(none.Environment());
+    Open(MakeGame(), CVoiceLineTable::BuiltIn(), "");
+    Click(Button("IDC_PLAY"));
+    ASSERT_EQ(m_prompts.m_messages.size(), 1u);
+    EXPECT_TRUE(m_prompts.m_messages[0].startsWith(
+        QStringLiteral("No sound output was found, so the voice cannot be heard: ")))
+        << m_prompts.m_messages[0].toStdString();
+    EXPECT_FALSE(m_dlg->IsPlayerLoaded());
+    EXPECT_TRUE(PlayStatus()->text().isEmpty());
+    EXPECT_TRUE(m_dlg->m_catalog.TempFiles().empty());
 }
 
 TEST_F(TauntDlgTest, StopDuringPlaybackEndsItAndRemovesTheFile) {
