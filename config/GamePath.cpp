@@ -74,9 +74,15 @@ std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::stri
     }
     std::error_code ec;
     const std::string exact = JoinGamePath(folder, name);
-    if (fs::exists(ToFsPath(exact), ec)) {
+    const bool exists = fs::exists(ToFsPath(exact), ec);
+#ifndef _WIN32
+    if (exists) {
         return exact;
     }
+#else
+    // Windows finds the name in any letter case: the spelling on disk, which
+    // messages show, comes from the listing below.
+#endif
     // Not there is an answer; anything else only says the name could not be looked up.
     if (ec && ec != std::errc::no_such_file_or_directory) {
         error = ec;
@@ -84,6 +90,9 @@ std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::stri
     std::optional<std::string> best;
     fs::directory_iterator it(ToFsPath(folder), ec);
     if (ec) {
+        if (exists) {
+            return exact;  // a folder that may be passed through but not listed
+        }
         if (!error && ec != std::errc::no_such_file_or_directory) {
             error = ec;
         }
@@ -99,7 +108,7 @@ std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::stri
         }
     }
     if (!best) {
-        return std::nullopt;
+        return exists ? std::optional<std::string>(exact) : std::nullopt;
     }
     error.clear();
     return JoinGamePath(folder, *best);

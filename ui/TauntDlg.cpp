@@ -45,11 +45,12 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, const CVoiceLineTable& t
     }
 
     setObjectName(QStringLiteral("tauntDialog"));
-    setWindowTitle(QStringLiteral("Jibeloom"));
-    // Fixed size, no minimise or maximise box.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    // The desktop shows the mark of unsaved edits where [*] stands.
+    setWindowTitle(QStringLiteral("Jibeloom[*]"));
+    // The program's main window: in the task bar, resizable, with its boxes.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
 
     CreateControls();
     CreateMenus();
@@ -91,6 +92,8 @@ void CTauntDlg::CreateStatusLine() {
     m_statusLine = new QStatusBar(this);
     m_statusLine->setObjectName(QStringLiteral("statusLine"));
     m_statusLine->setSizeGripEnabled(false);
+    // A larger window's height is the voice text's, not the status line's.
+    m_statusLine->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
         box->addWidget(m_statusLine);
     }
@@ -179,6 +182,7 @@ bool CTauntDlg::OnInitDialog() {
     m_bInitDone = true;
 
     ExtendSystemMenu();
+    RestoreWindowPlace();
 
     // One model for the whole list: no per-entry insertion at start-up.
     auto* model = new CVoiceListModel(CVoiceListLoader::Take(m_table), m_cbVoiceList);
@@ -246,6 +250,7 @@ void CTauntDlg::UpdateData(bool saveAndValidate) {
             m_edits[slot]->setText(value);
         }
     }
+    ShowModified();
 }
 
 void CTauntDlg::OnSelchangeVoiceList() {
@@ -264,7 +269,19 @@ void CTauntDlg::OnSetTaunt(std::size_t slot) {
         return;
     }
     m_taunts.Slot(slot) = std::to_string(id);
+    // Through the edit's undo history, so that Ctrl+Z there takes it back as it does typing.
+    QLineEdit* edit = m_edits[slot];
+    const QString value = QString::number(id);
+    if (edit->text() != value) {
+        edit->selectAll();
+        edit->insert(value);
+        edit->deselect();
+    }
     UpdateData(false);
+}
+
+void CTauntDlg::ShowModified() {
+    setWindowModified(IsModified());
 }
 
 void CTauntDlg::OnSetfocusEdit(std::size_t slot) {
@@ -306,7 +323,9 @@ bool CTauntDlg::IsModified() const {
 }
 
 bool CTauntDlg::OnFileSave() {
-    return SaveTaunts(true);
+    const bool saved = SaveTaunts(true);
+    ShowModified();
+    return saved;
 }
 
 bool CTauntDlg::SaveTaunts(bool confirm) {
@@ -315,7 +334,8 @@ bool CTauntDlg::SaveTaunts(bool confirm) {
     CTauntSlotMask noVoiceLine;
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
         const std::string& value = m_taunts.Slot(slot);
-        noVoiceLine.set(slot, changed.test(slot) && !value.empty() && !m_table.IsVoiceLineId(value));
+        noVoiceLine.set(slot,
+                        changed.test(slot) && !value.empty() && !m_table.IsVoiceLineId(value));
     }
     const CTauntSaveResult save = m_config.SaveTaunts(m_app.m_strGameFolder, m_taunts, changed);
     if (!save.saved) {
@@ -392,6 +412,8 @@ void CTauntDlg::OnFilePreferences() {
     if (m_bInitDone) {
         ShowGameFolderState();
     }
+    // A save asked for on the way to another folder may have been all that happened.
+    ShowModified();
 }
 
 void CTauntDlg::OnAppAbout() {

@@ -1,8 +1,9 @@
 #pragma once
 // The main window: the twelve taunt slots in three groups, the voice list with
-// the text of the selected line, Play and Stop, under the File and About menus.
+// the text of the selected line, Play and Stop, under the File and Help menus.
 
 #include <QDialog>
+#include <QRect>
 
 #include <array>
 #include <cstddef>
@@ -47,7 +48,8 @@ inline constexpr int ID_FILE_SAVE = 57603;
 inline constexpr int ID_FILE_PREFERENCES = 32772;
 inline constexpr int ID_FILE_EXIT = 32773;
 inline constexpr int ID_APP_ABOUT = 57664;
-// The About item of the window menu, where the platform has one to extend.
+// The About item of the window menu, where the platform has one to extend;
+// on the menu bar it is Help > About Jibeloom.
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
 inline constexpr const char* kAboutMenuText = "&About Jibeloom...";
 
@@ -125,6 +127,15 @@ public:
     bool IsModified() const;
     CVoiceFinder* Finder() const { return m_finder; }
 
+    // How a control's edges follow the window's extra width and height, in
+    // halves of it: {0, 0, 2, 0} takes all the extra width.
+    struct Stretch {
+        int left;
+        int top;
+        int right;
+        int bottom;
+    };
+
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -143,6 +154,16 @@ private:
     bool ChooseGameFolder();
     void CreateControls();
     void CreateMenus();
+    // The controls that follow the window's size, for a client area of `clientSize`.
+    void PlaceControls(const QSize& clientSize);
+    // The place of the window's last run, on a screen there is now; and the
+    // place kept for the next run.
+    void RestoreWindowPlace();
+    void StoreWindowPlace();
+    // The title's mark of unsaved edits.
+    void ShowModified();
+    // The voice list's field shows its selection's entry again.
+    void RestoreVoiceField();
     void ExtendSystemMenu();
     void StopPlayback();
     // The status line: the voice playing, if any.
@@ -190,6 +211,13 @@ private:
     // report is shown once the set-up reaches that step.
     std::future<LoadedGame> m_archiveLoad;
     CGameSubtitles m_subtitles;
+    QWidget* m_client = nullptr;
+    struct PlacedControl {
+        QWidget* widget;
+        QRect rect;  // at the window's smallest size
+        Stretch stretch;
+    };
+    std::vector<PlacedControl> m_aPlaced;
     std::array<QLineEdit*, kTauntSlotCount> m_edits{};
     std::array<QPushButton*, kTauntSlotCount> m_buttons{};
     QPlainTextEdit* m_editVoiceText = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/WidgetPrompts.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "ui/AppIcon.h"
 #include "ui/FolderPicker.h"
@@ -39,6 +40,10 @@ SaveChangesAnswer CWidgetPrompts::AskSaveChanges(QWidget* owner, const QString& 
     box.setObjectName(QStringLiteral("saveChangesBox"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
+    // The platform's own texts may lack mnemonics; Alt+D must discard on every desktop.
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
     Dress(box);
     switch (box.exec()) {
         case QMessageBox::Save:

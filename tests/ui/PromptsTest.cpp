@@ -69,6 +69,13 @@ TEST(WidgetPromptsTest, SaveChangesBoxOffersSaveDiscardCancelAndGivesTheAnswerCh
          SaveChangesAnswer::Cancel},
         {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); },
          SaveChangesAnswer::Save},
+        // Each button's mnemonic, on whatever desktop: the box's own texts say them.
+        {"Alt+D", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_D, Qt::AltModifier); },
+         SaveChangesAnswer::Discard},
+        {"Alt+S", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_S, Qt::AltModifier); },
+         SaveChangesAnswer::Save},
+        {"Alt+C", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_C, Qt::AltModifier); },
+         SaveChangesAnswer::Cancel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,6 +85,8 @@ TEST(WidgetPromptsTest, SaveChangesBoxOffersSaveDiscardCancelAndGivesTheAnswerCh
         QAbstractButton* saveButton = nullptr;
         bool hasIcon = false;
         bool shown = false;
+        bool active = false;
+        bool closedByKeys = true;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr) {
@@ -90,7 +99,14 @@ TEST(WidgetPromptsTest, SaveChangesBoxOffersSaveDiscardCancelAndGivesTheAnswerCh
             defaultButton = box->defaultButton();
             saveButton = box->button(QMessageBox::Save);
             hasIcon = !box->windowIcon().isNull() && !box->iconPixmap().isNull();
+            // A mnemonic reaches only the active window.
+            active = QTest::qWaitForWindowActive(box);
             c.close(*box);
+            // A mnemonic presses its button as a click that lasts a moment.
+            if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 30000)) {
+                closedByKeys = false;
+                box->reject();
+            }
         });
 
         CWidgetPrompts prompts;
@@ -98,6 +114,8 @@ TEST(WidgetPromptsTest, SaveChangesBoxOffersSaveDiscardCancelAndGivesTheAnswerCh
             prompts.AskSaveChanges(nullptr, QString::fromLatin1(kSaveChangesQuestion));
 
         ASSERT_TRUE(shown);
+        EXPECT_TRUE(active);
+        EXPECT_TRUE(closedByKeys);
         EXPECT_EQ(answer, c.expected);
         EXPECT_EQ(title, QStringLiteral("Jibeloom"));
         EXPECT_EQ(text, QStringLiteral("Save the changes to your taunts?"));

@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QBrush>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDesktopServices>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,11 +26,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -32,17 +41,22 @@
 #include "app/Preferences.h"
 #include "app/ProfileHome.h"
 #include "app/TauntApp.h"
+#include "app/WindowPlace.h"
 #include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
-#include "rez/PrivateTempFolder.h"
 #include "fixtures/RezWriter.h"
+#include "jibeloom_version.h"
+#include "rez/PrivateTempFolder.h"
 #include "support/ScopedEnv.h"
+#include "support/SoundOutput.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 #include "ui/AboutDlg.h"
 #include "ui/QtTestApp.h"
 #include "ui/ScriptedPrompts.h"
 #include "ui/TauntDlg.h"
+#include "ui/TauntDlgText.h"
+#include "ui/UrlRecorder.h"
 #include "ui/VoiceFinder.h"
 #include "ui/VoiceNotifyEvent.h"
 #include "voice/VoiceLineTable.h"
@@ -92,9 +106,10 @@ public:
 
     // Constructs the window, runs its set-up and shows it, active.
     void Open(const std::string& gameFolder,
-              const CVoiceLineTable& table = CVoiceLineTable::BuiltIn()) {
+              const CVoiceLineTable& table = CVoiceLineTable::BuiltIn(),
+              const char* sink = kTestSink) {
         m_app.m_strGameFolder = gameFolder;
-        m_dlg = std::make_unique<CTauntDlg>(m_app, m_prompts, table, kTestSink);
+        m_dlg = std::make_unique<CTauntDlg>(m_app, m_prompts, table, sink);
         m_dlg->OnInitDialog();
         m_dlg->show();
         m_dlg->activateWindow();
@@ -209,6 +224,26 @@ public:
         QTest::mouseClick(widget, Qt::LeftButton);
     }
 
+    // Spins the event loop until `done` holds; false when it never does.
+    template <class Done>
+    static bool WaitUntil(Done done) {
+        QDeadlineTimer deadline(kWindowTimeoutMs);
+        while (!done()) {
+            if (deadline.hasExpired()) {
+                return false;
+            }
+            QTest::qWait(5);
+        }
+        return true;
+    }
+
+    // Resizes the window and waits until its controls have followed.
+    bool ResizeTo(const QSize& size) {
+        m_dlg->resize(size);
+        return WaitUntil(
+            [this, size] { return m_dlg->size() == size.expandedTo(m_dlg->minimumSize()); });
+    }
+
     static std::string LineOf(int voiceId) {
         std::string text;
         CVoiceLineTable::BuiltIn().Lookup(voiceId, text);
@@ -232,6 +267,7 @@ public:
 
     test::ProfileHome m_home;
     test::TempDir m_folder;
+    test::TempDir m_other;  // a second game folder, for tests that switch
     CSampleGame m_game;
     CTauntApp m_app{"jibeloom-uitest"};
     ScriptedPrompts m_prompts;
@@ -883,27 +919,31 @@ TEST_F(TauntDlgTest, EnterOnAFocusedButtonPressesItInsteadOfClosing) {
     EXPECT_EQ(m_dlg->m_taunts.m_strTauntUnity3, "10005");
 }
 
-TEST_F(TauntDlgTest, TabVisitsTheControlsInTemplateOrder) {
+TEST_F(TauntDlgTest, TabFollowsTheGroupsLeftToRightAndInEachTheRowsFieldThenButton) {
     Open(MakeGame());
+    ASSERT_EQ(Focus(), Edit(0));
     QStringList expected;
-    for (const char* name :
-         {"IDC_EDIT_DM1", "IDC_EDIT_DM2", "IDC_EDIT_DM3", "IDC_EDIT_HARM0", "IDC_EDIT_HARM1",
-          "IDC_EDIT_HARM2", "IDC_EDIT_HARM3", "IDC_EDIT_UNITY0", "IDC_EDIT_UNITY1",
-          "IDC_EDIT_UNITY2", "IDC_EDIT_UNITY3", "IDC_VOICE_TEXT", "IDC_VOICE_LIST", "IDC_PLAY",
-          "IDC_STOP", "IDC_SET_DM0"}) {
-        expected << QLatin1StringView(name);
+    for (const char* slot : {"DM0", "DM1", "DM2", "DM3", "HARM0", "HARM1", "HARM2", "HARM3",
+                             "UNITY0", "UNITY1", "UNITY2", "UNITY3"}) {
+        expected << QStringLiteral("IDC_EDIT_") + QLatin1StringView(slot)
+                 << QStringLiteral("IDC_SET_") + QLatin1StringView(slot);
     }
+    expected << QStringLiteral("IDC_VOICE_LIST") << QStringLiteral("IDC_VOICE_TEXT")
+             << QStringLiteral("IDC_PLAY") << QStringLiteral("IDC_STOP")
+             << QStringLiteral("IDC_EDIT_DM0");  // and round again
+    expected.removeFirst();
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        QWidget* focus = Focus();
         // The voice list's field stands for the list.
         if (focus && focus->parentWidget() == m_dlg->m_cbVoiceList) {
             focus = m_dlg->m_cbVoiceList;
         }
         visited << (focus ? focus->objectName() : QStringLiteral("(none)"));
     }
-    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(visited.join(QLatin1Char(' ')).toStdString(),
+              expected.join(QLatin1Char(' ')).toStdString());
     EXPECT_EQ(VoiceText()->toPlainText().count(QLatin1Char('\t')), 0);
 }
 
@@ -926,6 +966,22 @@ TEST_F(TauntDlgTest, PlayedVoiceEndsByItselfAndItsFileGoes) {
     EXPECT_TRUE(m_dlg->m_catalog.TempFiles().empty());
     EXPECT_FALSE(fs::exists(tempFile));
     EXPECT_TRUE(m_prompts.m_messages.empty());
+}
+
+// The system's own sink where no server and no device answers: Play says so
+// once, and shows no voice playing on a silent sink.
+TEST_F(TauntDlgTest, PlayWithoutASoundOutputSaysSoAndPlaysNothing) {
+    const test::NoSoundOutput none;
+    const test::ScopedSoundEnv env(none.Environment());
+    Open(MakeGame(), CVoiceLineTable::BuiltIn(), "");
+    Click(Button("IDC_PLAY"));
+    ASSERT_EQ(m_prompts.m_messages.size(), 1u);
+    EXPECT_TRUE(m_prompts.m_messages[0].startsWith(
+        QStringLiteral("No sound output was found, so the voice cannot be heard: ")))
+        << m_prompts.m_messages[0].toStdString();
+    EXPECT_FALSE(m_dlg->IsPlayerLoaded());
+    EXPECT_TRUE(PlayStatus()->text().isEmpty());
+    EXPECT_TRUE(m_dlg->m_catalog.TempFiles().empty());
 }
 
 TEST_F(TauntDlgTest, StopDuringPlaybackEndsItAndRemovesTheFile) {
@@ -1049,15 +1105,43 @@ TEST_F(TauntDlgTest, AboutBoxOpensFromTheMenuAndChangesNothing) {
         }
     });
 
-    Action("ID_APP_ABOUT")->trigger();
+    // On the Help menu, no longer a command of its own on the bar.
+    QAction* about = Action("ID_APP_ABOUT");
+    EXPECT_TRUE(
+        about->associatedObjects().contains(m_dlg->findChild<QMenu*>(QStringLiteral("menuHelp"))));
+    EXPECT_FALSE(m_dlg->findChild<QMenuBar*>(QStringLiteral("menuBar"))->actions().contains(about));
+    about->trigger();
 
     const QString all = texts.join(QLatin1Char('\n'));
-    EXPECT_TRUE(all.contains(QLatin1StringView(kAboutVersionText)));
+    // The one version of the program, as --version prints it.
+    EXPECT_TRUE(texts.contains(QStringLiteral("Jibeloom " JIBELOOM_VERSION_TEXT)));
     EXPECT_TRUE(all.contains(QLatin1StringView(kMakerName)));
     EXPECT_TRUE(all.contains(QLatin1StringView(kContactAddress)));
     EXPECT_TRUE(m_dlg->isVisible());
     EXPECT_EQ(m_dlg->GetSelectedVoiceId(), 10005);
     EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM1, std::to_string(m_game.m_aTaunts[1]));
+}
+
+TEST_F(TauntDlgTest, AboutBoxAddressesAreLinksThatOpenAndMayBeSelected) {
+    const test::UrlRecorder desktop({QStringLiteral("https"), QStringLiteral("mailto")});
+    CAboutDlg box;
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box, kWindowTimeoutMs));
+    auto* notice = box.findChild<QLabel*>(QStringLiteral("aboutNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->textInteractionFlags(), Qt::TextBrowserInteraction);
+    EXPECT_TRUE(notice->openExternalLinks());
+    EXPECT_TRUE(notice->text().contains(QLatin1StringView(kMakerName)));
+
+    // From the keyboard: Tab to each link in turn, Enter opens it.
+    notice->setFocus(Qt::OtherFocusReason);
+    for (int link = 0; link < 2; ++link) {
+        QTest::keyClick(notice, Qt::Key_Tab);
+        QTest::keyClick(notice, Qt::Key_Return);
+    }
+    ASSERT_EQ(desktop.m_opened.size(), 2u);
+    EXPECT_EQ(desktop.m_opened[0], QUrl(QStringLiteral("https://www.example.com/jibeloom")));
+    EXPECT_EQ(desktop.m_opened[1], QUrl(QStringLiteral("mailto:jibeloom@example.com")));
 }
 
 TEST_F(TauntDlgTest, LayoutKeepsTheTemplateWhateverTheEntries) {
@@ -1076,7 +1160,6 @@ TEST_F(TauntDlgTest, LayoutKeepsTheTemplateWhateverTheEntries) {
     EXPECT_EQ(list.left(), voiceText.left());
     EXPECT_EQ(list.width(), voiceText.width());
     EXPECT_LE(list.bottom(), voiceText.top());
-    EXPECT_EQ(m_dlg->minimumSize(), m_dlg->maximumSize());
     // The selected line is shown whole.
     EXPECT_EQ(VoiceText()->toPlainText().size(), 817);
 
@@ -1365,15 +1448,22 @@ TEST_F(TauntDlgTest, SaveThatFailsOnTheWayOutKeepsTheWindowAndSaysWhy) {
     fs::permissions(Cfg(), fs::perms::owner_all);
 }
 
-TEST_F(TauntDlgTest, EnterInASlotMovesOnAsTabDoes) {
+TEST_F(TauntDlgTest, EnterInASlotMovesOnToTheNextSlotPastItsButton) {
     Open(MakeGame());
     Type(Edit(1), QStringLiteral("10020"));
-    QTest::keyClick(Edit(1), Qt::Key_Return);
+    QTest::keyClick(Focus(), Qt::Key_Return);
     EXPECT_TRUE(m_dlg->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), Edit(2));
+    EXPECT_EQ(Focus(), Edit(2));
     EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM1, "10020");
-    QTest::keyClick(Edit(11), Qt::Key_Return);  // the last slot moves on too
+    // From a group's last slot into the next group; from the last slot to the voice.
+    Click(Edit(3));
+    QTest::keyClick(Focus(), Qt::Key_Return);
+    EXPECT_EQ(Focus(), Edit(4));
+    Click(Edit(11));
+    QTest::keyClick(Focus(), Qt::Key_Return);
+    EXPECT_TRUE(Focus() == m_dlg->m_cbVoiceList || Focus() == Field());
     EXPECT_TRUE(m_dlg->isVisible());
+    EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM1, "10020");
     EXPECT_TRUE(m_prompts.m_questions.empty());
 }
 
@@ -1490,6 +1580,352 @@ TEST_F(TauntDlgTest, DesktopKeysSaveOpenAboutAndTheMenuNamesItsDialogs) {
         });
         QTest::keyClick(Edit(1), key);
         EXPECT_TRUE(opened) << key;
+    }
+}
+
+TEST_F(TauntDlgTest, LargerWindowGivesTheVoiceFieldAndTextTheRoomAndTheSlotsKeepTheirs) {
+    Open(MakeGame());
+    // It opens at its smallest size, the template's, and may grow.
+    const QSize smallest = m_dlg->minimumSize();
+    EXPECT_EQ(m_dlg->size(), smallest);
+    EXPECT_GT(m_dlg->maximumWidth(), smallest.width() + 1000);
+    EXPECT_GT(m_dlg->maximumHeight(), smallest.height() + 1000);
+
+    std::vector<QWidget*> slotControls;
+    for (int group = 0; group < 3; ++group) {
+        slotControls.push_back(
+            m_dlg->findChild<QGroupBox*>(QStringLiteral("slotGroup%1").arg(group)));
+    }
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        slotControls.push_back(Edit(slot));
+        QString buttonName = Edit(slot)->objectName();
+        buttonName.replace(QStringLiteral("IDC_EDIT_"), QStringLiteral("IDC_SET_"));
+        slotControls.push_back(m_dlg->findChild<QPushButton*>(buttonName));
+    }
+    std::vector<QRect> slotRects;
+    for (QWidget* widget : slotControls) {
+        ASSERT_NE(widget, nullptr);
+        slotRects.push_back(widget->geometry());
+    }
+    QWidget* locator = m_dlg->findChild<QGroupBox*>(QStringLiteral("voiceLocator"));
+    ASSERT_NE(locator, nullptr);
+    const QRect list = m_dlg->m_cbVoiceList->geometry();
+    const QRect text = VoiceText()->geometry();
+    const QRect box = locator->geometry();
+    const QRect play = Button("IDC_PLAY")->geometry();
+    const QRect stop = Button("IDC_STOP")->geometry();
+
+    const int dx = 300;
+    const int dy = 200;
+    ASSERT_TRUE(ResizeTo(smallest + QSize(dx, dy)));
+
+    for (std::size_t i = 0; i < slotControls.size(); ++i) {
+        EXPECT_EQ(slotControls[i]->geometry(), slotRects[i])
+            << slotControls[i]->objectName().toStdString();
+    }
+    EXPECT_EQ(m_dlg->m_cbVoiceList->geometry(), list.adjusted(0, 0, dx, 0));
+    EXPECT_EQ(VoiceText()->geometry(), text.adjusted(0, 0, dx, dy));
+    EXPECT_EQ(locator->geometry(), box.adjusted(0, 0, dx, dy));
+    // Play and Stop stay below the text, in the middle.
+    EXPECT_EQ(Button("IDC_PLAY")->geometry(), play.translated(dx / 2, dy));
+    EXPECT_EQ(Button("IDC_STOP")->geometry(), stop.translated(dx / 2, dy));
+    EXPECT_GT(Button("IDC_PLAY")->geometry().top(), VoiceText()->geometry().bottom());
+    EXPECT_EQ(PlayStatus()->geometry().right(), VoiceText()->geometry().right());
+
+    // Never smaller than the template: back to where it started.
+    ASSERT_TRUE(ResizeTo(QSize(100, 100)));
+    EXPECT_EQ(m_dlg->size(), smallest);
+    EXPECT_EQ(VoiceText()->geometry(), text);
+    EXPECT_EQ(Button("IDC_PLAY")->geometry(), play);
+}
+
+TEST_F(TauntDlgTest, WindowComesBackWhereItWasAndOntoAScreen) {
+    MakeGame();
+    Open(m_folder.str() + "/");
+    const QRect screen = m_dlg->screen()->availableGeometry();
+    const QSize smallest = m_dlg->minimumSize();
+    const QSize size = smallest + QSize(60, 40);
+    ASSERT_LE(size.width(), screen.width());
+    ASSERT_LE(size.height(), screen.height());
+    struct Case {
+        const char* what;
+        const char* stored;  // by hand; null: as the window left it at `left`
+        QPoint left;
+        QRect expected;
+    };
+    const QRect centred = [&] {
+        QRect r(QPoint(), size);
+        r.moveCenter(screen.center());
+        return r;
+    }();
+    const std::string offScreen = QStringLiteral("%1 %2 %3 %4")
+                                      .arg(screen.right() + 2000)
+                                      .arg(screen.bottom() + 2000)
+                                      .arg(size.width())
+                                      .arg(size.height())
+                                      .toStdString();
+    const Case cases[] = {
+        {"where it was closed", nullptr, screen.topLeft() + QPoint(20, 30),
+         QRect(screen.topLeft() + QPoint(20, 30), size)},
+        {"a place off every screen: on the primary one", offScreen.c_str(), {}, centred},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.stored == nullptr) {
+            m_dlg->setGeometry(QRect(c.left, size));
+            ASSERT_TRUE(WaitUntil([&] { return m_dlg->geometry() == QRect(c.left, size); }));
+            m_dlg->done(QDialog::Rejected);
+        } else {
+            m_dlg->done(QDialog::Rejected);
+            ASSERT_TRUE(m_app.WriteProfileString(kWindowSection, kGeometryEntry, c.stored));
+        }
+        m_dlg.reset();
+
+        Open(m_folder.str() + "/");
+        EXPECT_EQ(m_dlg->geometry(), c.expected);
+    }
+}
+
+TEST_F(TauntDlgTest, TauntButtonsPlayAndStopSayWhatTheyDo) {
+    Open(MakeGame());
+    std::vector<std::pair<std::string, QString>> expected;
+    const std::pair<const char*, const char*> groups[] = {
+        {"DM", "Death Match"}, {"HARM", "Harm"}, {"UNITY", "Unity"}};
+    for (const auto& [name, caption] : groups) {
+        for (int row = 1; row <= 4; ++row) {
+            expected.emplace_back(std::string("IDC_SET_") + name + std::to_string(row - 1),
+                                  QStringLiteral("Set %1 Taunt %2 to the selected voice")
+                                      .arg(QLatin1StringView(caption))
+                                      .arg(row));
+        }
+    }
+    expected.emplace_back("IDC_PLAY", QStringLiteral("Play the selected voice"));
+    expected.emplace_back("IDC_STOP", QStringLiteral("Stop the voice that is playing"));
+    for (const auto& [name, tip] : expected) {
+        SCOPED_TRACE(name);
+        QPushButton* button = Button(name.c_str());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip(), tip);
+        // A screen reader reads it as the button's description.
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->text(QAccessible::Description), tip);
+    }
+}
+
+TEST_F(TauntDlgTest, ScreenReaderNamesEveryControlTheKeyboardReaches) {
+    Open(MakeGame());
+    // The names a screen reader says, where the control itself shows none.
+    const std::map<QString, QString> named = {
+        {QStringLiteral("IDC_EDIT_DM0"), QStringLiteral("Death Match Taunt 1")},
+        {QStringLiteral("IDC_EDIT_DM3"), QStringLiteral("Death Match Taunt 4")},
+        {QStringLiteral("IDC_EDIT_HARM1"), QStringLiteral("Harm Taunt 2")},
+        {QStringLiteral("IDC_EDIT_UNITY2"), QStringLiteral("Unity Taunt 3")},
+        {QStringLiteral("voiceField"), QStringLiteral("Voice")},
+        {QStringLiteral("IDC_VOICE_TEXT"), QStringLiteral("Subtitle")},
+        {QStringLiteral("IDC_SET_HARM0"), QStringLiteral("Taunt 1")},
+        {QStringLiteral("IDC_PLAY"), QStringLiteral("Play")},
+    };
+    const auto roleOf = [](QWidget* widget) {
+        if (qobject_cast<QPushButton*>(widget))
+            return QAccessible::PushButton;
+        if (qobject_cast<QComboBox*>(widget))
+            return QAccessible::ComboBox;
+        if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)) {
+            return QAccessible::EditableText;
+        }
+        return QAccessible::NoRole;
+    };
+    std::set<QString> slotNames;
+    int walked = 0;
+    for (QWidget* widget : m_dlg->findChildren<QWidget*>()) {
+        if (widget->window() != m_dlg.get() || !widget->isVisibleTo(m_dlg.get()) ||
+            (widget->focusPolicy() & Qt::TabFocus) == 0) {
+            continue;
+        }
+        ++walked;
+        const std::string id = widget->objectName().toStdString();
+        SCOPED_TRACE(id.empty() ? widget->metaObject()->className() : id);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(face, nullptr);
+        const QString name = face->text(QAccessible::Name);
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_NE(roleOf(widget), QAccessible::NoRole);
+        EXPECT_EQ(face->role(), roleOf(widget));
+        if (const auto it = named.find(widget->objectName()); it != named.end()) {
+            EXPECT_EQ(name, it->second);
+        }
+        if (widget == m_dlg->m_cbVoiceList) {
+            // Where a combo box's name is its text (Linux), a screen reader names
+            // it by the box that labels it; elsewhere by its own name.
+            EXPECT_EQ(widget->accessibleName(), QStringLiteral("Voice"));
+            QStringList labels;
+            for (const auto& [label, relation] : face->relations(QAccessible::Label)) {
+                labels << label->text(QAccessible::Name);
+            }
+            EXPECT_TRUE(labels.contains(QStringLiteral("Voice Locator")))
+                << labels.join(QLatin1Char(',')).toStdString();
+        }
+        if (widget->property(kSlotProperty).isValid()) {
+            slotNames.insert(name);
+        }
+    }
+    // Twelve slots, each its own name; twelve buttons, the voice's field, its text, Play, Stop.
+    EXPECT_EQ(slotNames.size(), kTauntSlotCount);
+    EXPECT_GE(walked, 28);
+}
+
+TEST_F(TauntDlgTest, MnemonicsOpenTheMenusAndReachEveryButton) {
+    Open(MakeGame(3.0));
+    // The menus: Alt and the underlined letter opens each.
+    for (const auto& [key, name] :
+         {std::pair{Qt::Key_F, "menuFile"}, std::pair{Qt::Key_H, "menuHelp"}}) {
+        SCOPED_TRACE(name);
+        auto* menu = m_dlg->findChild<QMenu*>(QLatin1StringView(name));
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(Focus(), key, Qt::AltModifier);
+        EXPECT_TRUE(WaitUntil([menu] { return menu->isVisible(); }));
+        // Each item has a letter of its own there.
+        QSet<QChar> letters;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) {
+                continue;
+            }
+            const qsizetype at = action->text().indexOf(QLatin1Char('&'));
+            ASSERT_GE(at, 0) << action->text().toStdString();
+            EXPECT_FALSE(letters.contains(action->text().at(at + 1).toLower()));
+            letters.insert(action->text().at(at + 1).toLower());
+        }
+        menu->hide();
+        m_dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get(), kWindowTimeoutMs));
+    }
+
+    // Alt+1 goes to the first row's buttons, group by group, and presses none of them.
+    const std::string before = m_dlg->m_taunts.m_strTauntHARM0;
+    for (const char* name : {"IDC_SET_DM0", "IDC_SET_HARM0", "IDC_SET_UNITY0", "IDC_SET_DM0"}) {
+        QTest::keyClick(Focus(), Qt::Key_1, Qt::AltModifier);
+        EXPECT_EQ(Focus(), Button(name)) << name;
+    }
+    EXPECT_EQ(m_dlg->m_taunts.m_strTauntHARM0, before);
+    EXPECT_FALSE(m_dlg->IsModified());
+
+    // Play and Stop are pressed by theirs.
+    QTest::keyClick(Focus(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(WaitUntil([this] { return m_dlg->IsPlayerLoaded(); }));
+    QTest::keyClick(Focus(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(WaitUntil([this] { return !m_dlg->IsPlayerLoaded(); }));
+    EXPECT_TRUE(m_prompts.m_messages.empty());
+}
+
+TEST_F(TauntDlgTest, EscInTheVoiceFieldClosesItsListAndNeverTheWindow) {
+    struct Case {
+        const char* what;
+        void (*start)(TauntDlgTest& t);
+    };
+    const Case cases[] = {
+        {"a search's list",
+         [](TauntDlgTest& t) {
+             t.Type(t.Field(), QStringLiteral("fools"));
+             EXPECT_TRUE(t.m_dlg->Finder()->IsPopupShown());
+         }},
+        {"digits typed, no list",
+         [](TauntDlgTest& t) { t.Type(t.Field(), QStringLiteral("1002")); }},
+        {"the dropped-down list",
+         [](TauntDlgTest& t) {
+             t.Click(t.Field());
+             QTest::keyClick(t.Focus(), Qt::Key_Down, Qt::AltModifier);
+             EXPECT_TRUE(t.WaitUntil([&t] { return t.m_dlg->m_cbVoiceList->view()->isVisible(); }));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_prompts.m_questions.clear();
+        Open(MakeGame(), SearchTable());
+        // An unsaved edit: closing would ask.
+        Type(Edit(1), QStringLiteral("10020"));
+        Click(Edit(0));
+        const QString entry = m_dlg->m_cbVoiceList->currentText();
+        const int selected = m_dlg->GetSelectedVoiceId();
+        c.start(*this);
+
+        QWidget* list = m_dlg->m_cbVoiceList->view();
+        QTest::keyClick(list->isVisible() ? list : Focus(), Qt::Key_Escape);
+        EXPECT_TRUE(
+            WaitUntil([&] { return !list->isVisible() && !m_dlg->Finder()->IsPopupShown(); }));
+        QTest::keyClick(Focus(), Qt::Key_Escape);
+        QTest::keyClick(Focus(), Qt::Key_Escape);
+
+        EXPECT_TRUE(m_dlg->isVisible());
+        EXPECT_TRUE(m_prompts.m_questions.empty());
+        EXPECT_EQ(m_dlg->GetSelectedVoiceId(), selected);
+        EXPECT_EQ(Field()->text(), entry);
+        m_dlg->done(QDialog::Rejected);
+        m_dlg.reset();
+    }
+}
+
+TEST_F(TauntDlgTest, CtrlZInASlotTakesBackWhatItsButtonSet) {
+    Open(MakeGame());
+    const QString before = Edit(0)->text();
+    Click(Edit(1));  // selects 10005
+    Click(Button("IDC_SET_DM0"));
+    ASSERT_EQ(Edit(0)->text(), QStringLiteral("10005"));
+
+    Click(Edit(0));
+    QTest::keyClick(Focus(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Edit(0)->text(), before);
+    EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM0, before.toStdString());
+    EXPECT_FALSE(m_dlg->IsModified());
+    EXPECT_FALSE(m_dlg->isWindowModified());
+
+    // And the redo key puts it back.
+    QTest::keyClick(Focus(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM0, "10005");
+    EXPECT_TRUE(m_dlg->isWindowModified());
+}
+
+TEST_F(TauntDlgTest, TitleMarksUnsavedEditsAfterEveryChange) {
+    struct Step {
+        const char* what;
+        void (*act)(TauntDlgTest& t);
+        bool modified;
+    };
+    const Step steps[] = {
+        {"start", [](TauntDlgTest&) {}, false},
+        {"typed", [](TauntDlgTest& t) { t.Type(t.Edit(1), QStringLiteral("10020")); }, true},
+        {"typed back",
+         [](TauntDlgTest& t) { t.Type(t.Edit(1), QString::number(t.m_game.m_aTaunts[1])); }, false},
+        {"a button", [](TauntDlgTest& t) { t.Click(t.Button("IDC_SET_HARM0")); }, true},
+        {"saved", [](TauntDlgTest& t) { t.Action("ID_FILE_SAVE")->trigger(); }, false},
+        {"typed again", [](TauntDlgTest& t) { t.Type(t.Edit(2), QStringLiteral("10001")); }, true},
+        {"discarded for another folder",
+         [](TauntDlgTest& t) {
+             t.m_prompts.SetNextSaveAnswer(SaveChangesAnswer::Discard);
+             t.m_prompts.SetNextFolderAnswer(t.m_other.str());
+             t.Action("ID_FILE_PREFERENCES")->trigger();
+         },
+         false},
+        {"typed there", [](TauntDlgTest& t) { t.Type(t.Edit(3), QStringLiteral("10002")); }, true},
+        {"saved on the way to another folder",
+         [](TauntDlgTest& t) {
+             t.m_prompts.SetNextSaveAnswer(SaveChangesAnswer::Save);
+             t.m_prompts.SetNextFolderAnswer(t.m_folder.str());
+             t.Action("ID_FILE_PREFERENCES")->trigger();
+         },
+         false},
+    };
+    Open(MakeGame());
+    std::string error;
+    ASSERT_TRUE(CSampleGame().Write(m_other.str(), error)) << error;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(*this);
+        EXPECT_EQ(m_dlg->IsModified(), step.modified);
+        EXPECT_EQ(m_dlg->isWindowModified(), step.modified);
+        // What the desktop's title bar shows.
+        EXPECT_EQ(m_dlg->windowHandle()->title(),
+                  step.modified ? QStringLiteral("Jibeloom*") : QStringLiteral("Jibeloom"));
     }
 }
 

@@ -129,12 +129,12 @@ TEST(VoiceLineTable, BuiltInTableHasEveryVoiceOfTheGame) {
 TEST(VoiceLineTable, AVoiceIdIsOneOfTheTablesIdsAsItsDecimalDigits) {
     const auto& table = CVoiceLineTable::BuiltIn();
     const std::pair<const char*, bool> cases[] = {
-        {"10000", true},         {"13757", true},        {"14000", true},
-        {"13758", false},        {"13999", false},       {"9999", false},
-        {"99999", false},        {"12345678", false},    {"-5", false},
-        {"0", false},            {"", false},            {"010000", false},
-        {"+10000", false},       {" 10000", false},      {"10000 ", false},
-        {"10000x", false},       {"-10000", false},      {"99999999999999999999", false},
+        {"10000", true},   {"13757", true},     {"14000", true},
+        {"13758", false},  {"13999", false},    {"9999", false},
+        {"99999", false},  {"12345678", false}, {"-5", false},
+        {"0", false},      {"", false},         {"010000", false},
+        {"+10000", false}, {" 10000", false},   {"10000 ", false},
+        {"10000x", false}, {"-10000", false},   {"99999999999999999999", false},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(table.IsVoiceLineId(text), expected) << text;
