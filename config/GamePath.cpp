@@ -72,10 +72,16 @@ CFolderLookup LookUpInFolderNoCase(std::string_view folder, std::string_view nam
     }
     std::error_code ec;
     const std::string exact = JoinGamePath(folder, name);
-    if (fs::exists(ToFsPath(exact), ec)) {
+    const bool exists = fs::exists(ToFsPath(exact), ec);
+#ifndef _WIN32
+    if (exists) {
         result.path = exact;
         return result;
     }
+#else
+    // Windows finds the name in any letter case: the spelling on disk, which
+    // messages show, comes from the listing below.
+#endif
     // Not there is an answer; anything else only says the name could not be looked up.
     if (ec && ec != std::errc::no_such_file_or_directory) {
         result.error = ec;
@@ -83,6 +89,10 @@ CFolderLookup LookUpInFolderNoCase(std::string_view folder, std::string_view nam
     std::optional<std::string> best;
     fs::directory_iterator it(ToFsPath(folder), ec);
     if (ec) {
+        if (exists) {
+            result.path = exact;  // a folder that may be passed through but not listed
+            return result;
+        }
         if (!result.error && ec != std::errc::no_such_file_or_directory) {
             result.error = ec;
         }
@@ -98,6 +108,9 @@ CFolderLookup LookUpInFolderNoCase(std::string_view folder, std::string_view nam
         }
     }
     if (!best) {
+        if (exists) {
+            result.path = exact;
+        }
         return result;
     }
     result.error.clear();

@@ -94,6 +94,15 @@ std::optional<std::string_view> CVoiceLineTable::Lookup(int voiceId) const& {
     return std::string_view(m_strTexts).substr(e->m_nOffset, e->m_nLength);
 }
 
+bool CVoiceLineTable::IsVoiceLineId(std::string_view text) const {
+    int voiceId = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, voiceId);
+    // from_chars takes "-5" and "010000" as well: only the ID's own spelling counts.
+    return ec == std::errc() && ptr == end && std::to_string(voiceId) == text &&
+           Find(voiceId) != nullptr;
+}
+
 std::vector<int> CVoiceLineTable::Ids() const {
     std::vector<int> ids;
     ids.reserve(m_aEntries.size());

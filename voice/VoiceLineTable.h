@@ -34,6 +34,11 @@ public:
     std::optional<std::string_view> Lookup(int voiceId) const&;
     std::optional<std::string_view> Lookup(int voiceId) const&& = delete;
 
+    // True when `text` is one of the table's IDs in decimal, as the taunt lines
+    // and --show write them ("10042": no sign, blank or leading zero). The one
+    // rule for what counts as a voice ID, in the window and on the command line.
+    bool IsVoiceLineId(std::string_view text) const;
+
     // A copy in which each ID from `first` to `last` takes the text that
     // `replacement` gives for it, where that is not empty. IDs are neither
     // added nor removed.

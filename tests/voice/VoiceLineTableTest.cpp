@@ -123,5 +123,23 @@ TEST(VoiceLineTable, BuiltInTableHasEveryVoiceOfTheGame) {
     EXPECT_FALSE(table.Lookup(13758));
 }
 
+TEST(VoiceLineTable, AVoiceIdIsOneOfTheTablesIdsAsItsDecimalDigits) {
+    const auto& table = CVoiceLineTable::BuiltIn();
+    const std::pair<const char*, bool> cases[] = {
+        {"10000", true},   {"13757", true},     {"14000", true},
+        {"13758", false},  {"13999", false},    {"9999", false},
+        {"99999", false},  {"12345678", false}, {"-5", false},
+        {"0", false},      {"", false},         {"010000", false},
+        {"+10000", false}, {" 10000", false},   {"10000 ", false},
+        {"10000x", false}, {"-10000", false},   {"99999999999999999999", false},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(table.IsVoiceLineId(text), expected) << text;
+    }
+    // Another table, other IDs.
+    EXPECT_TRUE(CVoiceLineTable::FromText("7\tseven\n").IsVoiceLineId("7"));
+    EXPECT_FALSE(CVoiceLineTable::FromText("7\tseven\n").IsVoiceLineId("10000"));
+}
+
 }  // namespace
 }  // namespace jibeloom
