@@ -15,4 +15,9 @@ std::string WithTrailingSeparator(std::string folder) {
     return folder;
 }
 
+bool HoldsGameFiles(const std::string& folder) {
+    return !folder.empty() && (FindInFolderNoCase(folder, kGameConfigName).has_value() ||
+                               FindInFolderNoCase(folder, kGameArchiveName).has_value());
+}
+
 }  // namespace jibeloom

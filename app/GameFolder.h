@@ -14,4 +14,12 @@ inline constexpr char kLocationEntry[] = "Location";
 // a separator, since paths inside them are formed by plain concatenation.
 std::string WithTrailingSeparator(std::string folder);
 
+// The two files that make a folder the game's, as the taunt reader and the
+// archive catalogue look for them.
+inline constexpr char kGameConfigName[] = "autoexec.cfg";
+inline constexpr char kGameArchiveName[] = "Vantelle2.rez";
+
+// `folder` holds autoexec.cfg or Vantelle2.rez (or both), in any letter case.
+bool HoldsGameFiles(const std::string& folder);
+
 }  // namespace jibeloom

@@ -3,14 +3,18 @@
 #include <QByteArray>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "app/GameFolder.h"
 #include "app/GameInstall.h"
 #include "config/GamePath.h"
+#include "config/ShownName.h"
 
 namespace jibeloom {
 
@@ -56,7 +60,8 @@ std::optional<std::string> RawIniValue(const QString& fileName, const QString& s
 
 }  // namespace
 
-CTauntApp::CTauntApp(std::string applicationName) : m_strAppName(std::move(applicationName)) {
+CTauntApp::CTauntApp(std::string applicationName, std::optional<std::string> givenGameFolder)
+    : m_strAppName(std::move(applicationName)), m_givenGameFolder(std::move(givenGameFolder)) {
     g_pApp = this;
 }
 
@@ -83,34 +88,77 @@ bool CTauntApp::InitInstance() {
 }
 
 void CTauntApp::SettleGameFolder() {
-    bool fromInstall = false;
-    m_strGameFolder = FindGameFolder(&fromInstall);
-    if (fromInstall) {
+    const std::optional<std::string> problem = SettingsFileProblem();
+    if (problem) {
+        m_aNotices.push_back(*problem);  // which says that nothing is stored either
+    }
+    CFoundGameFolder found = FindGameFolder();
+    m_strGameFolder = std::move(found.folder);
+    if (found.source == CFoundGameFolder::Source::Install && !problem) {
         // A failed store is not fatal: the folder is still used for this run.
-        WriteProfileString(kSettingsSection, kLocationEntry, m_strGameFolder);
+        if (std::optional<std::string> failure = StoreGameFolder(m_strGameFolder)) {
+            m_aNotices.push_back(std::move(*failure));
+        }
     }
 }
 
-std::string CTauntApp::FindGameFolder(bool* fromInstall) const {
-    if (fromInstall != nullptr) {
-        *fromInstall = false;
-    }
+CFoundGameFolder CTauntApp::FindGameFolder() const {
     std::string stored = GetProfileString(kSettingsSection, kLocationEntry);
     if (!stored.empty()) {
-        return stored;
+        return {std::move(stored), CFoundGameFolder::Source::Setting};
     }
     const std::optional<std::string> installed = FindGameInstallFolder();
     if (!installed || installed->empty()) {
         return {};
     }
-    if (fromInstall != nullptr) {
-        *fromInstall = true;
+    return {WithTrailingSeparator(*installed), CFoundGameFolder::Source::Install};
+}
+
+std::optional<std::string> CTauntApp::RefusedSettingsFile() const {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // Where QSettings keeps the setting here and reads it first, and the
+    // maker's file it reads as well; both are read as soon as it is made.
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString maker = QString::fromUtf8(kRegistryKey);
+    for (const QString& file :
+         {home + u'/' + maker + u'/' + ToQString(m_strAppName) + QStringLiteral(".conf"),
+          home + u'/' + maker + QStringLiteral(".conf")}) {
+        const std::string name = FromBytes(QFile::encodeName(file));
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::status(name, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            return name;
+        }
     }
-    return WithTrailingSeparator(*installed);
+#endif
+    return std::nullopt;
+}
+
+std::optional<std::string> CTauntApp::SettingsFileProblem() const {
+    const std::optional<std::string> refused = RefusedSettingsFile();
+    if (!refused) {
+        return std::nullopt;
+    }
+    return "The settings file " + ShownName(*refused) +
+           " is not a regular file; Jibeloom neither reads the game folder from it nor stores one "
+           "in it.";
+}
+
+std::optional<std::string> CTauntApp::StoreGameFolder(const std::string& folder) {
+    const std::optional<WriteFailure> failure =
+        WriteProfileValue(kSettingsSection, kLocationEntry, folder);
+    if (!failure) {
+        return std::nullopt;
+    }
+    return "Jibeloom could not store the game folder in " + ShownName(failure->file) + ": " +
+           failure->reason + "; it is used for this run only.";
 }
 
 std::string CTauntApp::GetProfileString(const std::string& section,
                                         const std::string& entry) const {
+    if (RefusedSettingsFile()) {
+        return {};
+    }
     // On Windows this is HKCU\Software\<maker>\<application>\<section>; elsewhere
     // the per-user configuration file of the same address.
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
@@ -135,6 +183,15 @@ std::string CTauntApp::GetProfileString(const std::string& section,
 
 bool CTauntApp::WriteProfileString(const std::string& section, const std::string& entry,
                                    const std::string& value) {
+    return !WriteProfileValue(section, entry, value);
+}
+
+std::optional<CTauntApp::WriteFailure> CTauntApp::WriteProfileValue(const std::string& section,
+                                                                    const std::string& entry,
+                                                                    const std::string& value) {
+    if (const std::optional<std::string> refused = RefusedSettingsFile()) {
+        return WriteFailure{*refused, "it is not a regular file"};
+    }
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromUtf8(kRegistryKey), ToQString(m_strAppName));
     settings.beginGroup(ToQString(section));
@@ -149,7 +206,15 @@ bool CTauntApp::WriteProfileString(const std::string& section, const std::string
     }
     settings.endGroup();
     settings.sync();
-    return settings.status() == QSettings::NoError;
+    std::string file = FromBytes(QFile::encodeName(settings.fileName()));
+    switch (settings.status()) {
+        case QSettings::NoError:
+            return std::nullopt;
+        case QSettings::FormatError:
+            return WriteFailure{std::move(file), "its contents are not in the settings format"};
+        default:
+            return WriteFailure{std::move(file), "it cannot be written"};
+    }
 }
 
 std::string ApplicationNameFromExecutable(const std::string& executablePath) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "config/TauntSlots.h"
 #include "config/TauntText.h"
 #include "ui/TauntSlotControls.h"
+#include "voice/VoiceLineTable.h"
 
 namespace jibeloom {
 
@@ -107,7 +109,101 @@ std::optional<std::string> RawGameFolder(const std::vector<std::string>& argumen
     return std::nullopt;
 }
 
+// The unknown options as they were written: "--bogus" (Qt's parser says
+// "bogus"), and a group of single letters as the word it came in ("-xq").
+std::string UnknownOptions(const QStringList& args, const QStringList& unknown) {
+    QStringList told;
+    const auto tell = [&told](const QString& arg) {
+        if (!told.contains(arg)) {
+            told.push_back(arg);
+        }
+    };
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QStringLiteral("--")) {
+            break;
+        }
+        if (arg.startsWith(QStringLiteral("--"))) {
+            const QString name = arg.mid(2).section(QLatin1Char('='), 0, 0);
+            if (unknown.contains(name)) {
+                tell(QStringLiteral("--") + name);
+            }
+        } else if (arg.size() > 1 && arg.startsWith(QLatin1Char('-'))) {
+            const QString letters = arg.mid(1).section(QLatin1Char('='), 0, 0);
+            for (const QChar letter : letters) {
+                if (unknown.contains(QString(letter))) {
+                    tell(QStringLiteral("-") + letters);
+                    break;
+                }
+            }
+        }
+    }
+    if (told.isEmpty()) {
+        // Not found as written: the names as the parser gives them.
+        for (const QString& name : unknown) {
+            tell((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+        }
+    }
+    return (told.size() == 1 ? "Unknown option: " : "Unknown options: ") +
+           Utf8(told.join(QStringLiteral(", "))) + ".";
+}
+
+// Qt's own options, as its application objects take them: those of the
+// window toolkit and its styles, and those of the X11 window system plug-in.
+struct ToolkitOption {
+    std::string_view name;  // after the first dash
+    bool takesValue;
+};
+constexpr std::array kToolkitOptions = {
+    ToolkitOption{"platform", true},        ToolkitOption{"platformpluginpath", true},
+    ToolkitOption{"platformtheme", true},   ToolkitOption{"plugin", true},
+    ToolkitOption{"qwindowgeometry", true}, ToolkitOption{"qwindowtitle", true},
+    ToolkitOption{"qwindowicon", true},     ToolkitOption{"session", true},
+    ToolkitOption{"style", true},           ToolkitOption{"stylesheet", true},
+    ToolkitOption{"qmljsdebugger", true},   ToolkitOption{"geometry", true},
+    ToolkitOption{"title", true},           ToolkitOption{"icon", true},
+    ToolkitOption{"display", true},         ToolkitOption{"name", true},
+    ToolkitOption{"visual", true},          ToolkitOption{"reverse", false},
+    ToolkitOption{"testability", false},    ToolkitOption{"widgetcount", false},
+    ToolkitOption{"qdevel", false},         ToolkitOption{"qdebug", false},
+    ToolkitOption{"nograb", false},         ToolkitOption{"dograb", false},
+};
+// These also take their value after '=' ("-style=Fusion").
+constexpr std::array<std::string_view, 3> kToolkitOptionsWithEquals = {"style", "stylesheet",
+                                                                       "qmljsdebugger"};
+
 }  // namespace
+
+std::vector<std::string> WithoutToolkitOptions(const std::vector<std::string>& arguments) {
+    std::vector<std::string> kept;
+    kept.reserve(arguments.size());
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view arg = arguments[i];
+        if (i == 0 || arg.size() < 3 || arg[0] != '-') {
+            kept.push_back(arguments[i]);
+            continue;
+        }
+        // Qt reads "--style" as "-style".
+        arg.remove_prefix(arg[1] == '-' ? 2 : 1);
+        const auto option =
+            std::find_if(kToolkitOptions.begin(), kToolkitOptions.end(),
+                         [arg](const ToolkitOption& known) { return known.name == arg; });
+        if (option != kToolkitOptions.end()) {
+            if (option->takesValue && i + 1 < arguments.size()) {
+                ++i;
+            }
+            continue;
+        }
+        const std::string_view name = arg.substr(0, arg.find('='));
+        if (name.size() < arg.size() &&
+            std::find(kToolkitOptionsWithEquals.begin(), kToolkitOptionsWithEquals.end(), name) !=
+                kToolkitOptionsWithEquals.end()) {
+            continue;
+        }
+        kept.push_back(arguments[i]);
+    }
+    return kept;
+}
 
 std::optional<std::size_t> FindTauntSlot(std::string_view name) {
     const std::string wanted = Normalised(name);
@@ -129,7 +225,8 @@ std::optional<std::size_t> FindTauntSlot(std::string_view name) {
     return std::nullopt;
 }
 
-CCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
+    const std::vector<std::string> arguments = WithoutToolkitOptions(allArguments);
     CCommandLine result;
     QStringList args;
     for (const std::string& arg : arguments) {
@@ -166,7 +263,8 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return result;
     };
     if (!parsed) {
-        return fail(Utf8(parser.errorText()));
+        const QStringList unknown = parser.unknownOptionNames();
+        return fail(unknown.isEmpty() ? Utf8(parser.errorText()) : UnknownOptions(args, unknown));
     }
     if (result.action == ConsoleAction::Help || result.action == ConsoleAction::Version) {
         return result;
@@ -194,6 +292,9 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         if (!IsVoiceIdText(id)) {
             return fail("--play " + id + ": '" + id + "' is not a voice ID.");
         }
+        if (!CVoiceLineTable::BuiltIn().IsVoiceLineId(id)) {
+            return fail(NoVoiceLineText(id) + ".");
+        }
         result.playId = std::atoi(id.c_str());
     }
 
@@ -214,6 +315,11 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             }
             if (!IsVoiceIdText(id)) {
                 return fail("--set " + text + ": '" + id + "' is not a voice ID.");
+            }
+            // Unlike the window, which keeps what the file may hold already,
+            // nothing new names a voice line that does not exist.
+            if (!CVoiceLineTable::BuiltIn().IsVoiceLineId(id)) {
+                return fail(NoVoiceLineText(id) + " (" + text + ").");
             }
             if (given[*slot]) {
                 return fail("--set " + text + ": " + std::string(kTauntSlots[*slot].name) +

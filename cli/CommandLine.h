@@ -39,9 +39,16 @@ struct CCommandLine {
 
 // Reads the arguments, the program's own name first, as the system gave
 // them (a folder's name keeps its bytes even where they are not UTF-8).
-// Needs no application object. On wrong arguments `error` says why, and
-// `action` still tells whether a command other than the window was asked for.
+// The toolkit's own options (-platform offscreen, -style Fusion) are passed
+// over, on every path: the window's toolkit takes them, and a command
+// without a window has no use for them. Needs no application object. On
+// wrong arguments `error` says why, and `action` still tells whether a
+// command other than the window was asked for.
 CCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The arguments without the toolkit's own options and their values, as Qt's
+// application objects take them out of argv (with one dash or two).
+std::vector<std::string> WithoutToolkitOptions(const std::vector<std::string>& arguments);
 
 // The text of --help; needs the application object.
 std::string CommandLineHelp();

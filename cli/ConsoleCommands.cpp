@@ -5,21 +5,26 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/ExitSignals.h"
 #include "app/GameFolder.h"
 #include "app/TauntApp.h"
 #include "config/GamePath.h"
+#include "config/ShownName.h"
 #include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
 #include "jibeloom_version.h"
+#include "rez/PrivateTempFolder.h"
 #include "rez/RezCatalog.h"
 #include "ui/TauntSlotControls.h"
 #include "voice/CatalogVoices.h"
@@ -91,7 +96,7 @@ bool IsFolder(const std::string& folder) {
 }
 
 std::string NoSuchFolder(const std::string& folder) {
-    return "The Vantelle folder '" + folder + "' does not exist.";
+    return "The Vantelle folder '" + ShownName(folder) + "' does not exist.";
 }
 
 // The folder with a separator at its end; nothing and a message when it is
@@ -120,7 +125,11 @@ std::optional<std::string> GameFolder(const CCommandLine& commandLine, const CTa
     if (commandLine.gameFolder) {
         return CheckedFolder(*commandLine.gameFolder, console);
     }
-    const std::string folder = app.FindGameFolder();
+    // Told, and then on as if nothing were stored.
+    if (const std::optional<std::string> problem = app.SettingsFileProblem()) {
+        console.Tell(*problem);
+    }
+    const std::string folder = app.FindGameFolder().folder;
     if (!folder.empty() && !IsFolder(folder)) {
         console.Tell(NoSuchFolder(folder));
         return std::nullopt;
@@ -156,22 +165,17 @@ std::string OneLine(std::string_view text) {
 // still printed, as the window still shows it.
 int List(Console& console, const std::string& folder) {
     const CVoiceLineTable* table = &CVoiceLineTable::BuiltIn();
-    CGameSubtitles subtitles;
-    if (!folder.empty()) {
-        CRezCatalog catalog;
-        LoadCatalog(console, catalog, folder);
-        subtitles = FindGameSubtitles(folder, catalog, *table);
-        if (subtitles.table) {
-            table = subtitles.table.get();
-        }
+    CRezCatalog catalog;
+    LoadCatalog(console, catalog, folder);
+    const CGameSubtitles subtitles = FindGameSubtitles(folder, catalog, *table);
+    if (subtitles.table) {
+        table = subtitles.table.get();
     }
     std::string out;
-    std::string text;
     for (const CVoiceListEntry& entry : FillVoiceList(*table)) {
-        table->Lookup(entry.m_nVoiceId, text);
         out += std::to_string(entry.m_nVoiceId);
         out += '\t';
-        out += OneLine(text);
+        out += OneLine(table->Lookup(entry.m_nVoiceId).value_or(std::string_view()));
         out += '\n';
     }
     console.Print(out);
@@ -196,15 +200,19 @@ int Show(Console& console, const std::string& folder) {
 }
 
 int Set(Console& console, const std::string& folder, const CCommandLine& commandLine) {
-    // As the window: the slots as read at its start, the user's changes, then Save.
+    // As the window's Save: the slots named are the changes, written into the
+    // file as it is then; every other line stays as the file has it.
     // A value asked for that would not reach the file fails the whole save.
-    CTauntConfig config;
-    config.m_bAllValuesOrNothing = true;
-    CTauntSlots taunts = config.LoadTaunts(folder).taunts.value_or(CTauntSlots());
+    CTauntConfig::Options options;
+    options.allValuesOrNothing = true;
+    const CTauntConfig config(std::move(options));
+    CTauntSlots taunts;
+    CTauntSlotMask named;
     for (const auto& [slot, id] : commandLine.sets) {
         taunts.Slot(slot) = id;
+        named.set(slot);
     }
-    const CTauntSaveResult save = config.SaveTaunts(folder, taunts);
+    const CTauntSaveResult save = config.SaveTaunts(folder, taunts, named);
     if (!save.saved) {
         std::vector<std::string> reasons = TauntSaveNoteTexts(save);
         if (reasons.empty()) {
@@ -217,7 +225,8 @@ int Set(Console& console, const std::string& folder, const CCommandLine& command
         return kExitSaveFailed;
     }
     console.Print(std::string(kSavedMessage) + "\n");
-    // What the window adds to its confirmation: empty slots whose lines stayed.
+    // What the window adds to its confirmation: empty slots whose lines stayed,
+    // and what became of the file itself.
     for (const std::string& note : TauntSaveNoteTexts(save)) {
         console.Tell(note);
     }
@@ -280,13 +289,23 @@ int Play(Console& console, const std::string& folder, int voiceId) {
         status = kExitPlayFailed;
         loop.quit();
     });
-    watchdog.start(static_cast<int>(preview.Player().m_duration * 1000.0) + 30000);
+    watchdog.start(PlayWatchdogMilliseconds(preview.Player().m_duration));
     loop.exec();
     preview.Stop();
     return status;
 }
 
 }  // namespace
+
+int PlayWatchdogMilliseconds(double durationSeconds) {
+    // In floating point to the end: the header's claim may be anything.
+    const double seconds =
+        std::isnan(durationSeconds) || durationSeconds < 0.0 ? 0.0 : durationSeconds;
+    const double milliseconds = seconds * 1000.0 + 30000.0;
+    constexpr double kLongest = std::numeric_limits<int>::max();
+    return milliseconds >= kLongest ? std::numeric_limits<int>::max()
+                                    : static_cast<int>(milliseconds);
+}
 
 std::optional<std::string> GivenGameFolder(const std::string& given, std::FILE* err) {
     return CheckedFolder(given, Console(stdout, err));
@@ -311,12 +330,17 @@ int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE
         default:
             break;
     }
+    // As the window does at its start: the private temporary folders of
+    // earlier runs that were killed go, here before the command, which is
+    // short. Those of runs still going stay.
+    PrivateTempFolder::RemoveStale();
 
     const std::optional<std::string> folder = GameFolder(commandLine, app, console);
     if (!folder) {
         return kExitNoGameFolder;
     }
-    if (folder->empty() && commandLine.action != ConsoleAction::List) {
+    // The list too: without the game it would be the built-in texts, not the game's.
+    if (folder->empty()) {
         console.Tell(kNoFolderMessage);
         return kExitNoGameFolder;
     }

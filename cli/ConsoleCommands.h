@@ -20,6 +20,11 @@ class CTauntApp;
 int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE* out,
                       std::FILE* err);
 
+// How long --play waits for the end of a voice whose header claims
+// `durationSeconds`: that and half a minute more, at most the longest time a
+// timer takes. A length that is negative or no number counts as none.
+int PlayWatchdogMilliseconds(double durationSeconds);
+
 // The game folder given on the command line, with a separator appended;
 // nothing, after telling why on `err`, when it is no folder.
 std::optional<std::string> GivenGameFolder(const std::string& given, std::FILE* err);

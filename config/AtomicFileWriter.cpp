@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "config/GamePath.h"
@@ -13,6 +16,7 @@
 #ifdef _WIN32
 #include <io.h>
 #include <share.h>
+#include <windows.h>
 
 #include <random>
 #else
@@ -35,53 +39,60 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string Reason(int error) {
-    switch (error) {
-        case ENOSPC:
-            return "the disk is full";
-        case EACCES:
-        case EPERM:
-            return "permission was denied";
-        case EROFS:
-            return "the file system is read-only";
-        default:
-            break;
-    }
-    std::string text = std::generic_category().message(error);
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
-        text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    }
-    return text;
+    return FileErrorReason(error);
 }
 
-// Write permission as the file itself states it. Root may write anything, so
-// the bits are checked as well as access(): a file marked read-only stays so.
-bool IsWritable(const fs::path& file) {
+// Why the file may not be written, or nothing when it may. Root may write
+// anything, so the bits are checked as well as the access check: a file marked
+// read-only stays so. The check is made with our effective rights, as the
+// write will be.
+std::optional<std::string> WhyNotWritable(const fs::path& file) {
     std::error_code ec;
     const fs::perms perms = fs::status(file, ec).permissions();
     if (ec) {
-        return false;
+        return FileErrorReason(ec);
     }
     constexpr fs::perms kAnyWrite =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     if ((perms & kAnyWrite) == fs::perms::none) {
-        return false;
+        return "the file is read-only";
     }
-#ifdef _WIN32
-    return true;
-#else
-    return access(file.c_str(), W_OK) == 0;
+#ifndef _WIN32
+    if (faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
+        return Reason(errno);
+    }
 #endif
+    return std::nullopt;
 }
 
+// Our temporary files carry this after the target's name, so that a file of
+// the user's named like one of ours is never taken for a leftover. Earlier
+// versions made them without it; those are still recognised, as long as all
+// else about them shows they are ours.
+constexpr std::string_view kTempMark = "jibeloom-";
+
 // The platform's few differences: an exclusively created file with a name no
-// one can guess in advance, plain writes, a flush to the disk, and the
-// original's access rights on the new file.
+// one can guess in advance, plain reads and writes, a flush to the disk, and
+// the original's access rights on the new file.
+
+// A temporary file made beside the target, open for writing.
+struct TempFile {
+    int fd;
+    fs::path path;
+};
+
 #ifdef _WIN32
 fs::path TempName(const fs::path& dir, const fs::path& name, unsigned number) {
-    return dir / (L"." + name.wstring() + L"." + std::to_wstring(number) + L".tmp");
+    return dir / (L"." + name.wstring() + L"." + fs::path(kTempMark).wstring() +
+                  std::to_wstring(number) + L".tmp");
 }
+// ".<name>.jibeloom-<decimal number>.tmp", or an earlier version's ".<name>.<number>.tmp".
 bool IsTempName(const std::wstring& entry, const std::wstring& name) {
-    const std::wstring prefix = L"." + name + L".";
+    std::wstring prefix = L"." + name + L".";
+    const std::wstring mark = fs::path(kTempMark).wstring();
+    if (entry.compare(0, prefix.size() + mark.size(), prefix + mark) == 0) {
+        prefix += mark;
+    }
     const std::wstring suffix = L".tmp";
     if (entry.size() <= prefix.size() + suffix.size() ||
         entry.compare(0, prefix.size(), prefix) != 0 ||
@@ -95,7 +106,14 @@ bool IsTempName(const std::wstring& entry, const std::wstring& name) {
     }
     return true;
 }
-int CreateUniqueFile(const fs::path& dir, const fs::path& name, fs::path& created) {
+// Windows keeps no owner or mode bits that would tell our files from others.
+bool IsOursToRemove(const fs::path& entry, fs::file_time_type cutoff) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(entry, ec)) &&
+           fs::last_write_time(entry, ec) <= cutoff && !ec;
+}
+// Nothing, with errno saying why, when no file could be made.
+std::optional<TempFile> CreateUniqueFile(const fs::path& dir, const fs::path& name) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate = TempName(dir, name, random());
@@ -103,17 +121,33 @@ int CreateUniqueFile(const fs::path& dir, const fs::path& name, fs::path& create
         _wsopen_s(&fd, candidate.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYRW,
                   _S_IREAD | _S_IWRITE);
         if (fd >= 0) {
-            created = candidate;
-            return fd;
+            return TempFile{fd, candidate};
         }
         if (errno != EEXIST) {
-            return -1;
+            return std::nullopt;
         }
     }
-    return -1;
+    return std::nullopt;
+}
+int OpenForRewrite(const fs::path& file) {
+    int fd = -1;
+    _wsopen_s(&fd, file.c_str(), _O_RDWR | _O_BINARY, _SH_DENYNO, 0);
+    return fd;
+}
+long ReadSome(int fd, char* data, std::size_t size) {
+    return _read(fd, data, static_cast<unsigned>(size > 0x40000000 ? 0x40000000 : size));
 }
 long WriteSome(int fd, const char* data, std::size_t size) {
     return _write(fd, data, static_cast<unsigned>(size > 0x40000000 ? 0x40000000 : size));
+}
+bool SeekToStart(int fd) {
+    return _lseeki64(fd, 0, SEEK_SET) == 0;
+}
+int Truncate(int fd, std::size_t size) {
+    return _chsize_s(fd, static_cast<long long>(size)) == 0 ? 0 : -1;
+}
+int SyncData(int fd) {
+    return _commit(fd);
 }
 int SyncFile(int fd) {
     return _commit(fd);
@@ -121,13 +155,30 @@ int SyncFile(int fd) {
 int CloseFile(int fd) {
     return _close(fd);
 }
+// The standard library there counts every file as having one name.
+std::uintmax_t LinkCount(const fs::path& file) {
+    const HANDLE handle =
+        CreateFileW(file.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return 0;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = GetFileInformationByHandle(handle, &info) != 0;
+    CloseHandle(handle);
+    return ok ? info.nNumberOfLinks : 0;
+}
 void CopyAccess(int, const fs::path&, bool) {}  // only the read-only flag, checked above
 void SyncFolder(const fs::path&) {}
 #else
 constexpr const char* kTempSuffix = "XXXXXX";  // mkstemp's letters and digits
 
+// ".<name>.jibeloom-XXXXXX", or an earlier version's ".<name>.XXXXXX".
 bool IsTempName(const std::string& entry, const std::string& name) {
-    const std::string prefix = "." + name + ".";
+    std::string prefix = "." + name + ".";
+    if (entry.compare(0, prefix.size() + kTempMark.size(), prefix + std::string(kTempMark)) == 0) {
+        prefix += kTempMark;
+    }
     const std::size_t length = std::strlen(kTempSuffix);
     if (entry.size() != prefix.size() + length || entry.compare(0, prefix.size(), prefix) != 0) {
         return false;
@@ -140,22 +191,59 @@ bool IsTempName(const std::string& entry, const std::string& name) {
     }
     return true;
 }
-int CreateUniqueFile(const fs::path& dir, const fs::path& name, fs::path& created) {
-    std::string pattern = (dir / ("." + name.string() + "." + kTempSuffix)).string();
-    const int fd = mkstemp(pattern.data());  // O_CREAT | O_EXCL, mode 0600
-    if (fd >= 0) {
-        created = pattern;
+// A file as mkstemp made it and a killed save left it: ours, regular, only
+// ours to read and write. Anything else of that name is the user's.
+bool IsOursToRemove(const fs::path& entry, fs::file_time_type cutoff) {
+    struct stat st {};
+    if (lstat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
+        (st.st_mode & 07777) != 0600) {
+        return false;
     }
-    return fd;
+    std::error_code ec;
+    return fs::last_write_time(entry, ec) <= cutoff && !ec;
+}
+// Nothing, with errno saying why, when no file could be made.
+std::optional<TempFile> CreateUniqueFile(const fs::path& dir, const fs::path& name) {
+    std::string pattern =
+        (dir / ("." + name.string() + "." + std::string(kTempMark) + kTempSuffix)).string();
+    const int fd = mkstemp(pattern.data());  // O_CREAT | O_EXCL, mode 0600
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    return TempFile{fd, pattern};
+}
+int OpenForRewrite(const fs::path& file) {
+    return open(file.c_str(), O_RDWR | O_CLOEXEC);
+}
+long ReadSome(int fd, char* data, std::size_t size) {
+    return read(fd, data, size);
 }
 long WriteSome(int fd, const char* data, std::size_t size) {
     return write(fd, data, size);
+}
+bool SeekToStart(int fd) {
+    return lseek(fd, 0, SEEK_SET) == 0;
+}
+int Truncate(int fd, std::size_t size) {
+    return ftruncate(fd, static_cast<off_t>(size));
+}
+int SyncData(int fd) {
+#ifdef __linux__
+    return fdatasync(fd);
+#else
+    return fsync(fd);
+#endif
 }
 int SyncFile(int fd) {
     return fsync(fd);
 }
 int CloseFile(int fd) {
     return close(fd);
+}
+std::uintmax_t LinkCount(const fs::path& file) {
+    std::error_code ec;
+    const std::uintmax_t count = fs::hard_link_count(file, ec);
+    return ec ? 0 : count;
 }
 
 #ifdef __linux__
@@ -292,6 +380,80 @@ void SyncFolder(const fs::path& dir) {
 }
 #endif
 
+// Writes all of `bytes`; 0, or the error that stopped it.
+int WriteAll(int fd, std::string_view bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const long n = WriteSome(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return n < 0 ? errno : EIO;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// What ReadUpTo gives: the bytes, or the error that stopped it.
+struct ReadBytes {
+    std::string bytes;
+    int error = 0;
+};
+
+// Reads from where the file stands up to its end, but no more than `limit` bytes.
+ReadBytes ReadUpTo(int fd, std::size_t limit) {
+    ReadBytes read;
+    std::string& bytes = read.bytes;
+    char buffer[16384];
+    while (bytes.size() < limit) {
+        const std::size_t want = (std::min)(sizeof buffer, limit - bytes.size());
+        const long n = ReadSome(fd, buffer, want);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            read.error = errno;
+            return read;
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return read;
+}
+
+// Whether the file holds exactly `expected`; a file that can no longer be
+// read counts as changed, and the caller's next read says why.
+bool StillHolds(const fs::path& file, std::string_view expected) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    // One byte more than expected shows a file that has grown.
+    std::string bytes(expected.size() + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes == expected;
+}
+
+CReplaceResult Failed(std::string reason) {
+    CReplaceResult result;
+    result.error = std::move(reason);
+    return result;
+}
+
+CReplaceResult Changed() {
+    CReplaceResult result = Failed("the file changed while it was being saved");
+    result.changed = true;
+    return result;
+}
+
 }  // namespace
 
 void CAtomicFileWriter::RemoveLeftovers(const std::string& targetUtf8) {
@@ -310,92 +472,172 @@ void CAtomicFileWriter::RemoveLeftoversBeside(const fs::path& target) {
     for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
          it.increment(ec)) {
         const fs::path& entry = it->path();
-        std::error_code entryEc;
         if (!IsTempName(entry.filename().native(), target.filename().native()) ||
-            !fs::is_regular_file(fs::symlink_status(entry, entryEc)) ||
-            fs::last_write_time(entry, entryEc) > cutoff || entryEc) {
+            !IsOursToRemove(entry, cutoff)) {
             continue;
         }
+        std::error_code entryEc;
         fs::remove(entry, entryEc);  // a failure only leaves it for the next save
     }
 }
 
-bool CAtomicFileWriter::Fail(std::string reason) {
-    m_error = std::move(reason);
-    return false;
+CReplaceResult CAtomicFileWriter::Replace(const std::string& target, std::string_view bytes) const {
+    return Write(target, bytes, std::nullopt);
 }
 
-bool CAtomicFileWriter::Replace(const std::string& targetUtf8, std::string_view bytes) {
-    m_error.clear();
+CReplaceResult CAtomicFileWriter::Replace(const std::string& target, std::string_view bytes,
+                                          std::string_view expected) const {
+    return Write(target, bytes, expected);
+}
+
+CReplaceResult CAtomicFileWriter::Write(const std::string& targetUtf8, std::string_view bytes,
+                                        std::optional<std::string_view> expected) const {
+    const std::optional<Step>& failAt = m_hooks.failAt;
     std::error_code ec;
     const fs::path target = fs::canonical(ToFsPath(targetUtf8), ec);
     if (ec) {
-        return Fail(ec == std::errc::no_such_file_or_directory ? "the file does not exist"
-                                                               : Reason(ec.value()));
+        return Failed(FileErrorReason(ec));
     }
     if (!fs::is_regular_file(target, ec)) {
-        return Fail("it is not a regular file");
+        return Failed("it is not a regular file");
     }
-    if (!IsWritable(target)) {
-        return Fail("the file is read-only");
+    if (const auto why = WhyNotWritable(target)) {
+        return Failed(*why);
     }
 
     const fs::path dir = target.parent_path();
     RemoveLeftoversBeside(target);
-    fs::path temp;
-    int fd = CreateUniqueFile(dir, target.filename(), temp);
-    if (fd < 0 || m_failAt == Step::Create) {
-        const int error = fd < 0 ? errno : EIO;
-        if (fd >= 0) {
-            CloseFile(fd);
-            fs::remove(temp, ec);
-        }
-        return Fail(Reason(error));
+    const std::optional<TempFile> made = CreateUniqueFile(dir, target.filename());
+    if (!made && (errno == EACCES || errno == EPERM) && failAt != Step::Create) {
+        // The folder takes no new file, but the file itself may be written:
+        // the game does so, and so do we, keeping the old bytes to put back.
+        return RewriteInPlace(target, bytes, expected);
     }
+    if (!made || failAt == Step::Create) {
+        const int error = !made ? errno : EIO;
+        if (made) {
+            CloseFile(made->fd);
+            fs::remove(made->path, ec);
+        }
+        return Failed(Reason(error));
+    }
+    int fd = made->fd;
+    const fs::path& temp = made->path;
     // From here on every failure removes the temporary file and leaves the target alone.
     const auto abandon = [&](int error) {
         if (fd >= 0) {
             CloseFile(fd);
         }
         fs::remove(temp, ec);
-        return Fail(Reason(error));
+        return Failed(Reason(error));
     };
 
-    CopyAccess(fd, target, m_failAclCopy);
     // A failing write stops half-way, as a full disk would.
-    const std::size_t limit = m_failAt == Step::Write ? bytes.size() / 2 : bytes.size();
-    std::size_t written = 0;
-    while (written < limit) {
-        const long n = WriteSome(fd, bytes.data() + written, limit - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return abandon(n < 0 ? errno : EIO);
-        }
-        written += static_cast<std::size_t>(n);
+    if (const int error =
+            WriteAll(fd, failAt == Step::Write ? bytes.substr(0, bytes.size() / 2) : bytes)) {
+        return abandon(error);
     }
-    if (m_failAt == Step::Write) {
+    if (failAt == Step::Write) {
         return abandon(EIO);
     }
-    if (SyncFile(fd) != 0 || m_failAt == Step::Sync) {
-        return abandon(m_failAt == Step::Sync ? EIO : errno);
+    if (SyncData(fd) != 0 || failAt == Step::Sync) {
+        return abandon(failAt == Step::Sync ? EIO : errno);
+    }
+    if (m_hooks.beforeCheck) {
+        m_hooks.beforeCheck(FromFsPath(target));
+    }
+    // Only now, with the bytes on the disk, does the file take the original's
+    // owner and mode: until then it keeps mkstemp's 0600, which marks a file
+    // that a killed save left behind as ours.
+    CopyAccess(fd, target, m_hooks.failAclCopy);
+    if (SyncFile(fd) != 0) {
+        return abandon(errno);
     }
     const int closed = CloseFile(fd);
     fd = -1;
     if (closed != 0) {
         return abandon(errno);
     }
-    if (m_failAt == Step::Rename) {
+    if (failAt == Step::Rename) {
         return abandon(EIO);
     }
+    // As late as can be: another program that wrote the file since it was
+    // read keeps its write, and the caller reads the file again.
+    if (expected && !StillHolds(target, *expected)) {
+        fs::remove(temp, ec);
+        return Changed();
+    }
+    // The rename gives the name to the new file; other names stay with the old one.
+    const std::uintmax_t links = LinkCount(target);
     // Replaces an existing file also on Windows (MoveFileEx with REPLACE_EXISTING).
     fs::rename(temp, target, ec);
     if (ec) {
         return abandon(ec.value());
     }
     SyncFolder(dir);
-    return true;
+    CReplaceResult result;
+    result.replaced = true;
+    result.otherNames = links > 1 ? links - 1 : 0;
+    return result;
+}
+
+CReplaceResult CAtomicFileWriter::RewriteInPlace(const fs::path& target, std::string_view bytes,
+                                                 std::optional<std::string_view> expected) const {
+    const std::optional<Step>& failAt = m_hooks.failAt;
+    int fd = OpenForRewrite(target);
+    if (fd < 0) {
+        return Failed(Reason(errno));
+    }
+    const auto fail = [&](int error) {
+        CloseFile(fd);
+        return Failed(Reason(error));
+    };
+    if (m_hooks.beforeCheck) {
+        m_hooks.beforeCheck(FromFsPath(target));
+    }
+    // What the file holds now is what goes back if the rewrite fails, and what
+    // must still be what the caller read.
+    const std::size_t limit =
+        expected ? expected->size() + 1 : std::numeric_limits<std::size_t>::max();
+    const ReadBytes read = ReadUpTo(fd, limit);
+    if (read.error != 0) {
+        return fail(read.error);
+    }
+    const std::string& old = read.bytes;
+    if (expected && old != *expected) {
+        CloseFile(fd);
+        return Changed();
+    }
+    const auto rewrite = [fd](std::string_view content) {
+        if (!SeekToStart(fd)) {
+            return errno;
+        }
+        if (const int error = WriteAll(fd, content)) {
+            return error;
+        }
+        return Truncate(fd, content.size()) == 0 ? 0 : errno;
+    };
+    int error = rewrite(failAt == Step::Write ? bytes.substr(0, bytes.size() / 2) : bytes);
+    if (error == 0 && failAt == Step::Write) {
+        error = EIO;
+    }
+    if (error == 0 && (SyncFile(fd) != 0 || failAt == Step::Sync)) {
+        error = failAt == Step::Sync ? EIO : errno;
+    }
+    if (error != 0) {
+        // As good as it gets without a second file: the old bytes back in place.
+        if (rewrite(old) == 0) {
+            SyncFile(fd);
+        }
+        return fail(error);
+    }
+    if (CloseFile(fd) != 0) {
+        return Failed(Reason(errno));
+    }
+    CReplaceResult result;
+    result.replaced = true;
+    result.inPlace = true;
+    return result;
 }
 
 }  // namespace jibeloom

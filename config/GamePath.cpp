@@ -62,18 +62,41 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::string_view name) {
+    return LookUpInFolderNoCase(folder, name).path;
+}
+
+CFolderLookup LookUpInFolderNoCase(std::string_view folder, std::string_view name) {
+    CFolderLookup result;
     if (folder.empty() || name.empty()) {
-        return std::nullopt;
+        return result;
     }
     std::error_code ec;
     const std::string exact = JoinGamePath(folder, name);
-    if (fs::exists(ToFsPath(exact), ec)) {
-        return exact;
+    const bool exists = fs::exists(ToFsPath(exact), ec);
+#ifndef _WIN32
+    if (exists) {
+        result.path = exact;
+        return result;
+    }
+#else
+    // Windows finds the name in any letter case: the spelling on disk, which
+    // messages show, comes from the listing below.
+#endif
+    // Not there is an answer; anything else only says the name could not be looked up.
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        result.error = ec;
     }
     std::optional<std::string> best;
     fs::directory_iterator it(ToFsPath(folder), ec);
     if (ec) {
-        return std::nullopt;
+        if (exists) {
+            result.path = exact;  // a folder that may be passed through but not listed
+            return result;
+        }
+        if (!result.error && ec != std::errc::no_such_file_or_directory) {
+            result.error = ec;
+        }
+        return result;
     }
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) {
@@ -85,9 +108,47 @@ std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::stri
         }
     }
     if (!best) {
-        return std::nullopt;
+        if (exists) {
+            result.path = exact;
+        }
+        return result;
     }
-    return JoinGamePath(folder, *best);
+    result.error.clear();
+    result.path = JoinGamePath(folder, *best);
+    return result;
+}
+
+std::string FileErrorReason(std::error_code error) {
+    if (error == std::errc::no_space_on_device) {
+        return "the disk is full";
+    }
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
+        return "permission was denied";
+    }
+    if (error == std::errc::read_only_file_system) {
+        return "the file system is read-only";
+    }
+    if (error == std::errc::no_such_file_or_directory) {
+        return "the file does not exist";
+    }
+    if (error == std::errc::filename_too_long) {
+        return "its path is too long";
+    }
+    if (error == std::errc::too_many_symbolic_link_levels) {
+        return "its path goes through too many symbolic links";
+    }
+    if (error == std::errc::not_a_directory) {
+        return "a part of its path is not a folder";
+    }
+    std::string text = error.message();
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string FileErrorReason(int errnoValue) {
+    return FileErrorReason(std::error_code(errnoValue, std::generic_category()));
 }
 
 }  // namespace jibeloom

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace jibeloom {
 
@@ -31,5 +32,22 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // order of the names, so the choice is stable. Gives the full path of the file
 // found, or nothing when the folder is empty, unreadable or holds no such entry.
 std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::string_view name);
+
+// What LookUpInFolderNoCase gives.
+struct CFolderLookup {
+    std::optional<std::string> path;  // as FindInFolderNoCase gives it
+    // Without a path: empty when the folder holds no such entry, else what
+    // kept the look-up from telling (a folder we may not read, a path too
+    // long, a loop of symbolic links).
+    std::error_code error;
+};
+
+// As FindInFolderNoCase, and why nothing was found.
+CFolderLookup LookUpInFolderNoCase(std::string_view folder, std::string_view name);
+
+// Why a file could not be reached, read or written, in a few words for a
+// message: "permission was denied", "the disk is full".
+std::string FileErrorReason(std::error_code error);
+std::string FileErrorReason(int errnoValue);
 
 }  // namespace jibeloom

@@ -1,6 +1,7 @@
 #include "config/TauntConfig.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,25 +44,33 @@ std::string TooLarge(std::string_view what, std::uintmax_t size, std::uintmax_t 
            SizeText(limit);
 }
 
-// The whole file as bytes, or nothing with `reason` set. Only regular files
-// are read, so a pipe or device in the file's place cannot hang or flood us,
-// and never more than `limit` bytes, even from a file that grows meanwhile.
-std::optional<std::string> ReadFileBytes(const std::string& path, std::uintmax_t limit,
-                                         std::string& reason) {
+// A file's whole content, or why it could not be read.
+struct FileBytes {
+    std::optional<std::string> bytes;
+    std::string reason;  // without bytes
+};
+
+FileBytes Unread(std::string reason) {
+    return {std::nullopt, std::move(reason)};
+}
+
+// Only regular files are read, so a pipe or device in the file's place cannot
+// hang or flood us, and never more than `limit` bytes, even from a file that
+// grows meanwhile.
+FileBytes ReadFileBytes(const std::string& path, std::uintmax_t limit) {
     std::error_code ec;
     if (!fs::is_regular_file(ToFsPath(path), ec)) {
-        reason = ec ? "it cannot be opened" : "it is not a regular file";
-        return std::nullopt;
+        return Unread(ec ? FileErrorReason(ec) : "it is not a regular file");
     }
     const std::uintmax_t size = fs::file_size(ToFsPath(path), ec);
     if (!ec && size > limit) {
-        reason = TooLarge("it is", size, limit);
-        return std::nullopt;
+        return Unread(TooLarge("it is", size, limit));
     }
+    errno = 0;
     std::ifstream in(ToFsPath(path), std::ios::binary);
     if (!in) {
-        reason = "it cannot be opened";
-        return std::nullopt;
+        // The streams give no reason of their own; the C library's open left its own.
+        return Unread(errno != 0 ? FileErrorReason(errno) : "it cannot be opened");
     }
     std::string bytes;
     if (!ec) {
@@ -71,16 +80,18 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::uintmax_t
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
         if (bytes.size() > limit) {
-            reason = "it is larger than the limit of " + SizeText(limit);
-            return std::nullopt;
+            return Unread("it is larger than the limit of " + SizeText(limit));
         }
     }
     if (in.bad()) {
-        reason = "it cannot be read";
-        return std::nullopt;
+        return Unread("it cannot be read");
     }
-    return bytes;
+    return {std::move(bytes), {}};
 }
+
+// How often a save reads the file again when another program wrote it while
+// the save was under way. The game writes it once, as it exits.
+constexpr int kSaveAttempts = 5;
 
 }  // namespace
 
@@ -97,24 +108,27 @@ void CTauntConfig::ReadConfigFile(const std::string& gameFolder, std::string_vie
         return;
     }
     // A save rewrites the file that a load reads; a missing one is not created.
-    auto path = FindInFolderNoCase(gameFolder, kFileName);
-    if (!path) {
-        fail(kFileName, "the file is not in the game folder");
+    const CFolderLookup lookup = LookUpInFolderNoCase(gameFolder, kFileName);
+    if (!lookup.path) {
+        // A folder that could not be looked in may well hold the file.
+        result.foundFile = static_cast<bool>(lookup.error);
+        fail(kFileName,
+             lookup.error ? FileErrorReason(lookup.error) : "the file is not in the game folder");
         return;
     }
     result.foundFile = true;
-    ConfigFile file{*path, FromFsPath(ToFsPath(*path).filename()), {}};
-    std::string reason;
-    auto bytes = ReadFileBytes(file.path, m_maxFileBytes, reason);
-    if (!bytes) {
-        fail(file.name, reason);
+    const std::string& path = *lookup.path;
+    ConfigFile file{path, FromFsPath(ToFsPath(path).filename()), {}};
+    FileBytes read = ReadFileBytes(file.path, m_maxFileBytes);
+    if (!read.bytes) {
+        fail(file.name, read.reason);
         return;
     }
-    file.bytes = std::move(*bytes);
+    file.bytes = std::move(*read.bytes);
     result.file = std::move(file);
 }
 
-CTauntLoadResult CTauntConfig::LoadTaunts(const std::string& gameFolder) {
+CTauntLoadResult CTauntConfig::LoadTaunts(const std::string& gameFolder) const {
     CTauntLoadResult result;
     ReadResult read;
     try {
@@ -134,67 +148,102 @@ CTauntLoadResult CTauntConfig::LoadTaunts(const std::string& gameFolder) {
     return result;
 }
 
-CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder, const CTauntSlots& slots) {
+CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder,
+                                          const CTauntSlots& slots) const {
+    return SaveTaunts(gameFolder, slots, CTauntSlotMask().set());
+}
+
+CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder, const CTauntSlots& slots,
+                                          CTauntSlotMask changed) const {
     CTauntSaveResult result;
     try {
-        Save(gameFolder, slots, result);
+        Save(gameFolder, slots, changed, result);
     } catch (const std::bad_alloc&) {
         result.saved = false;
         result.badSlot.reset();
         result.notes.clear();
+        result.taunts.reset();
         result.error = "Could not write " + Quoted(kFileName) + ": there is not enough memory.";
     }
     return result;
 }
 
 void CTauntConfig::Save(const std::string& gameFolder, const CTauntSlots& slots,
-                        CTauntSaveResult& result) {
-    ReadResult read;
-    ReadConfigFile(gameFolder, "write", read);
-    if (!read.file) {
-        result.error = read.error;
-        return;
-    }
-    const ConfigFile& file = *read.file;
-    result.fileName = file.name;
-    const std::string name = Quoted(file.name);
-    const CTauntRewrite rewrite = RewriteTauntBytes(file.bytes, slots);
-    if (rewrite.badSlot) {
-        result.badSlot = rewrite.badSlot;
-        return;
-    }
-    std::vector<CTauntSaveNote> notes;
+                        CTauntSlotMask changed, CTauntSaveResult& result) const {
+    // Only the changed slots are written; the others keep their lines as the file has them.
+    CTauntSlots wanted;
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
-        const bool empty = slots.Slot(slot).empty();
-        if (empty && rewrite.hasLine[slot]) {
-            notes.push_back({slot, CTauntSaveNote::Kind::EmptyLineKept});
-        } else if (!empty && !rewrite.hasLine[slot]) {
-            notes.push_back({slot, CTauntSaveNote::Kind::NoLine});
+        if (changed[slot]) {
+            wanted.Slot(slot) = slots.Slot(slot);
         }
     }
-    if (m_bAllValuesOrNothing) {
-        std::vector<CTauntSaveNote> unsaved;
-        std::copy_if(
-            notes.begin(), notes.end(), std::back_inserter(unsaved),
-            [](const CTauntSaveNote& note) { return note.kind == CTauntSaveNote::Kind::NoLine; });
-        if (!unsaved.empty()) {
-            result.notes = std::move(unsaved);
+    for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
+        ReadResult read;
+        ReadConfigFile(gameFolder, "write", read);
+        if (!read.file) {
+            result.error = read.error;
             return;
         }
-    }
-    // Nothing to change: leave the file alone, its time stamp included.
-    if (rewrite.changedLines == 0) {
-        m_writer.RemoveLeftovers(file.path);
-    } else if (rewrite.bytes.size() > m_maxFileBytes) {
-        result.error = "Could not write " + name + ": " +
-                       TooLarge("it would be", rewrite.bytes.size(), m_maxFileBytes) + ".";
+        const ConfigFile& file = *read.file;
+        result.fileName = file.name;
+        const std::string name = Quoted(file.name);
+        const CTauntRewrite rewrite = RewriteTauntBytes(file.bytes, wanted);
+        if (rewrite.badSlot) {
+            result.badSlot = rewrite.badSlot;
+            return;
+        }
+        // An untouched slot is as empty as the file leaves it.
+        CTauntSlots inFile;
+        ReadTauntBytes(file.bytes, inFile);
+        std::vector<CTauntSaveNote> notes;
+        for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+            const bool empty = (changed[slot] ? slots : inFile).Slot(slot).empty();
+            if (empty && rewrite.hasLine[slot]) {
+                notes.push_back({slot, CTauntSaveNote::Kind::EmptyLineKept});
+            } else if (!empty && !rewrite.hasLine[slot]) {
+                notes.push_back({slot, CTauntSaveNote::Kind::NoLine});
+            }
+        }
+        if (m_bAllValuesOrNothing) {
+            std::vector<CTauntSaveNote> unsaved;
+            std::copy_if(notes.begin(), notes.end(), std::back_inserter(unsaved),
+                         [](const CTauntSaveNote& note) {
+                             return note.kind == CTauntSaveNote::Kind::NoLine;
+                         });
+            if (!unsaved.empty()) {
+                result.notes = std::move(unsaved);
+                return;
+            }
+        }
+        // Nothing to change: leave the file alone, its time stamp included.
+        if (rewrite.changedLines == 0) {
+            CAtomicFileWriter::RemoveLeftovers(file.path);
+        } else if (rewrite.bytes.size() > m_maxFileBytes) {
+            result.error = "Could not write " + name + ": " +
+                           TooLarge("it would be", rewrite.bytes.size(), m_maxFileBytes) + ".";
+            return;
+        } else if (const CReplaceResult replace =
+                       m_writer.Replace(file.path, rewrite.bytes, file.bytes);
+                   !replace.replaced) {
+            if (replace.changed) {
+                continue;  // read again, and put the slots into what the other program wrote
+            }
+            result.error = "Could not write " + name + ": " + replace.error + ".";
+            return;
+        } else {
+            result.rewrittenInPlace = replace.inPlace;
+            result.otherNames = replace.otherNames;
+        }
+        CTauntSlots now;
+        ReadTauntBytes(rewrite.changedLines == 0 ? file.bytes : rewrite.bytes, now);
+        result.taunts = std::move(now);
+        result.saved = true;
+        result.notes = std::move(notes);
         return;
-    } else if (!m_writer.Replace(file.path, rewrite.bytes)) {
-        result.error = "Could not write " + name + ": " + m_writer.Error() + ".";
-        return;
     }
-    result.saved = true;
-    result.notes = std::move(notes);
+    result.error = "Could not write " + Quoted(result.fileName) +
+                   ": the game (or another program) kept changing it while Jibeloom saved; "
+                   "nothing was saved. Try again once the game has closed.";
 }
 
 }  // namespace jibeloom

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/AtomicFileWriter.h"
@@ -25,8 +26,9 @@ struct CTauntLoadResult {
     std::optional<CTauntSlots> taunts;
     // Without them: a short reason for the user that names the file.
     std::string error;
-    // The folder holds the file. Without taunts it could not be used (too
-    // large, unreadable), which is worth telling even where a missing file is not.
+    // The folder holds the file, or could not be looked in for it. Without
+    // taunts it could not be used (too large, unreadable), which is worth
+    // telling even where a missing file is not.
     bool foundFile = false;
 };
 
@@ -57,30 +59,54 @@ struct CTauntSaveResult {
     // The file's name as found in the game folder, for messages.
     std::string fileName;
     // When saved: each slot whose value did not reach the file, in storage
-    // order. When refused for CTauntConfig::m_bAllValuesOrNothing: the slots
+    // order. When refused for CTauntConfig::Options::allValuesOrNothing: the slots
     // whose values have no line to go to (NoLine notes only).
     std::vector<CTauntSaveNote> notes;
+    // When saved: the slots as the file now holds them, as a load would give
+    // them: the ones saved, and the others as the file had them when it was
+    // written (the game may have changed them since they were read).
+    std::optional<CTauntSlots> taunts;
+    // When saved: no new file could be made in the folder, so the file was
+    // rewritten in place.
+    bool rewrittenInPlace = false;
+    // When saved: the file's other names (hard links), which keep the old content.
+    std::uintmax_t otherNames = 0;
 };
 
 class CTauntConfig {
 public:
+    // How the file is read and saved.
+    struct Options {
+        // Replaces the file on save; tests give one that fails on purpose.
+        CAtomicFileWriter writer;
+        // Files larger than this, and rewrites that would be, are refused; tests lower it.
+        std::uintmax_t maxFileBytes = kMaxTauntFileBytes;
+        // All or nothing: a save in which a slot's value has no line to go to
+        // is refused before anything is written, with a NoLine note for each
+        // such slot. The command line saves this way.
+        bool allValuesOrNothing = false;
+    };
+
+    CTauntConfig() = default;
+    explicit CTauntConfig(Options options)
+        : m_writer(std::move(options.writer)),
+          m_maxFileBytes(options.maxFileBytes),
+          m_bAllValuesOrNothing(options.allValuesOrNothing) {}
+
     // The slots that the folder's autoexec.cfg (found whatever its letter
     // case) holds.
-    CTauntLoadResult LoadTaunts(const std::string& gameFolder);
+    CTauntLoadResult LoadTaunts(const std::string& gameFolder) const;
 
-    // Puts the non-empty slots into their taunt lines of the folder's autoexec.cfg.
-    CTauntSaveResult SaveTaunts(const std::string& gameFolder, const CTauntSlots& taunts);
-
-    // Replaces the file on save; tests make it fail on purpose.
-    CAtomicFileWriter m_writer;
-
-    // Files larger than this, and rewrites that would be, are refused; tests lower it.
-    std::uintmax_t m_maxFileBytes = kMaxTauntFileBytes;
-
-    // All or nothing: a save in which a slot's value has no line to go to is
-    // refused before anything is written, with a NoLine note for each such
-    // slot. The command line saves this way.
-    bool m_bAllValuesOrNothing = false;
+    // Puts the non-empty slots among `changed` into their taunt lines of the
+    // folder's autoexec.cfg, as it is when written: every other line keeps
+    // what the file holds then, so a setting or taunt that the game wrote
+    // since the file was read stays. Should the file change while it is being
+    // saved, the slots go into its new content; when it keeps changing,
+    // nothing is saved.
+    CTauntSaveResult SaveTaunts(const std::string& gameFolder, const CTauntSlots& taunts,
+                                CTauntSlotMask changed) const;
+    // All twelve slots.
+    CTauntSaveResult SaveTaunts(const std::string& gameFolder, const CTauntSlots& taunts) const;
 
 private:
     struct ConfigFile {
@@ -99,7 +125,12 @@ private:
     // that running out of memory still leaves whether the file was found.
     void ReadConfigFile(const std::string& gameFolder, std::string_view verb,
                         ReadResult& result) const;
-    void Save(const std::string& gameFolder, const CTauntSlots& taunts, CTauntSaveResult& result);
+    void Save(const std::string& gameFolder, const CTauntSlots& taunts, CTauntSlotMask changed,
+              CTauntSaveResult& result) const;
+
+    CAtomicFileWriter m_writer;
+    std::uintmax_t m_maxFileBytes = kMaxTauntFileBytes;
+    bool m_bAllValuesOrNothing = false;
 };
 
 }  // namespace jibeloom

@@ -3,6 +3,7 @@
 // lines are tested against the keys. How the window shows them is ui/'s.
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ struct CTauntSlots {
 
     bool operator==(const CTauntSlots&) const = default;
 };
+
+// Some of the slots, by their index in storage order.
+using CTauntSlotMask = std::bitset<kTauntSlotCount>;
 
 struct CTauntSlotInfo {
     std::string_view name;  // "DM0"

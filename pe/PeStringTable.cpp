@@ -215,8 +215,8 @@ private:
 // still in the processor's cache.
 class FileSource final : public Source {
 public:
-    FileSource(File& file, std::uint64_t offset, std::uint64_t size)
-        : Source(size), m_file(file), m_nOffset(offset) {}
+    FileSource(File& file, std::uint64_t offset, std::uint64_t size, std::uint64_t* budget)
+        : Source(size), m_file(file), m_nOffset(offset), m_pBudget(budget) {}
 
 private:
     // Module headers nearly always lie in the first page. A chunk holds the
@@ -235,6 +235,14 @@ private:
             length = std::min<std::uint64_t>(m_nRead == 0 ? kHeadSize : kChunkSize, end - position);
             length = std::max<std::uint64_t>(length, count);
         }
+        if (m_pBudget != nullptr) {
+            // Reading ahead gives way to the budget; the view itself cannot.
+            length = std::max<std::uint64_t>(std::min(length, *m_pBudget), count);
+            if (length > *m_pBudget) {
+                SetWindow(0, {});
+                return {};
+            }
+        }
         if (length > m_nCapacity) {
             // No zero-filling: every byte is read over at once.
             m_nCapacity = static_cast<std::size_t>(
@@ -243,6 +251,9 @@ private:
         }
         const auto n = static_cast<std::size_t>(length);
         SetWindow(0, {});
+        if (m_pBudget != nullptr) {
+            *m_pBudget -= n;  // a read that fails may have read as much
+        }
         if (!m_file.ReadAt(m_nOffset + position, m_buffer.get(), n)) {
             return {};
         }
@@ -254,6 +265,7 @@ private:
     File& m_file;
     std::uint64_t m_nOffset;
     std::uint64_t m_nRead = 0;
+    std::uint64_t* m_pBudget;  // bytes that may still be read; null for no limit
     std::unique_ptr<unsigned char[]> m_buffer;
     std::size_t m_nCapacity = 0;
 };
@@ -859,7 +871,7 @@ PeStringTable PeStringTable::FromBytes(std::span<const unsigned char> module) {
 }
 
 PeStringTable PeStringTable::FromFile(const std::filesystem::path& path, std::uint64_t offset,
-                                      std::uint64_t size) {
+                                      std::uint64_t size, std::uint64_t* readBudget) {
     File file(path);
     if (!file.IsOpen()) {
         PeStringTable table;
@@ -868,7 +880,7 @@ PeStringTable PeStringTable::FromFile(const std::filesystem::path& path, std::ui
         return table;
     }
     const std::uint64_t start = std::min(offset, file.Size());
-    FileSource source(file, start, std::min(size, file.Size() - start));
+    FileSource source(file, start, std::min(size, file.Size() - start), readBudget);
     return Reader(source).Read();
 }
 

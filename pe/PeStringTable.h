@@ -44,8 +44,11 @@ public:
     static PeStringTable FromBytes(std::span<const unsigned char> module);
     // The module in a file, or in `size` bytes at `offset` of a file (a module
     // packed in an archive); a range running past the file's end is cut there.
+    // With `readBudget`, every byte read from the file is taken from it, and a
+    // read that needs more than is left fails as a read error would.
     static PeStringTable FromFile(const std::filesystem::path& path, std::uint64_t offset = 0,
-                                  std::uint64_t size = UINT64_MAX);
+                                  std::uint64_t size = UINT64_MAX,
+                                  std::uint64_t* readBudget = nullptr);
 
     Status GetStatus() const { return m_status; }
     // Why the module gave no strings; empty when it was read whole.

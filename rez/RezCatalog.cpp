@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "config/GamePath.h"
+#include "config/ShownName.h"
 #include "rez/ListingReader.h"
 #include "rez/RezFile.h"
 
@@ -193,7 +194,29 @@ CRezCatalog::~CRezCatalog() = default;
 namespace {
 
 std::string DamagedMessage(const std::string& fileName) {
-    return "File: '" + fileName + "' is damaged; some voices may be missing.";
+    return "File: '" + ShownName(fileName) + "' is damaged; some voices may be missing.";
+}
+
+// Why an open failed, in the words of the load's message.
+std::string OpenFailureReason(int error) {
+    switch (error) {
+        case EACCES:
+        case EPERM:
+            return "permission denied";
+        case ENOENT:
+        case ENOTDIR:
+            return "does not exist";
+        case ENAMETOOLONG:
+            return "name too long";
+#ifdef ELOOP
+        case ELOOP:
+            return "too many symbolic links";
+#endif
+        case EISDIR:
+            return "not a regular file";
+        default:
+            return error != 0 ? std::strerror(error) : std::string();
+    }
 }
 
 }  // namespace
@@ -204,7 +227,9 @@ std::unique_ptr<RezSource> CRezCatalog::OpenArchive(const std::string& path,
     if (file->Open(path)) {
         return file;
     }
-    message = "Error opening: " + path + (file->NotAFile() ? " (not a regular file)" : "");
+    const std::string reason =
+        file->NotAFile() ? "not a regular file" : OpenFailureReason(file->OpenError());
+    message = "Error opening: " + ShownName(path) + (reason.empty() ? "" : " (" + reason + ")");
     return nullptr;
 }
 
@@ -271,6 +296,7 @@ RezLoadReport CRezCatalog::LoadArchive(const std::string& gameFolder) {
     if (!file) {
         report.outcome = RezLoadReport::Outcome::CannotOpen;
         report.messages.push_back(std::move(message));
+        m_lastOutcome = report.outcome;
         return report;
     }
     const fs::path path = ToFsPath(m_strRezPath);
@@ -293,7 +319,24 @@ RezLoadReport CRezCatalog::LoadArchive(const std::string& gameFolder) {
     report.archivePath = m_strRezPath;
     report.voices = m_nVoices;
     report.modules = m_aModules.size();
+    m_lastOutcome = report.outcome;
     return report;
+}
+
+std::string CRezCatalog::NoArchiveMessage() const {
+    if (!m_lastOutcome) {
+        return kNoFolderPlayMessage;
+    }
+    switch (*m_lastOutcome) {
+        case RezLoadReport::Outcome::CannotOpen:
+            return "The voice cannot be played: " + ShownName(ArchiveFileName()) +
+                   " could not be opened.";
+        case RezLoadReport::Outcome::NotAnArchive:
+            return "The voice cannot be played: " + ShownName(ArchiveFileName()) +
+                   " is not a valid archive.";
+        default:
+            return {};
+    }
 }
 
 void CRezCatalog::Serialize(const RezSource& file, const std::string& fileName,
@@ -306,7 +349,7 @@ void CRezCatalog::Serialize(const RezSource& file, const std::string& fileName,
     const std::string_view signature(reinterpret_cast<const char*>(text), 8);
     if (signature != rez::kSignatureRezMgr && signature != rez::kSignatureWinRez) {
         report.outcome = RezLoadReport::Outcome::NotAnArchive;
-        report.messages.push_back("File: '" + fileName +
+        report.messages.push_back("File: '" + ShownName(fileName) +
                                   "' does not appear to be a Valid Rez File!");
         return;
     }
@@ -617,7 +660,16 @@ std::optional<RezVoice> CRezCatalog::FindVoice(std::string_view name) const {
 }
 
 std::string CRezCatalog::ArchiveFileName() const {
-    return FromFsPath(ToFsPath(m_strRezPath).filename());
+    const std::string name = FromFsPath(ToFsPath(m_strRezPath).filename());
+    return name.empty() ? std::string(kArchiveName) : name;
+}
+
+std::string CRezCatalog::VoiceNotFoundMessage(std::string_view voice) const {
+    constexpr std::string_view kWav = ".wav";
+    if (voice.size() > kWav.size() && EqualsNoCase(voice.substr(voice.size() - kWav.size()), kWav)) {
+        voice.remove_suffix(kWav.size());
+    }
+    return "Voice " + std::string(voice) + " is not in " + ArchiveFileName();
 }
 
 RezExtraction CRezCatalog::ExtractVoice(const std::string& name) {
@@ -625,7 +677,7 @@ RezExtraction CRezCatalog::ExtractVoice(const std::string& name) {
     if (!index) {
         RezExtraction result;
         result.failure = RezExtraction::Failure::NotFound;
-        result.message = kVoiceNotFoundMessage;
+        result.message = VoiceNotFoundMessage(name);
         return result;
     }
     const VoiceRecord& r = Records()[*index];
@@ -643,8 +695,8 @@ RezExtraction CRezCatalog::ExtractRange(const std::string& name, std::uint32_t p
     // A hostile archive can name gigabytes; a voice line is a few seconds.
     if (size > kMaxVoiceSize) {
         return fail(RezExtraction::Failure::TooLarge,
-                    "The voice '" + name + "' is too large to play: " + std::to_string(size) +
-                        " bytes, more than 64 MiB.");
+                    "The voice '" + ShownName(name) + "' is too large to play: " +
+                        std::to_string(size) + " bytes, more than 64 MiB.");
     }
     std::string openMessage;
     const std::unique_ptr<RezSource> source = OpenArchive(m_strRezPath, openMessage);

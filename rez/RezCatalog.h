@@ -74,9 +74,9 @@ class CRezCatalog {
 public:
     // The archive's file name in the game folder, found in any letter case.
     static constexpr const char* kArchiveName = "Vantelle2.rez";
-    // What an extraction of a voice that is not catalogued says.
-    static constexpr const char* kVoiceNotFoundMessage =
-        "Could not locate WAV File in VANTELLE2.REZ";
+    // What playing says before any archive was loaded: no game folder is known.
+    static constexpr const char* kNoFolderPlayMessage =
+        "The voice cannot be played: no Vantelle folder is known.";
     // Nesting beyond this is taken for damage.
     static constexpr int kMaxDepth = 128;
     // Extraction copies in blocks of this size.
@@ -91,20 +91,35 @@ public:
     CRezCatalog& operator=(const CRezCatalog&) = delete;
 
     // Rebuilds the catalogue from "Vantelle2.rez" in `gameFolder`.
-    // - cannot open: "Error opening: <path>", with " (not a regular file)"
-    //   for a FIFO or device, which is never opened; the previous catalogue
-    //   stays, ArchivePath() names the new path;
+    // - cannot open: "Error opening: <path> (<why>)": "not a regular file"
+    //   for a folder, FIFO or device, which is never opened, "does not
+    //   exist", "permission denied", "name too long", "too many symbolic
+    //   links", else the system's words; the previous catalogue stays,
+    //   ArchivePath() names the new path;
     // - wrong signature: "File: '<name>' does not appear to be a Valid Rez
     //   File!"; the catalogue is left empty (no root record);
     // - damage found: "File: '<name>' is damaged; some voices may be
     //   missing." once; the entries read before the damage stay.
     RezLoadReport LoadArchive(const std::string& gameFolder);
 
+    // What playing a voice is to say when there is no archive to take it
+    // from: no load yet (kNoFolderPlayMessage), or the last one could not
+    // open the archive or found no archive there. Empty when the last load
+    // read an archive, damaged or not.
+    std::string NoArchiveMessage() const;
+
     // The root record of the last good load; none before one, or after an
     // archive with a wrong signature.
     const std::optional<CRezDirRecord>& Root() const { return m_root; }
     // The archive's full path, as the last load found it.
     const std::string& ArchivePath() const { return m_strRezPath; }
+    // The archive's file name as the last load found it on disk, in its
+    // letter case there; kArchiveName before any load.
+    std::string ArchiveFileName() const;
+    // What is said of a voice that is not catalogued, by its ID (a file name
+    // ending in ".wav" goes without it): "Voice 10002 is not in Vantelle2.rez",
+    // the archive named as ArchiveFileName gives it.
+    std::string VoiceNotFoundMessage(std::string_view voice) const;
 
     // The voices in the order the walk found them.
     std::size_t VoiceCount() const { return m_nVoices; }
@@ -210,7 +225,6 @@ private:
     }
     std::optional<std::size_t> FindIndex(std::string_view name) const;
     void BuildIndex() const;
-    std::string ArchiveFileName() const;
 
     std::optional<CRezDirRecord> m_root;  // set by a load that found a valid header
     LargeBuffer m_records;                // VoiceRecord, m_nVoices of them
@@ -221,6 +235,7 @@ private:
     std::vector<std::string> m_aTempFiles;
     std::array<std::uint32_t, rez::kHeaderValueCount> m_rezHeader{};  // offsets 127 to 170
     std::string m_strRezPath;
+    std::optional<RezLoadReport::Outcome> m_lastOutcome;  // none before the first load
     PrivateTempFolder m_tempFolder;
 
     // Lookup index over the voices, built on the first lookup after a load:

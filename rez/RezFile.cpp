@@ -33,6 +33,7 @@ bool RezFile::Open(const std::string& path) {
     }
     FILE* file = _wfopen(name.c_str(), L"rb");
     if (file == nullptr) {
+        m_nOpenError = errno;
         return false;
     }
     if (_fstat64(_fileno(file), &st) != 0 || (st.st_mode & _S_IFREG) == 0) {
@@ -53,6 +54,7 @@ void RezFile::Close() {
     }
     m_nSize = 0;
     m_bNotAFile = false;
+    m_nOpenError = 0;
 }
 
 bool RezFile::IsOpen() const {
@@ -88,6 +90,7 @@ bool RezFile::Open(const std::string& path) {
     // Non-blocking, in case something else was put in its place since.
     const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        m_nOpenError = errno;
         return false;
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -111,6 +114,7 @@ void RezFile::Close() {
     }
     m_nSize = 0;
     m_bNotAFile = false;
+    m_nOpenError = 0;
 }
 
 bool RezFile::IsOpen() const {

@@ -23,6 +23,8 @@ public:
     bool Open(const std::string& path);
     // After a failed Open: the path exists but names no regular file.
     bool NotAFile() const { return m_bNotAFile; }
+    // After a failed Open for another reason: the errno value that says why.
+    int OpenError() const { return m_nOpenError; }
     void Close();
     bool IsOpen() const;
 
@@ -38,6 +40,7 @@ private:
 #endif
     std::uint64_t m_nSize = 0;
     bool m_bNotAFile = false;
+    int m_nOpenError = 0;
 };
 
 }  // namespace jibeloom

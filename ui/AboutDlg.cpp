@@ -14,19 +14,32 @@ namespace jibeloom {
 
 namespace {
 
+// The box's templates fit their own font exactly; give ours room for every
+// line of `lines` (shown as plain text, or as the label's markup).
+void Fit(QLabel* label, const QString& lines, QRect rect) {
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QFontMetrics metrics = label->fontMetrics();
+    const int count = static_cast<int>(lines.count(QLatin1Char('\n'))) + 1;
+    rect.setHeight(std::max(rect.height(), count * metrics.lineSpacing()));
+    rect.setWidth(std::max(rect.width(), metrics.size(0, lines).width() + 1));
+    label->setGeometry(rect);
+}
+
 // Plain text, never markup: an ampersand or angle bracket shows as itself.
-void AddText(QWidget* parent, const QString& text, QRect rect, const char* name) {
+QLabel* AddText(QWidget* parent, const QString& text, QRect rect, const char* name) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1StringView(name));
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The template's boxes fit its own font exactly; give ours room for every line.
-    const QFontMetrics metrics = label->fontMetrics();
-    const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
-    rect.setHeight(std::max(rect.height(), lines * metrics.lineSpacing()));
-    rect.setWidth(std::max(rect.width(), metrics.size(0, text).width() + 1));
-    label->setGeometry(rect);
+    // What the box says may be copied, into a bug report for one.
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Fit(label, text, rect);
+    return label;
+}
+
+QString Link(const QString& target, const QString& shown) {
+    return QStringLiteral("<a href=\"%1\">%2</a>")
+        .arg(target.toHtmlEscaped(), shown.toHtmlEscaped());
 }
 
 }  // namespace
@@ -50,11 +63,23 @@ CAboutDlg::CAboutDlg(QWidget* parent, const QString& subtitleCredit) : QDialog(p
 
     AddText(this, QString::fromLatin1(kAboutVersionText), du.Rect(40, 10, 119, 8), "aboutVersion");
 
-    const QString notice =
-        QStringLiteral("Copyright \u00a9 %1 %2\n%3\n%4")
-            .arg(QLatin1StringView(kCopyrightYear), QLatin1StringView(kMakerName),
-                 QLatin1StringView(kWebPage), QLatin1StringView(kContactAddress));
-    AddText(this, notice, du.Rect(40, 20, 129, 23), "aboutNotice");
+    // The web address and the e-mail address open in the desktop's browser and
+    // mail program, and are selectable like the rest.
+    const QString copyright =
+        QStringLiteral("Copyright \u00a9 %1 %2")
+            .arg(QLatin1StringView(kCopyrightYear), QLatin1StringView(kMakerName));
+    const QString web = QLatin1StringView(kWebPage);
+    const QString mail = QLatin1StringView(kContactAddress);
+    auto* notice = new QLabel(this);
+    notice->setObjectName(QStringLiteral("aboutNotice"));
+    notice->setTextFormat(Qt::RichText);
+    notice->setText(copyright.toHtmlEscaped() + QStringLiteral("<br>") +
+                    Link(QLatin1StringView(kWebPageUrl), web) + QStringLiteral("<br>") +
+                    Link(QStringLiteral("mailto:") + mail, mail));
+    notice->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    notice->setOpenExternalLinks(true);
+    Fit(notice, copyright + QLatin1Char('\n') + web + QLatin1Char('\n') + mail,
+        du.Rect(40, 20, 129, 23));
 
     auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("aboutOk"));

@@ -1,6 +1,6 @@
 #pragma once
 // What the window asks of the user through modal boxes: a message with an OK
-// button, and the choice of a folder. Behind an interface so that tests can
+// button, a question, and the choice of a folder. Behind an interface so that tests can
 // answer in advance instead of blocking on a real box.
 
 #include <QString>
@@ -27,6 +27,10 @@ public:
 
     // A modal question with Save, Discard and Cancel; closing it is Cancel.
     virtual SaveChangesAnswer AskSaveChanges(QWidget* owner, const QString& text) = 0;
+
+    // A modal question with Yes and No, No the default; closing it is No.
+    // True for Yes.
+    virtual bool AskYesNo(QWidget* owner, const QString& text) = 0;
 
     // A folder chooser for one run of the Preferences command.
     virtual std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget* owner) = 0;

@@ -1,14 +1,21 @@
 #include "ui/TauntDlg.h"
 
+#include <QAction>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
 
 #include <utility>
 #include <vector>
 
+#include "app/GameFolder.h"
 #include "app/Preferences.h"
 #include "app/TauntApp.h"
 #include "ui/AboutDlg.h"
@@ -38,14 +45,68 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, const CVoiceLineTable& t
     }
 
     setObjectName(QStringLiteral("tauntDialog"));
-    setWindowTitle(QStringLiteral("Jibeloom"));
-    // Fixed size, no minimise or maximise box.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    // The desktop shows the mark of unsaved edits where [*] stands.
+    setWindowTitle(QStringLiteral("Jibeloom[*]"));
+    // The program's main window: in the task bar, resizable, with its boxes.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
 
     CreateControls();
     CreateMenus();
+    // Above the slots, where the user looks first; the window grows by its
+    // line while it shows.
+    m_noGameFolder = new QLabel(QString::fromLatin1(kNoGameFolderText), this);
+    m_noGameFolder->setObjectName(QStringLiteral("noGameFolder"));
+    m_noGameFolder->setContentsMargins(fontMetrics().averageCharWidth() * 2, 4, 0, 0);
+    m_noGameFolder->hide();
+    if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+        box->insertWidget(0, m_noGameFolder);
+    }
+    CreateVoiceIdMarks();
+    CreateStatusLine();
+}
+
+void CTauntDlg::CreateVoiceIdMarks() {
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        QAction* mark = m_edits[slot]->addAction(warning, QLineEdit::TrailingPosition);
+        mark->setObjectName(QStringLiteral("voiceIdMark") + ToQt(kTauntSlots[slot].name).toUpper());
+        mark->setVisible(false);
+        m_voiceIdMarks[slot] = mark;
+        // Typed, read from the file or set by a button: every change of the text.
+        connect(m_edits[slot], &QLineEdit::textChanged, this,
+                [this, slot] { ShowVoiceIdMark(slot); });
+    }
+}
+
+void CTauntDlg::ShowVoiceIdMark(std::size_t slot) {
+    // Marked, not refused: the file may hold such an ID already, and it is saved as it is.
+    const std::string text = m_edits[slot]->text().toStdString();
+    const bool marked = !text.empty() && !m_table.IsVoiceLineId(text);
+    m_voiceIdMarks[slot]->setToolTip(marked ? ToQt(NoVoiceLineText(text)) : QString());
+    m_voiceIdMarks[slot]->setVisible(marked);
+}
+
+void CTauntDlg::CreateStatusLine() {
+    m_statusLine = new QStatusBar(this);
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    m_statusLine->setSizeGripEnabled(false);
+    // A larger window's height is the voice text's, not the status line's.
+    m_statusLine->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+        box->addWidget(m_statusLine);
+    }
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setObjectName(QStringLiteral("statusTimer"));
+    m_statusTimer->setSingleShot(true);
+    m_statusTimer->setInterval(kStatusMessageMs);
+    connect(m_statusTimer, &QTimer::timeout, m_statusLine, &QStatusBar::clearMessage);
+}
+
+void CTauntDlg::ShowStatus(const QString& text) {
+    m_statusLine->showMessage(text);
+    m_statusTimer->start();
 }
 
 CTauntDlg::~CTauntDlg() {
@@ -57,6 +118,7 @@ CTauntDlg::~CTauntDlg() {
 void CTauntDlg::FinishArchiveLoad() {
     LoadedGame loaded = m_archiveLoad.get();
     ApplySubtitles(std::move(loaded.subtitles));
+    MarkMissingVoices(loaded.report);
     ShowReport(loaded.report);
 }
 
@@ -67,10 +129,31 @@ CTauntDlg::LoadedGame CTauntDlg::LoadGame(const std::string& gameFolder) {
     return loaded;
 }
 
-CGameSubtitles CTauntDlg::LoadGameAndReport(const std::string& gameFolder) {
+void CTauntDlg::LoadGameAndReport(const std::string& gameFolder) {
     LoadedGame loaded = LoadGame(gameFolder);
     ShowReport(loaded.report);
-    return std::move(loaded.subtitles);
+    ApplySubtitles(std::move(loaded.subtitles));
+    MarkMissingVoices(loaded.report);
+}
+
+void CTauntDlg::MarkMissingVoices(const RezLoadReport& report) {
+    auto* model = qobject_cast<CVoiceListModel*>(m_cbVoiceList->model());
+    if (model == nullptr) {
+        return;
+    }
+    // An archive that could not be opened says nothing of its voices, and the
+    // catalogue still holds the previous one's: no row is marked.
+    if (report.outcome == RezLoadReport::Outcome::CannotOpen) {
+        model->ClearMissingVoices();
+        return;
+    }
+    model->MarkMissingVoices([this](int voiceId) { return m_voices.HasVoice(voiceId); },
+                             ToQt(m_catalog.ArchiveFileName()));
+}
+
+void CTauntDlg::ShowGameFolderState() {
+    const std::string& folder = m_app.m_strGameFolder;
+    m_noGameFolder->setVisible(folder.empty() || !HoldsGameFiles(folder));
 }
 
 void CTauntDlg::ShowReport(const RezLoadReport& report) {
@@ -99,6 +182,7 @@ bool CTauntDlg::OnInitDialog() {
     m_bInitDone = true;
 
     ExtendSystemMenu();
+    RestoreWindowPlace();
 
     // One model for the whole list: no per-entry insertion at start-up.
     auto* model = new CVoiceListModel(CVoiceListLoader::Take(m_table), m_cbVoiceList);
@@ -106,16 +190,23 @@ bool CTauntDlg::OnInitDialog() {
     m_cbVoiceList->setCurrentIndex(-1);
     m_cbVoiceList->setEditText(QString());
 
+    // What the start-up could not do with the setting comes first: it explains what follows.
+    for (const std::string& notice : m_app.m_aNotices) {
+        Message(ToQt(notice));
+    }
+    m_app.m_aNotices.clear();
+
     if (m_archiveLoad.valid()) {
         FinishArchiveLoad();
     } else if (!m_app.m_strGameFolder.empty()) {
-        ApplySubtitles(LoadGameAndReport(m_app.m_strGameFolder));
+        LoadGameAndReport(m_app.m_strGameFolder);
     } else {
         Message(QString::fromLatin1(kFirstRunMessage));
         ChooseGameFolder();
     }
 
     ReadTaunts();
+    ShowGameFolderState();
 
     // The first tab stop; its focus selects slot DM0's voice once the window is active.
     m_edits[0]->setFocus(Qt::TabFocusReason);
@@ -159,14 +250,11 @@ void CTauntDlg::UpdateData(bool saveAndValidate) {
             m_edits[slot]->setText(value);
         }
     }
+    ShowModified();
 }
 
 void CTauntDlg::OnSelchangeVoiceList() {
-    std::string text;
-    if (!Table().Lookup(GetSelectedVoiceId(), text)) {
-        text.clear();
-    }
-    m_strVoiceText = std::move(text);
+    m_strVoiceText = Table().Lookup(GetSelectedVoiceId()).value_or(std::string_view());
     UpdateData(false);
 }
 
@@ -177,7 +265,19 @@ void CTauntDlg::OnSetTaunt(std::size_t slot) {
         return;
     }
     m_taunts.Slot(slot) = std::to_string(id);
+    // Through the edit's undo history, so that Ctrl+Z there takes it back as it does typing.
+    QLineEdit* edit = m_edits[slot];
+    const QString value = QString::number(id);
+    if (edit->text() != value) {
+        edit->selectAll();
+        edit->insert(value);
+        edit->deselect();
+    }
     UpdateData(false);
+}
+
+void CTauntDlg::ShowModified() {
+    setWindowModified(IsModified());
 }
 
 void CTauntDlg::OnSetfocusEdit(std::size_t slot) {
@@ -219,29 +319,53 @@ bool CTauntDlg::IsModified() const {
 }
 
 bool CTauntDlg::OnFileSave() {
-    return SaveTaunts(true);
+    const bool saved = SaveTaunts(true);
+    ShowModified();
+    return saved;
 }
 
 bool CTauntDlg::SaveTaunts(bool confirm) {
-    const CTauntSaveResult save = m_config.SaveTaunts(m_app.m_strGameFolder, m_taunts);
+    // Only what the user changed: the game may have written the file since it was read.
+    const CTauntSlotMask changed = m_baseline.Changed(m_taunts);
+    CTauntSlotMask noVoiceLine;
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        const std::string& value = m_taunts.Slot(slot);
+        noVoiceLine.set(slot,
+                        changed.test(slot) && !value.empty() && !m_table.IsVoiceLineId(value));
+    }
+    const CTauntSaveResult save = m_config.SaveTaunts(m_app.m_strGameFolder, m_taunts, changed);
     if (!save.saved) {
+        // An earlier save's confirmation is no longer the news.
+        m_statusTimer->stop();
+        m_statusLine->clearMessage();
         const std::string reason = TauntSaveErrorText(save);
         Message(reason.empty() ? QString::fromLatin1(kNotSavedMessage)
                                : ToQt(reason));
         return false;
     }
+    // The window shows the file as it now is, the game's changes included.
+    if (save.taunts) {
+        m_taunts = *save.taunts;
+    }
     m_baseline.Take(m_taunts);
-    // What did not reach the file is said even when no confirmation is wanted.
+    UpdateData(false);
+    // What did not reach the file is said in a box, even when no confirmation
+    // is wanted; a save that wrote everything needs no box to dismiss.
+    const std::vector<std::string> notes = TauntSaveNoteTexts(save, noVoiceLine);
+    if (notes.empty()) {
+        if (confirm) {
+            ShowStatus(QString::fromLatin1(kSavedMessage));
+        }
+        return true;
+    }
     QStringList lines;
     if (confirm) {
         lines << QString::fromLatin1(kSavedMessage);
     }
-    for (const std::string& note : TauntSaveNoteTexts(save)) {
+    for (const std::string& note : notes) {
         lines << ToQt(note);
     }
-    if (!lines.isEmpty()) {
-        Message(lines.join(QLatin1Char('\n')));
-    }
+    Message(lines.join(QLatin1Char('\n')));
     return true;
 }
 
@@ -262,11 +386,15 @@ bool CTauntDlg::ChooseGameFolder() {
     bool changed = false;
     RunPreferences(
         *picker, m_app,
-        [this](const std::string& gameFolder) { ApplySubtitles(LoadGameAndReport(gameFolder)); },
+        [this](const std::string& gameFolder) { LoadGameAndReport(gameFolder); },
         [this, &before, &changed](const std::string& gameFolder) {
             // The same folder again keeps the edits; another one asks for them first.
             changed = gameFolder != before;
             return !changed || !m_bInitDone || LeaveEdits();
+        },
+        [this](const std::string& message) { Message(ToQt(message)); },
+        [this](const std::string& question) {
+            return m_prompts.AskYesNo(PromptOwner(), ToQt(question));
         });
     return changed && m_app.m_strGameFolder != before;
 }
@@ -277,6 +405,11 @@ void CTauntDlg::OnFilePreferences() {
     if (ChooseGameFolder() && m_bInitDone) {  // else the set-up reads them
         ReadTaunts();
     }
+    if (m_bInitDone) {
+        ShowGameFolderState();
+    }
+    // A save asked for on the way to another folder may have been all that happened.
+    ShowModified();
 }
 
 void CTauntDlg::OnAppAbout() {

@@ -1,8 +1,9 @@
 #pragma once
 // The main window: the twelve taunt slots in three groups, the voice list with
-// the text of the selected line, Play and Stop, under the File and About menus.
+// the text of the selected line, Play and Stop, under the File and Help menus.
 
 #include <QDialog>
+#include <QRect>
 
 #include <array>
 #include <cstddef>
@@ -23,11 +24,14 @@
 #include "voice/VoicePlayer.h"
 #include "voice/VoicePreview.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QStatusBar;
+class QTimer;
 
 namespace jibeloom {
 
@@ -44,14 +48,20 @@ inline constexpr int ID_FILE_SAVE = 57603;
 inline constexpr int ID_FILE_PREFERENCES = 32772;
 inline constexpr int ID_FILE_EXIT = 32773;
 inline constexpr int ID_APP_ABOUT = 57664;
-// The About item of the window menu, where the platform has one to extend.
+// The About item of the window menu, where the platform has one to extend;
+// on the menu bar it is Help > About Jibeloom.
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
 inline constexpr const char* kAboutMenuText = "&About Jibeloom...";
 
 inline constexpr const char* kFirstRunMessage =
-    "You're running Jibeloom for the First Time.\r\nPlease locate your Vantelle Folder.";
-inline constexpr const char* kNoWavMessage = kVoiceNotFoundMessage;
+    "You're running Jibeloom for the First Time.\r\nPlease locate your Vantelle Folder: the "
+    "folder that holds autoexec.cfg and Vantelle2.rez.";
+// The window's line while it has no game folder to work on.
+inline constexpr const char* kNoGameFolderText =
+    "No game folder: choose it with File > Preferences";
 inline constexpr const char* kNoVoiceSelectedMessage = "No voice is selected.";
+// How long the status line shows a message such as a save's confirmation.
+inline constexpr int kStatusMessageMs = 5000;
 
 class CTauntDlg : public QDialog, public IVoiceNotifyOwner {
     Q_OBJECT
@@ -117,6 +127,15 @@ public:
     bool IsModified() const;
     CVoiceFinder* Finder() const { return m_finder; }
 
+    // How a control's edges follow the window's extra width and height, in
+    // halves of it: {0, 0, 2, 0} takes all the extra width.
+    struct Stretch {
+        int left;
+        int top;
+        int right;
+        int bottom;
+    };
+
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -135,11 +154,33 @@ private:
     bool ChooseGameFolder();
     void CreateControls();
     void CreateMenus();
+    // The controls that follow the window's size, for a client area of `clientSize`.
+    void PlaceControls(const QSize& clientSize);
+    // The place of the window's last run, on a screen there is now; and the
+    // place kept for the next run.
+    void RestoreWindowPlace();
+    void StoreWindowPlace();
+    // The title's mark of unsaved edits.
+    void ShowModified();
+    // The voice list's field shows its selection's entry again.
+    void RestoreVoiceField();
     void ExtendSystemMenu();
     void StopPlayback();
     // The status line: the voice playing, if any.
     void ShowPlayState();
+    // The warning mark of each slot edit, shown while its text names no voice line.
+    void CreateVoiceIdMarks();
+    void ShowVoiceIdMark(std::size_t slot);
+    // The line at the window's foot, for news that needs no answer.
+    void CreateStatusLine();
+    // Shows `text` there for kStatusMessageMs, then the line is as before.
+    void ShowStatus(const QString& text);
     void FinishArchiveLoad();
+    // The list's rows whose voice the archive lacks are marked after each
+    // load that read the archive; a load that could not open it clears them.
+    void MarkMissingVoices(const RezLoadReport& report);
+    // The "No game folder" line, shown while the folder is none or holds no game.
+    void ShowGameFolderState();
     // What the start-up load found: the catalogue's report and the subtitles.
     struct LoadedGame {
         RezLoadReport report;
@@ -148,8 +189,9 @@ private:
     // The archive's catalogue and the game's subtitles from `gameFolder`,
     // without a word to the user: for the load beside the window's set-up.
     LoadedGame LoadGame(const std::string& gameFolder);
-    // The same, the catalogue's messages shown as soon as the archive is read.
-    CGameSubtitles LoadGameAndReport(const std::string& gameFolder);
+    // The same, the catalogue's messages shown as soon as the archive is read,
+    // then the subtitles and the list's marks applied.
+    void LoadGameAndReport(const std::string& gameFolder);
     void ShowReport(const RezLoadReport& report);
     // The list's texts and the text box from the game's subtitles, or from
     // the built-in table when it has none: same entries, same selection.
@@ -169,10 +211,21 @@ private:
     // report is shown once the set-up reaches that step.
     std::future<LoadedGame> m_archiveLoad;
     CGameSubtitles m_subtitles;
+    QWidget* m_client = nullptr;
+    struct PlacedControl {
+        QWidget* widget;
+        QRect rect;  // at the window's smallest size
+        Stretch stretch;
+    };
+    std::vector<PlacedControl> m_aPlaced;
     std::array<QLineEdit*, kTauntSlotCount> m_edits{};
     std::array<QPushButton*, kTauntSlotCount> m_buttons{};
     QPlainTextEdit* m_editVoiceText = nullptr;
     QLabel* m_playStatus = nullptr;
+    QLabel* m_noGameFolder = nullptr;
+    std::array<QAction*, kTauntSlotCount> m_voiceIdMarks{};
+    QStatusBar* m_statusLine = nullptr;
+    QTimer* m_statusTimer = nullptr;  // ends the status line's message
     CVoiceFinder* m_finder = nullptr;
     CTauntBaseline m_baseline;
     bool m_bInitDone = false;

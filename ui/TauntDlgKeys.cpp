@@ -1,14 +1,18 @@
 // The main window's keys and ways out: Enter and Esc as in a dialog without a
-// default button, the slots' focus, the window's own events, and the ends of
-// the window.
+// default button, the slots' focus, the window's own events, the ends of the
+// window, and the place it is shown in.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTimer>
+
+#include <vector>
 
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
@@ -17,6 +21,7 @@
 #include <windows.h>
 #endif
 
+#include "app/WindowPlace.h"
 #include "ui/AppIcon.h"
 #include "ui/TauntDlg.h"
 #include "ui/TauntDlgText.h"
@@ -67,7 +72,40 @@ void CTauntDlg::reject() {
 
 void CTauntDlg::done(int result) {
     StopPlayback();
+    StoreWindowPlace();
     QDialog::done(result);
+}
+
+void CTauntDlg::RestoreWindowPlace() {
+    const std::optional<CWindowPlace> place = ReadWindowPlace(m_app);
+    if (!place) {
+        return;  // the first run: the platform's place, at the smallest size
+    }
+    std::vector<QRect> screens;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        screens.push_back(primary->availableGeometry());
+    }
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen()) {
+            screens.push_back(screen->availableGeometry());
+        }
+    }
+    setGeometry(FitOnScreens(place->geometry, screens, minimumSizeHint()));
+    if (place->maximized) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+}
+
+void CTauntDlg::StoreWindowPlace() {
+    // A window never shown has no place of its own to keep.
+    if (!isVisible()) {
+        return;
+    }
+    CWindowPlace place;
+    place.geometry = normalGeometry().isValid() ? normalGeometry() : geometry();
+    place.maximized = isMaximized();
+    // A setting that cannot be written costs only the place at the next start.
+    WriteWindowPlace(m_app, place);
 }
 
 bool CTauntDlg::event(QEvent* e) {
@@ -88,7 +126,9 @@ bool CTauntDlg::event(QEvent* e) {
 }
 
 bool CTauntDlg::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn) {
+    if (watched == m_client && e->type() == QEvent::Resize) {
+        PlaceControls(static_cast<QResizeEvent*>(e)->size());
+    } else if (e->type() == QEvent::FocusIn) {
         const QVariant slot = watched->property(kSlotProperty);
         // A menu or popup closing hands the focus back; that is no visit to the edit.
         if (slot.isValid() && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
@@ -96,26 +136,48 @@ bool CTauntDlg::eventFilter(QObject* watched, QEvent* e) {
         }
     } else if (e->type() == QEvent::KeyPress &&
                (watched == m_cbVoiceList || watched == m_cbVoiceList->lineEdit())) {
-        // The combo box keeps Enter and Esc for itself; with its list closed they are the window's.
+        // The combo box keeps Enter and Esc for itself; with its list closed Enter is
+        // the window's. Esc here only ever takes back what the field holds (a search
+        // takes it first): a second Esc, after one that closed a list, must not end
+        // the program.
         auto* key = static_cast<QKeyEvent*>(e);
         const bool popupOpen = m_cbVoiceList->view() && m_cbVoiceList->view()->isVisible();
-        if (!popupOpen && (IsEnterKey(key) || key->matches(QKeySequence::Cancel))) {
+        if (!popupOpen && IsEnterKey(key)) {
             keyPressEvent(key);
+            return true;
+        }
+        if (!popupOpen && key->matches(QKeySequence::Cancel)) {
+            RestoreVoiceField();
             return true;
         }
     }
     return QDialog::eventFilter(watched, e);
 }
 
+void CTauntDlg::RestoreVoiceField() {
+    QLineEdit* field = m_cbVoiceList->lineEdit();
+    const int index = m_cbVoiceList->currentIndex();
+    const QString entry = index >= 0 ? m_cbVoiceList->itemText(index) : QString();
+    if (field != nullptr && field->text() != entry) {
+        field->setText(entry);
+        field->setCursorPosition(0);
+    }
+}
+
 void CTauntDlg::keyPressEvent(QKeyEvent* e) {
     if (IsEnterKey(e)) {
         // As a dialog without a default button: Enter on a button presses it, in
-        // a slot it moves on as Tab does, anywhere else it is the OK action.
+        // a slot it moves on to the next slot (past the slot's own button, whose
+        // press would undo what was typed), anywhere else it is the OK action.
         QWidget* focus = focusWidget();
+        const QVariant slot = focus != nullptr ? focus->property(kSlotProperty) : QVariant();
         if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
             button->click();
-        } else if (focus != nullptr && focus->property(kSlotProperty).isValid()) {
-            focusNextChild();
+        } else if (slot.isValid()) {
+            const auto next = static_cast<std::size_t>(slot.toInt()) + 1;
+            QWidget* target =
+                next < kTauntSlotCount ? static_cast<QWidget*>(m_edits[next]) : m_cbVoiceList;
+            target->setFocus(Qt::TabFocusReason);
         } else {
             accept();
         }

@@ -3,6 +3,8 @@
 // leaves them: by closing the window, or by switching to another game folder.
 // Plain C++, so its rules are tested without a window.
 
+#include <cstddef>
+
 #include "config/TauntSlots.h"
 
 namespace jibeloom {
@@ -17,6 +19,14 @@ class CTauntBaseline {
 public:
     void Take(const CTauntSlots& values) { m_slots = values; }
     bool IsModified(const CTauntSlots& values) const { return !(values == m_slots); }
+    // The slots whose values differ: the ones a save writes.
+    CTauntSlotMask Changed(const CTauntSlots& values) const {
+        CTauntSlotMask changed;
+        for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+            changed[slot] = values.Slot(slot) != m_slots.Slot(slot);
+        }
+        return changed;
+    }
 
 private:
     CTauntSlots m_slots;

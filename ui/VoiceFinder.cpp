@@ -45,8 +45,10 @@ public:
     void SetShownChars(int chars) { m_nShownChars = std::max(1, chars); }
     QVariant data(const QModelIndex& index, int role) const override {
         const int row = SourceRow(index.row());
+        // The list's marks of voices the archive lacks show here as well.
         if (!m_source || row < 0 ||
-            (role != Qt::DisplayRole && role != CVoiceListModel::kVoiceIdRole)) {
+            (role != Qt::DisplayRole && role != CVoiceListModel::kVoiceIdRole &&
+             role != Qt::ForegroundRole && role != Qt::ToolTipRole)) {
             return {};
         }
         QVariant value = m_source->index(row, 0).data(role);

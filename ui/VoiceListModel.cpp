@@ -1,5 +1,8 @@
 #include "ui/VoiceListModel.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -17,15 +20,52 @@ void CVoiceListModel::ReplaceTexts(std::vector<CVoiceListEntry> entries) {
                        return a.m_nVoiceId == b.m_nVoiceId;
                    });
     if (!sameRows) {
-        // Not what the caller promised; a new list then, without a selection.
+        // Not what the caller promised; a new list then, without a selection
+        // or marks, which belonged to the old rows.
         beginResetModel();
         m_entries = std::move(entries);
+        m_missing.clear();
         endResetModel();
         return;
     }
     m_entries = std::move(entries);
     if (!m_entries.empty()) {
         emit dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole, Qt::EditRole});
+    }
+}
+
+void CVoiceListModel::MarkMissingVoices(const std::function<bool(int voiceId)>& held,
+                                        const QString& archiveName) {
+    std::vector<bool> missing(m_entries.size());
+    for (std::size_t row = 0; row < m_entries.size(); ++row) {
+        missing[row] = !held(m_entries[row].m_nVoiceId);
+    }
+    if (std::find(missing.begin(), missing.end(), true) == missing.end()) {
+        missing.clear();
+    }
+    if (missing == m_missing && archiveName == m_archiveName) {
+        return;
+    }
+    m_missing = std::move(missing);
+    m_archiveName = archiveName;
+    MarksChanged();
+}
+
+void CVoiceListModel::ClearMissingVoices() {
+    if (!m_missing.empty()) {
+        m_missing.clear();
+        MarksChanged();
+    }
+}
+
+bool CVoiceListModel::IsMissing(int row) const {
+    return row >= 0 && static_cast<std::size_t>(row) < m_missing.size() &&
+           m_missing[static_cast<std::size_t>(row)];
+}
+
+void CVoiceListModel::MarksChanged() {
+    if (!m_entries.empty()) {
+        emit dataChanged(index(0), index(rowCount() - 1), {Qt::ForegroundRole, Qt::ToolTipRole});
     }
 }
 
@@ -45,6 +85,16 @@ QVariant CVoiceListModel::data(const QModelIndex& index, int role) const {
             return QString::fromStdString(entry.m_strText);
         case kVoiceIdRole:
             return entry.m_nVoiceId;
+        case Qt::ForegroundRole:
+            if (IsMissing(index.row())) {
+                return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+            }
+            return {};
+        case Qt::ToolTipRole:
+            if (IsMissing(index.row())) {
+                return QStringLiteral("%1 holds no voice %2").arg(m_archiveName).arg(entry.m_nVoiceId);
+            }
+            return {};
         default:
             return {};
     }

@@ -1,6 +1,7 @@
 #include "ui/WidgetPrompts.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "ui/AppIcon.h"
 #include "ui/FolderPicker.h"
@@ -39,6 +40,10 @@ SaveChangesAnswer CWidgetPrompts::AskSaveChanges(QWidget* owner, const QString& 
     box.setObjectName(QStringLiteral("saveChangesBox"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
+    // The platform's own texts may lack mnemonics; Alt+D must discard on every desktop.
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
     Dress(box);
     switch (box.exec()) {
         case QMessageBox::Save:
@@ -48,6 +53,17 @@ SaveChangesAnswer CWidgetPrompts::AskSaveChanges(QWidget* owner, const QString& 
         default:
             return SaveChangesAnswer::Cancel;
     }
+}
+
+bool CWidgetPrompts::AskYesNo(QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageBoxTitle), Shown(text),
+                    QMessageBox::Yes | QMessageBox::No, owner);
+    box.setObjectName(QStringLiteral("yesNoBox"));
+    // A hasty Enter must not take what the question warns of.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    Dress(box);
+    return box.exec() == QMessageBox::Yes;
 }
 
 std::unique_ptr<IFolderPicker> CWidgetPrompts::MakeFolderPicker(QWidget* owner) {

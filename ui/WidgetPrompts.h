@@ -9,6 +9,7 @@ class CWidgetPrompts : public IPrompts {
 public:
     void ShowMessage(QWidget* owner, const QString& text) override;
     SaveChangesAnswer AskSaveChanges(QWidget* owner, const QString& text) override;
+    bool AskYesNo(QWidget* owner, const QString& text) override;
     std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget* owner) override;
 };
 

@@ -7,7 +7,6 @@
 #include <future>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/ExitSignals.h"
@@ -36,21 +35,6 @@ std::string ApplicationName() {
         QCoreApplication::applicationFilePath().toStdString());
 }
 
-// Qt's own options are words after a single dash (-platform, -style); ours
-// after a single dash are single letters.
-bool MayHoldToolkitOptions(int argc, char* argv[]) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--") {
-            break;
-        }
-        if (arg.size() > 2 && arg[0] == '-' && arg[1] != '-') {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The folder of --game-folder, if given; false, after telling why, when it is no folder.
 bool TakeGivenFolder(const jibeloom::CCommandLine& commandLine,
                      std::optional<std::string>& folder) {
@@ -75,35 +59,24 @@ int main(int argc, char* argv[]) {
 #ifdef _WIN32
     jibeloom::UseParentConsole();
 #endif
-    jibeloom::CCommandLine commandLine = jibeloom::ParseCommandLine(Arguments(argc, argv));
-    // Wrong arguments are told at once, unless they may be the toolkit's own
-    // options, which only the toolkit can take out.
-    if (commandLine.action != jibeloom::ConsoleAction::Window ||
-        (!commandLine.error.empty() && !MayHoldToolkitOptions(argc, argv))) {
+    // The toolkit's own options (-platform, -style...) are passed over here
+    // and left in argv for the toolkit.
+    const jibeloom::CCommandLine commandLine = jibeloom::ParseCommandLine(Arguments(argc, argv));
+    // Wrong arguments are told, and the commands run, without a window.
+    if (commandLine.action != jibeloom::ConsoleAction::Window || !commandLine.error.empty()) {
         return RunConsole(argc, argv, commandLine);
     }
 
     // A folder that is not there is told before the toolkit looks for a display.
     std::optional<std::string> folder;
-    if (commandLine.error.empty() && !TakeGivenFolder(commandLine, folder)) {
+    if (!TakeGivenFolder(commandLine, folder)) {
         return jibeloom::kExitNoGameFolder;
     }
 
     // The voice list is built while the toolkit starts.
     jibeloom::CVoiceListLoader::StartBuiltIn();
     QApplication application(argc, argv);
-    jibeloom::CTauntApp app(ApplicationName());
-    if (!commandLine.error.empty()) {
-        // The toolkit has taken its own options (-platform, -style...) out of argv.
-        commandLine = jibeloom::ParseCommandLine(Arguments(argc, argv));
-        if (!commandLine.error.empty()) {
-            return jibeloom::RunConsoleCommand(commandLine, app, stdout, stderr);
-        }
-        if (!TakeGivenFolder(commandLine, folder)) {
-            return jibeloom::kExitNoGameFolder;
-        }
-    }
-    app.m_givenGameFolder = folder;
+    jibeloom::CTauntApp app(ApplicationName(), folder);
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.jibeloom"));
 
     jibeloom::CExitSignals exitSignals;

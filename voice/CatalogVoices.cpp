@@ -17,9 +17,13 @@ bool CCatalogVoices::HasVoice(int voiceId) const {
     return voiceId >= 0 && m_catalog.HasVoice(FileName(voiceId));
 }
 
+std::string CCatalogVoices::MissingVoiceMessage(int voiceId) const {
+    return m_catalog.VoiceNotFoundMessage(std::to_string(voiceId));
+}
+
 VoiceCopy CCatalogVoices::CopyVoice(int voiceId) {
     if (voiceId < 0) {
-        return {{}, kVoiceNotFoundMessage};
+        return {{}, MissingVoiceMessage(voiceId)};
     }
     RezExtraction extracted = m_catalog.ExtractVoice(FileName(voiceId));
     if (!extracted) {

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "config/GamePath.h"
+#include "config/ShownName.h"
 #include "pe/PeStringTable.h"
 #include "rez/RezCatalog.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace jibeloom {
 
@@ -23,7 +29,31 @@ struct Candidate {
     std::uint64_t offset = 0;  // in the archive
     std::uint64_t size = 0;
     fs::path path;
+    // Where its bytes are: the place in the archive, or the folder's file.
+    std::pair<std::uint64_t, std::uint64_t> place;
 };
+
+// The file a folder entry names, whatever name reached it; none where that
+// cannot be told, and the entry then stands for itself.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> FileIdentity(const fs::path& path) {
+#ifdef _WIN32
+    (void)path;
+    return std::nullopt;
+#else
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return std::pair<std::uint64_t, std::uint64_t>{static_cast<std::uint64_t>(info.st_dev),
+                                                   static_cast<std::uint64_t>(info.st_ino)};
+#endif
+}
+
+// The candidates without those whose bytes an earlier one already covers.
+void KeepFirstOfEachPlace(std::vector<Candidate>& candidates) {
+    std::set<std::pair<std::uint64_t, std::uint64_t>> seen;
+    std::erase_if(candidates, [&seen](const Candidate& c) { return !seen.insert(c.place).second; });
+}
 
 bool IsModuleName(std::string_view name) {
     if (name.size() < 4) {
@@ -59,10 +89,16 @@ std::vector<Candidate> FolderModules(const std::string& gameFolder) {
         if (fileEc || size > kMaxModuleSize) {
             continue;
         }
-        modules.push_back({name, false, 0, size, it->path()});
+        const auto identity = FileIdentity(it->path());
+        // Without an identity, an entry's own position in the listing keeps it apart.
+        const std::pair<std::uint64_t, std::uint64_t> place =
+            identity ? *identity
+                     : std::pair<std::uint64_t, std::uint64_t>{UINT64_MAX, modules.size()};
+        modules.push_back({name, false, 0, size, it->path(), place});
     }
     std::sort(modules.begin(), modules.end(),
               [](const Candidate& a, const Candidate& b) { return a.name < b.name; });
+    KeepFirstOfEachPlace(modules);
     return modules;
 }
 
@@ -74,22 +110,29 @@ std::vector<Candidate> ArchiveModules(const CRezCatalog& catalog) {
     const fs::path archive = ToFsPath(catalog.ArchivePath());
     for (const CRezEntry& entry : catalog.Modules()) {
         if (entry.m_nSize <= kMaxModuleSize) {
-            modules.push_back({entry.m_strFile, true, entry.m_nPos, entry.m_nSize, archive});
+            modules.push_back({entry.m_strFile,
+                               true,
+                               entry.m_nPos,
+                               entry.m_nSize,
+                               archive,
+                               {entry.m_nPos, entry.m_nSize}});
         }
     }
     std::stable_sort(modules.begin(), modules.end(),
                      [](const Candidate& a, const Candidate& b) { return a.name < b.name; });
+    KeepFirstOfEachPlace(modules);
     return modules;
 }
 
 }  // namespace
 
 std::string CGameSubtitles::Credit() const {
-    return module.empty() ? std::string() : "Subtitles from your copy of Vantelle (" + module + ")";
+    return module.empty() ? std::string()
+                          : "Subtitles from your copy of Vantelle (" + ShownName(module) + ")";
 }
 
 CGameSubtitles FindGameSubtitles(const std::string& gameFolder, const CRezCatalog& catalog,
-                                 const CVoiceLineTable& builtIn) {
+                                 const CVoiceLineTable& builtIn, std::uint64_t readLimit) {
     std::vector<Candidate> candidates = FolderModules(gameFolder);
     std::vector<Candidate> packed = ArchiveModules(catalog);
     candidates.insert(candidates.end(), std::make_move_iterator(packed.begin()),
@@ -99,9 +142,16 @@ CGameSubtitles FindGameSubtitles(const std::string& gameFolder, const CRezCatalo
     std::optional<PeStringTable> best;
     const Candidate* bestCandidate = nullptr;
     std::size_t bestLines = kMinSubtitleLines - 1;
+    std::uint64_t budget = readLimit;
+    std::size_t modulesRead = 0;
     for (const Candidate& c : candidates) {
-        PeStringTable table = c.inArchive ? PeStringTable::FromFile(c.path, c.offset, c.size)
-                                          : PeStringTable::FromFile(c.path);
+        if (budget == 0) {
+            break;
+        }
+        ++modulesRead;
+        PeStringTable table = c.inArchive
+                                  ? PeStringTable::FromFile(c.path, c.offset, c.size, &budget)
+                                  : PeStringTable::FromFile(c.path, 0, UINT64_MAX, &budget);
         const std::size_t lines = VoiceLines(table);
         if (lines > bestLines) {
             best = std::move(table);
@@ -110,6 +160,8 @@ CGameSubtitles FindGameSubtitles(const std::string& gameFolder, const CRezCatalo
         }
     }
     CGameSubtitles subtitles;
+    subtitles.modulesRead = modulesRead;
+    subtitles.bytesRead = readLimit - budget;
     if (!best) {
         return subtitles;
     }

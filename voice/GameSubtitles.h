@@ -19,6 +19,9 @@ inline constexpr int kLastVoiceId = 13757;
 inline constexpr std::size_t kMinSubtitleLines = 100;
 // Larger modules are not looked into.
 inline constexpr std::uint64_t kMaxModuleSize = 64ull * 1024 * 1024;
+// The search reads no more than this of all modules together: a hostile
+// archive or folder can name thousands of large modules.
+inline constexpr std::uint64_t kMaxSubtitleSearchBytes = 256ull * 1024 * 1024;
 
 struct CGameSubtitles {
     // File name of the subtitle module; empty when the game has none.
@@ -26,6 +29,10 @@ struct CGameSubtitles {
     bool inArchive = false;
     // The built-in table with the module's texts; null when there is no module.
     std::shared_ptr<const CVoiceLineTable> table;
+
+    // What the search took: the modules it looked into, and the bytes it read of them.
+    std::size_t modulesRead = 0;
+    std::uint64_t bytesRead = 0;
 
     // The About box's line on where the subtitles come from; empty for the built-in ones.
     std::string Credit() const;
@@ -36,8 +43,13 @@ struct CGameSubtitles {
 // found in the archive; at most kMaxModuleSize each. The one with the most
 // non-empty strings among the voice IDs is the subtitle module when it has at
 // least kMinSubtitleLines of them; of equal ones, the folder's comes before
-// the archive's, then the name first in byte order.
+// the archive's, then the name first in byte order. A module is read once
+// however many names it has: a file of the folder reached by several names,
+// packed resources of the same place and size in the archive. The search
+// reads at most `readLimit` bytes in all, in that order of preference, and
+// what lies beyond is not looked at.
 CGameSubtitles FindGameSubtitles(const std::string& gameFolder, const CRezCatalog& catalog,
-                                 const CVoiceLineTable& builtIn);
+                                 const CVoiceLineTable& builtIn,
+                                 std::uint64_t readLimit = kMaxSubtitleSearchBytes);
 
 }  // namespace jibeloom

@@ -29,8 +29,12 @@ CVoicePlayer& CVoicePreview::Player() {
 }
 
 VoicePlayResult CVoicePreview::Play(int voiceId) {
+    // An archive that could not be read is the cause to name, not the voice.
+    if (std::string unavailable = m_archive.Unavailable(); !unavailable.empty()) {
+        return {false, std::move(unavailable)};
+    }
     if (!m_archive.HasVoice(voiceId)) {
-        return {false, kVoiceNotFoundMessage};
+        return {false, m_archive.MissingVoiceMessage(voiceId)};
     }
     Stop();
     VoiceCopy copy = m_archive.CopyVoice(voiceId);

@@ -12,13 +12,9 @@
 #include <optional>
 #include <string>
 
-#include "rez/RezCatalog.h"
 #include "voice/VoicePlayer.h"
 
 namespace jibeloom {
-
-// What Play says of a voice the archive does not hold: the archive's own words.
-inline constexpr const char* kVoiceNotFoundMessage = CRezCatalog::kVoiceNotFoundMessage;
 
 // A voice copied out into a temporary file for playing, or why it was not.
 struct VoiceCopy {
@@ -34,6 +30,11 @@ public:
     virtual ~IVoiceArchive() = default;
     // The archive holds voice `voiceId`.
     virtual bool HasVoice(int voiceId) const = 0;
+    // Why no voice at all can be taken from it (it could not be opened, say),
+    // as the user should read it; empty when it is there to be read.
+    virtual std::string Unavailable() const { return {}; }
+    // What the user reads of a voice it does not hold, in the archive's own words.
+    virtual std::string MissingVoiceMessage(int voiceId) const = 0;
     // Copies voice `voiceId` into a temporary file of the archive's own.
     virtual VoiceCopy CopyVoice(int voiceId) = 0;
     // Removes every copy made so far, silently.
@@ -66,10 +67,11 @@ public:
     CVoicePreview(const CVoicePreview&) = delete;
     CVoicePreview& operator=(const CVoicePreview&) = delete;
 
-    // Plays voice `voiceId`. A voice the archive lacks leaves the one playing
-    // alone; otherwise the one playing goes, with its copy, before the next is
-    // copied out under what may be the same name. A voice that cannot be
-    // played leaves no copy behind.
+    // Plays voice `voiceId`. An archive that is unavailable says why, a voice
+    // it lacks says so, and either leaves the one playing alone; otherwise
+    // the one playing goes, with its copy, before the next is copied out
+    // under what may be the same name. A voice that cannot be played leaves
+    // no copy behind.
     VoicePlayResult Play(int voiceId);
     // Ends the playback and removes the copy; nothing happens when nothing plays.
     void Stop();

@@ -3,9 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/FakeWinePrefix.h"
 #include "app/ProfileHome.h"
@@ -134,6 +142,9 @@ TEST_F(TauntAppProfileTest, StoredSettingWinsEvenWhenItsFolderIsGone) {
 
     app.SettleGameFolder();
     EXPECT_EQ(app.m_strGameFolder, "/no/such/folder");  // exactly as stored, no separator added
+    const CFoundGameFolder found = app.FindGameFolder();
+    EXPECT_EQ(found.folder, "/no/such/folder");
+    EXPECT_EQ(found.source, CFoundGameFolder::Source::Setting);
 }
 
 TEST_F(TauntAppProfileTest, WithoutSettingTheInstallationEntryIsTakenAndStored) {
@@ -149,6 +160,9 @@ TEST_F(TauntAppProfileTest, WithoutSettingTheInstallationEntryIsTakenAndStored) 
             // An empty stored value counts as none.
             app.WriteProfileString("Settings", "Location", "");
         }
+        const CFoundGameFolder found = app.FindGameFolder();
+        EXPECT_EQ(found.folder, folder + "/") << emptySetting;
+        EXPECT_EQ(found.source, CFoundGameFolder::Source::Install) << emptySetting;
         app.SettleGameFolder();
         EXPECT_EQ(app.m_strGameFolder, folder + "/") << emptySetting;
         EXPECT_EQ(app.GetProfileString("Settings", "Location"), folder + "/") << emptySetting;
@@ -200,9 +214,104 @@ TEST_F(TauntAppProfileTest, WithoutSettingOrEntryTheFolderStaysEmptyAndNothingIs
 )");
     CTauntApp app(Name());
     app.m_strGameFolder = "left over";
+    const CFoundGameFolder found = app.FindGameFolder();
+    EXPECT_EQ(found.folder, "");
+    EXPECT_EQ(found.source, CFoundGameFolder::Source::None);
     app.SettleGameFolder();
     EXPECT_EQ(app.m_strGameFolder, "");
     EXPECT_FALSE(Stored().contains("Settings/Location"));
+}
+
+// Whatever stands in the settings file's place that is no regular file is
+// neither opened nor replaced: a FIFO would hold every start up as it is read.
+// The start goes on as if nothing were stored, and says why.
+TEST_F(TauntAppProfileTest, SettingsFileThatIsNoRegularFileIsToldAndNeitherReadNorWritten) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the setting is in the registry on Windows, not in a file, and Windows has no FIFOs";
+#else
+    namespace fs = std::filesystem;
+    const std::string installed = m_wine.MakeFolder("Games/Vantelle");
+    m_wine.WriteSystemReg(FakeWinePrefix::GameKey(kPlainKey, R"(C:\\Games\\Vantelle)"));
+    const fs::path appFile = m_home.FileOf(Name());
+    const fs::path makerFile = appFile.parent_path().string() + ".conf";
+    struct Case {
+        const char* what;
+        fs::path at;
+        std::function<void(const fs::path&)> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", appFile, [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to a FIFO", appFile,
+         [](const fs::path& p) {
+             ASSERT_EQ(::mkfifo((p.string() + ".fifo").c_str(), 0600), 0);
+             fs::create_symlink(p.string() + ".fifo", p);
+         }},
+        {"a folder", appFile, [](const fs::path& p) { fs::create_directory(p); }},
+        {"the maker's file, a FIFO", makerFile,
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(appFile.parent_path());
+        c.make(c.at);
+        const std::string problem = "The settings file " + c.at.string() +
+                                    " is not a regular file; Jibeloom neither reads the game "
+                                    "folder from it nor stores one in it.";
+        CTauntApp app(Name());
+        auto settle = std::async(std::launch::async, [&app] {
+            app.SettleGameFolder();
+            return app.WriteProfileString("Settings", "Location", "/games/other/");
+        });
+        if (settle.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << "the start waits on the settings file";
+            // A writer lets the blocked read go on.
+            const int writer = ::open(c.at.c_str(), O_RDWR | O_NONBLOCK);
+            settle.wait();
+            ::close(writer);
+        } else {
+            EXPECT_FALSE(settle.get());
+        }
+        EXPECT_EQ(app.m_strGameFolder, installed + "/");
+        EXPECT_EQ(app.m_aNotices, std::vector<std::string>{problem});
+        EXPECT_EQ(app.SettingsFileProblem(), problem);
+        EXPECT_EQ(app.GetProfileString("Settings", "Location"), "");
+        EXPECT_EQ(app.StoreGameFolder("/games/other/"),
+                  "Jibeloom could not store the game folder in " + c.at.string() +
+                      ": it is not a regular file; it is used for this run only.");
+        // Left as it was, not replaced by a file.
+        EXPECT_FALSE(fs::is_regular_file(c.at));
+        EXPECT_TRUE(fs::exists(c.at));
+        fs::remove_all(appFile.parent_path());
+        fs::remove(makerFile);
+    }
+#endif
+}
+
+TEST_F(TauntAppProfileTest, FolderFoundThatCannotBeStoredIsToldAndUsedForTheRun) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the setting is in the registry on Windows: no file stands in its way";
+#endif
+    namespace fs = std::filesystem;
+    const std::string installed = m_wine.MakeFolder("Games/Vantelle");
+    m_wine.WriteSystemReg(FakeWinePrefix::GameKey(kPlainKey, R"(C:\\Games\\Vantelle)"));
+    // A file where the maker's folder of settings should be: nothing can be
+    // written below it, whoever runs the test.
+    const fs::path appFile = m_home.FileOf(Name());
+    std::ofstream(appFile.parent_path()) << "";
+    CTauntApp app(Name());
+    app.SettleGameFolder();
+    EXPECT_EQ(app.m_strGameFolder, installed + "/");
+    EXPECT_EQ(
+        app.m_aNotices,
+        std::vector<std::string>{"Jibeloom could not store the game folder in " + appFile.string() +
+                                 ": it cannot be written; it is used for this run only."});
+    fs::remove(appFile.parent_path());
+
+    // Stored at the next start, and nothing to tell.
+    CTauntApp next(Name());
+    next.SettleGameFolder();
+    EXPECT_TRUE(next.m_aNotices.empty());
+    EXPECT_EQ(next.GetProfileString("Settings", "Location"), installed + "/");
 }
 
 TEST_F(TauntAppProfileTest, InitInstanceSettlesTheFolderBeforeTheWindowRunsAndReturnsFalse) {
@@ -224,8 +333,7 @@ TEST_F(TauntAppProfileTest, InitInstanceSettlesTheFolderBeforeTheWindowRunsAndRe
 TEST_F(TauntAppProfileTest, GivenFolderIsUsedForTheRunWithoutLookingUpOrStoring) {
     m_wine.MakeFolder("Games/Vantelle");
     m_wine.WriteSystemReg(FakeWinePrefix::GameKey(kPlainKey, R"(C:\\Games\\Vantelle)"));
-    CTauntApp app(Name());
-    app.m_givenGameFolder = "/given/";
+    CTauntApp app(Name(), "/given/");
     std::string seen;
     app.m_runMainWindow = [&] { seen = app.m_strGameFolder; };
     app.InitInstance();

@@ -8,12 +8,19 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,10 +33,13 @@
 #include "app/ProfileHome.h"
 #include "app/TauntApp.h"
 #include "cli/CommandLine.h"
+#include "cli/ConsoleCommands.h"
 #include "config/TauntSlots.h"
 #include "fixtures/PeWriter.h"
 #include "jibeloom_version.h"
+#include "rez/PrivateTempFolder.h"
 #include "support/PathText.h"
+#include "support/SoundOutput.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 #include "ui/QtTestApp.h"
@@ -71,6 +81,7 @@ struct Result {
     // What the program told on standard error, its own lines only (the sound
     // system's libraries may add theirs), without the "jibeloom: " before each.
     std::vector<std::string> told;
+    std::string err;  // all of standard error
 };
 
 class CommandLineTest : public ::testing::Test {
@@ -120,9 +131,17 @@ public:
         env.insert(QStringLiteral("XDG_DATA_HOME"),
                    QString::fromStdString((Home() / ".local/share").string()));
         env.insert(QStringLiteral("TMPDIR"), QString::fromStdString(Tmp().string()));
+#ifdef _WIN32
+        // Where Windows takes its temporary folder from.
+        env.insert(QStringLiteral("TMP"), QString::fromStdString(Tmp().string()));
+        env.insert(QStringLiteral("TEMP"), QString::fromStdString(Tmp().string()));
+#endif
         env.insert(QStringLiteral("XDG_CACHE_HOME"), QString::fromStdString(s_cache->str()));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"),
                    QString::fromStdString((s_cache->path() / "runtime").string()));
+        for (const auto& [name, value] : m_soundEnv) {
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
+        }
         m_process = std::make_unique<QProcess>();
         m_process->setProcessEnvironment(env);
         if (!stdoutFile.isEmpty()) {
@@ -135,11 +154,13 @@ public:
 
     Result Finish() {
         Result result;
-        EXPECT_TRUE(m_process->waitForFinished(60000)) << "the program did not end";
+        EXPECT_TRUE(m_process->state() == QProcess::NotRunning || m_process->waitForFinished(60000))
+            << "the program did not end";
         result.status =
             m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
         result.out = Lines(m_process->readAllStandardOutput().toStdString());
-        std::istringstream err(Lines(m_process->readAllStandardError().toStdString()));
+        result.err = Lines(m_process->readAllStandardError().toStdString());
+        std::istringstream err(result.err);
         for (std::string line; std::getline(err, line);) {
             if (line.starts_with("jibeloom: ")) {
                 result.told.push_back(line.substr(10));
@@ -174,6 +195,7 @@ public:
     static inline std::unique_ptr<test::TempDir> s_cache;
     test::TempDir m_dir;
     std::unique_ptr<QProcess> m_process;
+    test::SoundEnv m_soundEnv;  // the sound output the program is given
 };
 
 constexpr const char* kShownSample =
@@ -191,14 +213,20 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
     const std::string fewLines = MakeGame(m_dir.path() / "few-lines");
     WriteFile(fs::path(fewLines) / "autoexec.cfg",
               "\"TauntDM0\" \"10000\"\r\n\"TauntDM1\" \"\"\r\n\"TauntHARM0\" \"11000\"\r\n");
+    // The file has a second name, which keeps the old content.
+    const std::string linked = MakeGame(m_dir.path() / "linked");
+    fs::create_hard_link(fs::path(linked) / "autoexec.cfg", fs::path(linked) / "taunts.bak");
     const std::string missing = (m_dir.path() / "missing").string();
+    const std::string hostile = (m_dir.path() / "\x1b[31mred\nline").string();
     const auto G = [](const std::string& folder) {
         return QStringList{QStringLiteral("--game-folder"), QString::fromStdString(folder)};
     };
     const std::string noFolder =
         "No Vantelle folder is known yet. Please locate your Vantelle Folder with --game-folder "
         "DIR.";
-    const std::string noWav = kVoiceNotFoundMessage;
+    // The archive as spelt on disk.
+    const std::string capitals = MakeGame(m_dir.path() / "capitals");
+    test::Respell(fs::path(capitals) / "Vantelle2.rez", fs::path(capitals) / "VANTELLE2.REZ");
 
     struct Case {
         const char* name;
@@ -218,11 +246,29 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          kShownSample,
          {}},
         {"show without any game folder", {"--show"}, kExitNoGameFolder, "", {noFolder}},
+        {"list without any game folder", {"--list"}, kExitNoGameFolder, "", {noFolder}},
+        {"the toolkit's options beside a command",
+         QStringList{"-platform", "offscreen", "--show", "-style", "Fusion", "-style=Windows",
+                     "--reverse"} +
+             G(game),
+         kExitOk,
+         kShownSample,
+         {}},
+        {"a word after one dash, without a display",
+         {"-bogus"},
+         kExitBadArguments,
+         "",
+         {std::string("Unknown option: -bogus.") + kSeeHelp}},
         {"list with a folder that is not there",
          G(missing) << "--list",
          kExitNoGameFolder,
          "",
          {"The Vantelle folder '" + missing + "/' does not exist."}},
+        {"a folder named with control characters",
+         G(hostile) << "--show",
+         kExitNoGameFolder,
+         "",
+         {"The Vantelle folder '" + m_dir.str() + "/\\x1b[31mred\\nline/' does not exist."}},
         {"window with a folder that is not there",
          G(missing),
          kExitNoGameFolder,
@@ -255,6 +301,13 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          std::string(kSavedMessage) + "\n",
          {"Death Match Taunt 2 is empty: its line in autoexec.cfg was left as it was."},
          true},
+        {"set on a file with another name",
+         G(linked) << "--set"
+                   << "DM0=10042",
+         kExitOk,
+         std::string(kSavedMessage) + "\n",
+         {"'autoexec.cfg' had 1 other name (a hard link); it keeps the old content."},
+         true},
         {"set without any game folder", {"--set", "DM0=10042"}, kExitNoGameFolder, "", {noFolder}},
         {"set with a word for a voice",
          G(game) << "--set"
@@ -274,6 +327,32 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          kExitBadArguments,
          "",
          {std::string("--set DM0=: '' is not a voice ID.") + kSeeHelp}},
+        {"set of an ID that no voice line has",
+         G(game) << "--set"
+                 << "DM0=10042"
+                 << "HARM1=99999",
+         kExitBadArguments,
+         "",
+         {std::string("No voice line has the ID 99999 (HARM1=99999).") + kSeeHelp}},
+        {"set of a negative ID",
+         G(game) << "--set"
+                 << "DM0=-5",
+         kExitBadArguments,
+         "",
+         {std::string("No voice line has the ID -5 (DM0=-5).") + kSeeHelp}},
+        {"set of the ID after the last voice line",
+         G(game) << "--set"
+                 << "Unity 4=13758",
+         kExitBadArguments,
+         "",
+         {std::string("No voice line has the ID 13758 (Unity 4=13758).") + kSeeHelp}},
+        {"set of the last voice line of all",
+         G(game) << "--set"
+                 << "DM0=14000",
+         kExitOk,
+         std::string(kSavedMessage) + "\n",
+         {},
+         true},
         {"set with an unknown slot",
          G(game) << "--set"
                  << "DM4=10042",
@@ -312,7 +391,12 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          {"--bogus"},
          kExitBadArguments,
          "",
-         {std::string("Unknown option 'bogus'.") + kSeeHelp}},
+         {std::string("Unknown option: --bogus.") + kSeeHelp}},
+        {"unknown options, long and a group of letters",
+         {"--bogus=1", "-vq", "--show", "--bogus"},
+         kExitBadArguments,
+         "",
+         {std::string("Unknown options: --bogus, -vq.") + kSeeHelp}},
         {"a stray argument",
          G(game) << "--show"
                  << "DM0=1",
@@ -335,6 +419,12 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          kExitBadArguments,
          "",
          {std::string("--play ten: 'ten' is not a voice ID.") + kSeeHelp}},
+        {"play of an ID that no voice line has",
+         G(game) << "--play"
+                 << "99999",
+         kExitBadArguments,
+         "",
+         {std::string("No voice line has the ID 99999.") + kSeeHelp}},
         {"play",
          G(game) << "--play"
                  << "10042",
@@ -346,16 +436,31 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
                  << "10002",
          kExitPlayFailed,
          "",
-         {noWav}},
+         {"Voice 10002 is not in Vantelle2.rez"}},
+        {"play of a voice the archive lacks, the archive in capitals",
+         G(capitals) << "--play"
+                     << "10002",
+         kExitPlayFailed,
+         "",
+         {"Voice 10002 is not in VANTELLE2.REZ"}},
         {"play without the archive",
          G(noArchive) << "--play"
                       << "10042",
          kExitPlayFailed,
          "",
-         {"Error opening: " + noArchive + "/Vantelle2.rez", noWav}},
+         {"Error opening: " + noArchive + "/Vantelle2.rez (does not exist)",
+          "The voice cannot be played: Vantelle2.rez could not be opened."}},
     };
+    // A voice plays on a sound output of the test's own.
+    const test::PrivatePulse pulse;
+    m_soundEnv = pulse.Environment();
+    bool passedOver = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (pulse.Server().empty() && c.status == kExitOk && c.args.contains("--play")) {
+            passedOver = true;
+            continue;
+        }
         const auto before = Snapshot(m_dir.path());
         const Result result = Run(c.args);
         EXPECT_EQ(result.status, c.status);
@@ -367,6 +472,29 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
         }
         EXPECT_TRUE(fs::is_empty(Tmp()));
     }
+    if (passedOver) {
+        GTEST_SKIP() << "a voice's playing was not tried: " << pulse.WhyNot();
+    }
+}
+
+// Where no output answers, the voice is not played silently: the one line the
+// window shows too, and the play's own status.
+TEST_F(CommandLineTest, PlayWithoutASoundOutputSaysSoAndFails) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a program started by a Windows program keeps Wine's sound drivers";
+#endif
+    const std::string game = MakeGame(m_dir.path() / "game");
+    const test::NoSoundOutput none;
+    m_soundEnv = none.Environment();
+    const Result result = Run({"--game-folder", Q(game), "--play", "10042"});
+    EXPECT_EQ(result.status, kExitPlayFailed);
+    ASSERT_EQ(result.told.size(), 1u) << result.err;
+    EXPECT_TRUE(
+        result.told[0].starts_with("No sound output was found, so the voice cannot be heard: "))
+        << result.told[0];
+    // Nothing else: the sound libraries' probing of the outputs keeps quiet.
+    EXPECT_EQ(result.err, "jibeloom: " + result.told[0] + "\n");
+    EXPECT_TRUE(fs::is_empty(Tmp()));
 }
 
 TEST_F(CommandLineTest, HelpNamesEveryOptionAndTheExitStatuses) {
@@ -377,6 +505,45 @@ TEST_F(CommandLineTest, HelpNamesEveryOptionAndTheExitStatuses) {
                              "--set <SLOT=ID>", "--play <ID>", "Exit status:"}) {
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     }
+}
+
+// The statuses as a list of "N text" after "Exit status:", comma-separated.
+std::vector<int> HelpExitStatuses(const std::string& help) {
+    std::vector<int> statuses;
+    std::istringstream items(help.substr(help.find("Exit status:") + 12));
+    for (std::string item; std::getline(items, item, ',');) {
+        statuses.push_back(std::stoi(item));
+    }
+    return statuses;
+}
+
+// The ".B N" items of the manual page's EXIT STATUS section.
+std::vector<int> ManualExitStatuses(const std::string& page) {
+    std::vector<int> statuses;
+    std::istringstream lines(page);
+    bool inSection = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(".SH")) {
+            inSection = line == ".SH EXIT STATUS";
+        } else if (inSection && line.starts_with(".B ") && line.size() > 3 &&
+                   std::isdigit(static_cast<unsigned char>(line[3]))) {
+            statuses.push_back(std::stoi(line.substr(3)));
+        }
+    }
+    return statuses;
+}
+
+TEST_F(CommandLineTest, TheManualPageTellsEveryExitStatusThatHelpTells) {
+    const Result help = Run({"--help"});
+    ASSERT_EQ(help.status, kExitOk);
+    std::vector<int> told = HelpExitStatuses(help.out);
+    std::vector<int> documented = ManualExitStatuses(ReadFile(JIBELOOM_MAN_PAGE));
+    std::sort(told.begin(), told.end());
+    std::sort(documented.begin(), documented.end());
+    EXPECT_EQ(told, (std::vector<int>{kExitOk, kExitOutputFailed, kExitBadArguments,
+                                      kExitNoGameFolder, kExitSaveFailed, kExitReadFailed,
+                                      kExitPlayFailed}));
+    EXPECT_EQ(documented, told);
 }
 
 TEST_F(CommandLineTest, OutputThatCannotBeWrittenIsAFailure) {
@@ -430,7 +597,8 @@ TEST_F(CommandLineTest, ListKeepsOneVoiceALineWhateverTheSubtitlesHold) {
 }
 
 // A file whose taunt lines a save treats in every way it can: a slot given
-// twice (the last value wins at reading, so saving rewrites the first line),
+// twice (the last value wins at reading; a save that leaves the slot alone
+// leaves both lines as they are),
 // a comment after a value, a tab before one, an LF among CR LF line ends,
 // another setting between, and a last line without its end.
 constexpr const char* kQuirkyCfg =
@@ -476,7 +644,10 @@ TEST_F(CommandLineTest, SetSavesExactlyAsTheWindowAndShowReadsItBack) {
             QTest::keyClicks(edit, id);
         }
         dialog.findChild<QAction*>(QStringLiteral("ID_FILE_SAVE"))->trigger();
-        ASSERT_EQ(prompts.m_messages, std::vector<QString>{QString::fromLatin1(kSavedMessage)});
+        // A save that wrote everything tells it in the status line, not in a box.
+        ASSERT_TRUE(prompts.m_messages.empty());
+        ASSERT_EQ(dialog.findChild<QStatusBar*>(QStringLiteral("statusLine"))->currentMessage(),
+                  QString::fromLatin1(kSavedMessage));
     }
 
     const Result set = Run(
@@ -484,9 +655,18 @@ TEST_F(CommandLineTest, SetSavesExactlyAsTheWindowAndShowReadsItBack) {
     EXPECT_EQ(set.status, kExitOk);
     EXPECT_EQ(set.out, std::string(kSavedMessage) + "\n");
     EXPECT_TRUE(set.told.empty());
-    const std::string saved = ReadFile(fs::path(windowGame) / "autoexec.cfg");
-    EXPECT_NE(saved, kQuirkyCfg);
-    EXPECT_EQ(ReadFile(fs::path(cliGame) / "autoexec.cfg"), saved);
+    // The three lines changed, and nothing else: not even the first of DM0's
+    // two lines, which a load reads past.
+    std::string expected = kQuirkyCfg;
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"\"TauntDM1\"\t\"10001\"", "\"TauntDM1\" \"13757\""},
+             {"\"TauntHARM1\" \"11001\"", "\"TauntHARM1\" \"10042\""},
+             {"\"TauntUnity3\" \"12003\"", "\"TauntUnity3\" \"11234\""}}) {
+        ASSERT_NE(expected.find(from), std::string::npos) << from;
+        expected.replace(expected.find(from), from.size(), to);
+    }
+    EXPECT_EQ(ReadFile(fs::path(windowGame) / "autoexec.cfg"), expected);
+    EXPECT_EQ(ReadFile(fs::path(cliGame) / "autoexec.cfg"), expected);
 
     const Result show = Run({"--game-folder", Q(cliGame), "--show"});
     EXPECT_EQ(show.status, kExitOk);
@@ -532,10 +712,62 @@ TEST_F(CommandLineTest, FolderComesFromTheSettingOrTheGamesEntryAndIsNeverStored
               std::vector<std::string>{"The Vantelle folder '" + stored + "/' does not exist."});
 }
 
+// A FIFO in the settings file's place would hold the run up as it is read:
+// it is told and passed over, as if nothing were stored.
+TEST_F(CommandLineTest, SettingsFileThatIsNoRegularFileIsToldAndPassedOver) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the setting is in the registry on Windows, not in a file, and Windows has no FIFOs";
+#else
+    const fs::path conf = Config() / "Corvessa Software" / "jibeloom.conf";
+    fs::create_directories(conf.parent_path());
+    ASSERT_EQ(::mkfifo(conf.c_str(), 0600), 0);
+    const std::string problem = "The settings file " + conf.string() +
+                                " is not a regular file; Jibeloom neither reads the game folder "
+                                "from it nor stores one in it.";
+    const auto run = [&](const QStringList& args) {
+        Start(args);
+        if (!m_process->waitForFinished(15000)) {
+            ADD_FAILURE() << "the run waits on the settings file";
+            const int writer = ::open(conf.c_str(), O_RDWR | O_NONBLOCK);  // lets it go on
+            Result result = Finish();
+            ::close(writer);
+            return result;
+        }
+        return Finish();
+    };
+    Result result = run({"--show"});
+    EXPECT_EQ(result.status, kExitNoGameFolder);
+    EXPECT_EQ(result.told,
+              (std::vector<std::string>{
+                  problem,
+                  "No Vantelle folder is known yet. Please locate your Vantelle Folder with "
+                  "--game-folder DIR."}));
+
+    // The game's installation entry is still looked in; a folder given is taken without a word.
+    const test::FakeWinePrefix prefix(Home() / ".wine");
+    MakeGame(prefix.MakeFolder("Games/Vantelle"));
+    prefix.WriteSystemReg(
+        test::FakeWinePrefix::GameKey(test::kPlainKey, "C:\\\\Games\\\\Vantelle"));
+    result = run({"--show"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_EQ(result.out, kShownSample);
+    EXPECT_EQ(result.told, std::vector<std::string>{problem});
+    result = run({"--game-folder", Q(prefix.MakeFolder("Games/Vantelle")), "--show"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_TRUE(result.told.empty());
+    EXPECT_FALSE(fs::is_regular_file(conf));
+#endif
+}
+
 TEST_F(CommandLineTest, PlayStoppedBySignalEndsAtOnceAndTakesItsCopy) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows has no signals to stop a program with";
 #endif
+    const test::PrivatePulse pulse;
+    if (pulse.Server().empty()) {
+        GTEST_SKIP() << "no sound output to play on: " << pulse.WhyNot();
+    }
+    m_soundEnv = pulse.Environment();
     const std::string game = MakeGame(m_dir.path() / "game", 20.0);
     QProcess* process = Start({"--game-folder", Q(game), "--play", "10042"});
     // Playing once the copy is there.
@@ -553,6 +785,74 @@ TEST_F(CommandLineTest, PlayStoppedBySignalEndsAtOnceAndTakesItsCopy) {
     const Result result = Finish();
     EXPECT_EQ(result.status, 128 + 15);
     EXPECT_TRUE(fs::is_empty(Tmp()));
+}
+
+TEST(CommandLineToolkitOptions, QtsOwnOptionsAndTheirValuesArePassedOver) {
+    using Args = std::vector<std::string>;
+    const std::vector<std::pair<Args, Args>> cases = {
+        {{"jibeloom", "-platform", "offscreen", "--list"}, {"jibeloom", "--list"}},
+        {{"jibeloom", "--style", "Fusion", "-stylesheet=a.qss", "-style=Windows"}, {"jibeloom"}},
+        // A flag takes no value with it.
+        {{"jibeloom", "-reverse", "--show", "-widgetcount", "DM0=1"},
+         {"jibeloom", "--show", "DM0=1"}},
+        // The X11 plug-in's own.
+        {{"jibeloom", "-display", ":1", "-geometry", "10x10", "-v"}, {"jibeloom", "-v"}},
+        // Ours and unknown ones stay, and so do the program's name and a value at the end.
+        {{"-style", "--set", "DM0=1", "--platform=x", "-styles", "-bogus", "-platform"},
+         {"-style", "--set", "DM0=1", "--platform=x", "-styles", "-bogus"}},
+    };
+    for (const auto& [given, kept] : cases) {
+        EXPECT_EQ(WithoutToolkitOptions(given), kept) << given[1];
+    }
+}
+
+TEST_F(CommandLineTest, EveryCommandRemovesThePrivateFoldersOfKilledRuns) {
+    const std::string game = MakeGame(m_dir.path() / "game");
+    const std::vector<QStringList> commands = {
+        {"--game-folder", Q(game), "--show"},
+        {"--game-folder", Q(game), "--list"},
+        {"--show"},  // no game folder known: the folders go all the same
+    };
+    for (const QStringList& args : commands) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        // As a killed run leaves it: its lock file, free now, and a copy.
+        const fs::path stale = Tmp() / "jibeloom-dead00";
+        fs::create_directory(stale);
+        fs::permissions(stale, fs::perms::owner_all);
+        std::ofstream(stale / PrivateTempFolder::kLockName) << "";
+        std::ofstream(stale / "10001.wav") << "left over";
+        // A folder of someone else's naming stays.
+        const fs::path other = Tmp() / "jibeloom-other";
+        fs::create_directory(other);
+
+        Run(args);
+        EXPECT_FALSE(fs::exists(stale));
+        EXPECT_TRUE(fs::is_directory(other));
+        fs::remove(other);
+    }
+}
+
+TEST(PlayWatchdog, IsTheVoicesLengthAndHalfAMinuteWithinWhatATimerTakes) {
+    constexpr int kLongest = std::numeric_limits<int>::max();
+    const struct {
+        double seconds;
+        int milliseconds;
+    } cases[] = {
+        {0.0, 30000},
+        {2.5, 32500},
+        {2147400.0, 2147430000},
+        {2147453.647, kLongest},  // the first that no longer fits
+        {3.0e6, kLongest},        // a header claiming 35 days
+        {1.0e300, kLongest},
+        {std::numeric_limits<double>::max(), kLongest},
+        {std::numeric_limits<double>::infinity(), kLongest},
+        {std::numeric_limits<double>::quiet_NaN(), 30000},
+        {-5.0, 30000},
+        {-std::numeric_limits<double>::infinity(), 30000},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlayWatchdogMilliseconds(c.seconds), c.milliseconds) << c.seconds;
+    }
 }
 
 TEST(CommandLineSlots, NamesKeysAndCaptionsNameTheirSlots) {

@@ -18,7 +18,11 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "support/ScopedUserRights.h"
 #include "support/TempDir.h"
 
 namespace jibeloom {
@@ -96,6 +100,27 @@ bool MakeSymlink(const fs::path& target, const fs::path& link) {
     return !ec;
 }
 constexpr const char* kNoSymlinks = "symbolic links cannot be made here";
+
+using Hooks = CAtomicFileWriter::TestHooks;
+
+// A config whose writer behaves as `hooks` say.
+CTauntConfig ConfigWith(Hooks hooks) {
+    CTauntConfig::Options options;
+    options.writer = CAtomicFileWriter(std::move(hooks));
+    return CTauntConfig(std::move(options));
+}
+
+Hooks FailingAt(std::optional<CAtomicFileWriter::Step> step) {
+    Hooks hooks;
+    hooks.failAt = step;
+    return hooks;
+}
+
+Hooks RunningBeforeCheck(CAtomicFileWriter::BeforeCheck beforeCheck) {
+    Hooks hooks;
+    hooks.beforeCheck = std::move(beforeCheck);
+    return hooks;
+}
 
 class TauntConfigTest : public ::testing::Test {
 protected:
@@ -236,7 +261,9 @@ TEST_F(TauntConfigTest, SizeLimitHoldsForTheFileAndForItsRewrite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile(File(), line);
-        config.m_maxFileBytes = c.limit;
+        CTauntConfig::Options options;
+        options.maxFileBytes = c.limit;
+        config = CTauntConfig(std::move(options));
         slots = {};
         EXPECT_EQ(Load(dir.str()), c.loadError.empty());
         EXPECT_EQ(error, c.loadError);
@@ -410,7 +437,9 @@ TEST_F(TauntConfigTest, SaveKeepsExtendedAttributesAndTheAclAndNeverWidensAccess
         const auto aclBefore = Attribute(file, kAccessAcl);
 
         slots.m_strTauntDM0 = "13757";
-        config.m_writer.m_failAclCopy = c.aclRefused;
+        Hooks hooks;
+        hooks.failAclCopy = c.aclRefused;
+        config = ConfigWith(std::move(hooks));
         ASSERT_TRUE(Save(folder.str())) << error;
         ASSERT_NE(ReadFile(file).find("\"TauntDM0\" \"13757\""), std::string::npos);
         EXPECT_EQ(Attribute(file, "user.comment"), "mine");
@@ -421,45 +450,81 @@ TEST_F(TauntConfigTest, SaveKeepsExtendedAttributesAndTheAclAndNeverWidensAccess
 }
 
 TEST_F(TauntConfigTest, SaveRemovesOnlyOurOwnOldTemporaryFiles) {
+    // What a killed save leaves: named as ours, mode 0600, ours, regular, old.
+    // Any other file is the user's, whatever its name.
     struct Entry {
         const char* name;
         bool removed;
         bool recent = false;
+        int mode = 0600;
+        bool otherOwner = false;
     };
 #ifdef _WIN32
-    // Ours there are ".<name>.<decimal number>.tmp".
+    // Ours there are ".<name>.jibeloom-<decimal number>.tmp" (earlier ".<name>.<number>.tmp");
+    // Windows keeps no owner or mode to tell them by.
     const Entry entries[] = {
-        {".autoexec.cfg.123456.tmp", true},    {".autoexec.cfg.7.tmp", true},
-        {".autoexec.cfg.123457.tmp", false, true},  // a save under way elsewhere
-        {".autoexec.cfg..tmp", false},         {".autoexec.cfg.12a4.tmp", false},
-        {".autoexec.cfg.123456", false},       {"autoexec.cfg.123456.tmp", false},
-        {".autoexec.cfg.123456.tmpx", false},  {".other.cfg.123456.tmp", false},
+        {".autoexec.cfg.jibeloom-123456.tmp", true},
+        {".autoexec.cfg.jibeloom-7.tmp", true},
+        {".autoexec.cfg.123456.tmp", true},
+        {".autoexec.cfg.7.tmp", true},
+        {".autoexec.cfg.jibeloom-123457.tmp", false, true},  // a save under way elsewhere
+        {".autoexec.cfg..tmp", false},
+        {".autoexec.cfg.jibeloom-.tmp", false},
+        {".autoexec.cfg.12a4.tmp", false},
+        {".autoexec.cfg.jibeloom-12a4.tmp", false},
+        {".autoexec.cfg.123456", false},
+        {"autoexec.cfg.123456.tmp", false},
+        {".autoexec.cfg.123456.tmpx", false},
+        {".other.cfg.123456.tmp", false},
     };
-    const char* const ourFolderName = ".autoexec.cfg.12.tmp";
-    const char* const ourLinkName = ".autoexec.cfg.34.tmp";
+    const char* const ourFolderName = ".autoexec.cfg.jibeloom-12.tmp";
+    const char* const ourLinkName = ".autoexec.cfg.jibeloom-34.tmp";
     const char* const linkTarget = "autoexec.cfg.123456.tmp";
 #else
     const Entry entries[] = {
-        {".autoexec.cfg.Ab3dE9", true},        {".autoexec.cfg.zzzzzz", true},
-        {".autoexec.cfg.Ab3dE8", false, true},  // a save under way elsewhere
-        {".autoexec.cfg.Ab3dE", false},        {".autoexec.cfg.Ab3dE9x", false},
-        {".autoexec.cfg.Ab-dE9", false},       {"autoexec.cfg.Ab3dE9", false},
-        {".autoexec.cfg.Ab3dE9.tmp", false},   {".other.cfg.Ab3dE9", false},
+        {".autoexec.cfg.jibeloom-Ab3dE9", true},
+        {".autoexec.cfg.Ab3dE9", true},  // an earlier version's name
+        {".autoexec.cfg.zzzzzz", true},
+        {".autoexec.cfg.jibeloom-Ab3dE8", false, true},  // a save under way elsewhere
+        {".autoexec.cfg.backup", false, false, 0644},    // the user's own
+        {".autoexec.cfg.jibeloom-Ab3dE7", false, false, 0644},
+        {".autoexec.cfg.Ab3dE7", false, false, 0640},
+        {".autoexec.cfg.Ab3dE6", false, false, 0600, true},  // another user's
+        {".autoexec.cfg.jibeloom-Ab3dE6", false, false, 0600, true},
+        {".autoexec.cfg.Ab3dE", false},
+        {".autoexec.cfg.jibeloom-Ab3dE", false},
+        {".autoexec.cfg.Ab3dE9x", false},
+        {".autoexec.cfg.Ab-dE9", false},
+        {"autoexec.cfg.Ab3dE9", false},
+        {".autoexec.cfg.Ab3dE9.tmp", false},
+        {".other.cfg.Ab3dE9", false},
     };
-    const char* const ourFolderName = ".autoexec.cfg.Dir123";
-    const char* const ourLinkName = ".autoexec.cfg.Lnk123";
+    const char* const ourFolderName = ".autoexec.cfg.jibeloom-Dir123";
+    const char* const ourLinkName = ".autoexec.cfg.jibeloom-Lnk123";
     const char* const linkTarget = "autoexec.cfg.Ab3dE9";
 #endif
     bool linked = true;
+    bool chowned = true;
     for (const bool changes : {true, false}) {
         SCOPED_TRACE(changes ? "saving a change" : "saving nothing new");
         test::TempDir folder;
         WriteFile(folder.path() / "autoexec.cfg", kFile);
+        std::vector<const Entry*> made;
         for (const Entry& e : entries) {
-            WriteFile(folder.path() / e.name, "left");
-            if (!e.recent) {
-                BackDate(folder.path() / e.name);
+            const fs::path path = folder.path() / e.name;
+            WriteFile(path, "left");
+#ifndef _WIN32
+            ASSERT_EQ(chmod(path.c_str(), static_cast<mode_t>(e.mode)), 0);
+            if (e.otherOwner && chown(path.c_str(), 1234, static_cast<gid_t>(-1)) != 0) {
+                chowned = false;  // only root may give a file away
+                fs::remove(path);
+                continue;
             }
+#endif
+            if (!e.recent) {
+                BackDate(path);
+            }
+            made.push_back(&e);
         }
         // Never a folder, nor a link (or what it points to), whatever its name.
         fs::create_directory(folder.path() / ourFolderName);
@@ -469,22 +534,53 @@ TEST_F(TauntConfigTest, SaveRemovesOnlyOurOwnOldTemporaryFiles) {
 
         slots.m_strTauntDM0 = changes ? "13757" : "10000";
         ASSERT_TRUE(Save(folder.str())) << error;
-        for (const Entry& e : entries) {
-            EXPECT_EQ(fs::exists(folder.path() / e.name), !e.removed) << e.name;
+        for (const Entry* e : made) {
+            EXPECT_EQ(fs::exists(folder.path() / e->name), !e->removed) << e->name;
         }
         EXPECT_TRUE(fs::is_directory(folder.path() / ourFolderName));
         EXPECT_EQ(fs::is_symlink(folder.path() / ourLinkName), link);
         // autoexec.cfg, the folder, the link and the kept entries; no new temporary file.
         std::size_t kept = link ? 1 : 0;
-        for (const Entry& e : entries) {
-            kept += e.removed ? 0 : 1;
+        for (const Entry* e : made) {
+            kept += e->removed ? 0 : 1;
         }
         EXPECT_EQ(EntryCount(folder.path()), 2 + kept);
     }
-    if (!linked) {
-        GTEST_SKIP() << kNoSymlinks << ": the rest passed, a link named as ours was not tried";
+    if (!linked || !chowned) {
+        GTEST_SKIP() << (linked ? "not root" : kNoSymlinks)
+                     << ": the rest passed, a file of another owner or a link named as ours "
+                        "was not tried";
     }
 }
+
+#ifndef _WIN32
+TEST_F(TauntConfigTest, TemporaryFileIsOwnerOnlyUntilItTakesTheFilesPlace) {
+    // A save killed before the rename leaves a file that the next one knows as its own.
+    WriteFile(File(), kFile);
+    ASSERT_EQ(chmod(File().c_str(), 0644), 0);
+    std::vector<std::pair<std::string, mode_t>> temps;
+    config = ConfigWith(RunningBeforeCheck([&](const std::string&) {
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            struct stat st {};
+            ASSERT_EQ(lstat(entry.path().c_str(), &st), 0);
+            if (entry.path() != File()) {
+                temps.emplace_back(entry.path().filename().string(), st.st_mode & 07777);
+                EXPECT_EQ(st.st_uid, geteuid());
+                EXPECT_NE(ReadFile(entry.path()).find("\"TauntDM0\" \"13757\""), std::string::npos);
+            }
+        }
+    }));
+    slots.m_strTauntDM0 = "13757";
+    ASSERT_TRUE(Save(dir.str())) << error;
+    ASSERT_EQ(temps.size(), 1u);
+    EXPECT_TRUE(temps[0].first.starts_with(".autoexec.cfg.jibeloom-")) << temps[0].first;
+    EXPECT_EQ(temps[0].first.size(), std::string(".autoexec.cfg.jibeloom-XXXXXX").size());
+    EXPECT_EQ(temps[0].second, 0600u);
+    struct stat st {};
+    ASSERT_EQ(stat(File().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);  // and then the original's mode
+}
+#endif
 
 TEST_F(TauntConfigTest, FailedReplacementLeavesTheOldFileAndNoTemporaryOne) {
     using Step = CAtomicFileWriter::Step;
@@ -492,13 +588,13 @@ TEST_F(TauntConfigTest, FailedReplacementLeavesTheOldFileAndNoTemporaryOne) {
     slots.m_strTauntDM0 = "13757";
     for (Step step : {Step::Create, Step::Write, Step::Sync, Step::Rename}) {
         SCOPED_TRACE(static_cast<int>(step));
-        config.m_writer.m_failAt = step;
+        config = ConfigWith(FailingAt(step));
         EXPECT_FALSE(Save(dir.str()));
         EXPECT_EQ(error, "Could not write 'autoexec.cfg': input/output error.");
         EXPECT_EQ(ReadFile(File()), kFile);
         EXPECT_EQ(EntryCount(dir.path()), 1u);
     }
-    config.m_writer.m_failAt.reset();
+    config = ConfigWith(FailingAt(std::nullopt));
     EXPECT_TRUE(Save(dir.str()));
     EXPECT_TRUE(error.empty());
 }
@@ -535,20 +631,345 @@ TEST_F(TauntConfigTest, SaveNamesTheSlotsWhoseValuesDidNotReachTheFile) {
     EXPECT_TRUE(save.notes.empty());
 }
 
+// Only DM0 is changed; the others hold what was read at the start.
+CTauntSlotMask OnlyDm0() {
+    return CTauntSlotMask().set(0);
+}
+
+// The file as the game leaves it when it exits with another gamma and Harm 3.
+const std::string kGameWrote =
+    "// Vantelle start-up\r\n\"TauntDM0\" \"10000\"\r\nbind x \"say hi\"\r\n\"TauntHARM2\" "
+    "\"11111\"\r\n\"TauntUnity3\" \"10003\"\r\n\"GammaLevel\" \"0.8\"\r\n";
+
+TEST_F(TauntConfigTest, SaveWritesOnlyTheChangedSlotsIntoTheFileAsItIsThen) {
+    WriteFile(File(), kFile);
+    ASSERT_TRUE(Load(dir.str()));
+    WriteFile(File(), kGameWrote);  // the game, while the slots were being edited
+    slots.m_strTauntDM0 = "13757";
+    slots.m_strTauntUnity3.clear();  // not among the changes: its line stays
+    save = config.SaveTaunts(dir.str(), slots, OnlyDm0());
+    ASSERT_TRUE(save.saved) << save.error;
+    std::string expected = kGameWrote;
+    expected.replace(expected.find("10000"), 5, "13757");
+    EXPECT_EQ(ReadFile(File()), expected);
+    EXPECT_TRUE(save.notes.empty());
+    // The slots as the file now has them, for the window to show.
+    ASSERT_TRUE(save.taunts);
+    EXPECT_EQ(save.taunts->m_strTauntDM0, "13757");
+    EXPECT_EQ(save.taunts->m_strTauntHARM2, "11111");
+    EXPECT_EQ(save.taunts->m_strTauntUnity3, "10003");
+
+    // Nothing to write still gives the file's slots, and leaves the file.
+    WriteFile(File(), kFile);
+    save = config.SaveTaunts(dir.str(), slots, CTauntSlotMask());
+    ASSERT_TRUE(save.saved);
+    EXPECT_EQ(ReadFile(File()), kFile);
+    ASSERT_TRUE(save.taunts);
+    EXPECT_EQ(save.taunts->m_strTauntDM0, "10000");
+}
+
+TEST_F(TauntConfigTest, FileWrittenByAnotherProgramDuringTheSaveKeepsItsWrite) {
+    struct Case {
+        const char* what;
+        bool everyTime;  // else only once
+        bool inPlace;    // the folder takes no new file
+    };
+    const Case cases[] = {
+        {"once", false, false},
+        {"every time", true, false},
+        {"once, in place", false, true},
+        {"every time, in place", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir folder;
+        const fs::path file = folder.path() / "autoexec.cfg";
+        WriteFile(file, kFile);
+        int writes = 0;
+        std::string last;
+        const CTauntConfig saver = ConfigWith(RunningBeforeCheck([&](const std::string& target) {
+            if (writes == 0 || c.everyTime) {
+                ++writes;
+                last = kGameWrote + "\"Sensitivity\" \"" + std::to_string(writes) + "\"\r\n";
+                WriteFile(target, last);
+            }
+        }));
+        slots = {};
+        slots.m_strTauntDM0 = "13757";
+        std::optional<test::ScopedUserRights> rights;
+        if (c.inPlace) {
+            rights.emplace();
+            if (!rights->Binding()) {
+                continue;
+            }
+            fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+        }
+        save = saver.SaveTaunts(folder.str(), slots, OnlyDm0());
+        rights.reset();
+        if (c.everyTime) {
+            EXPECT_FALSE(save.saved);
+            EXPECT_EQ(save.error,
+                      "Could not write 'autoexec.cfg': the game (or another program) kept "
+                      "changing it while Jibeloom saved; nothing was saved. Try again once the "
+                      "game has closed.");
+            EXPECT_EQ(writes, 5);
+            EXPECT_EQ(ReadFile(file), last);
+        } else {
+            ASSERT_TRUE(save.saved) << save.error;
+            std::string expected = last;
+            expected.replace(expected.find("10000"), 5, "13757");
+            EXPECT_EQ(ReadFile(file), expected);
+            EXPECT_EQ(save.rewrittenInPlace, c.inPlace);
+        }
+        EXPECT_EQ(EntryCount(folder.path()), 1u);
+    }
+}
+
+TEST_F(TauntConfigTest, FolderClosedToWritingHasTheFileRewrittenInPlace) {
+    using Step = CAtomicFileWriter::Step;
+    struct Case {
+        const char* what;
+        std::optional<Step> failAt;
+        fs::perms filePerms;
+        std::string error;  // empty: saved
+    };
+    constexpr fs::perms kRw = fs::perms::owner_read | fs::perms::owner_write;
+    const Case cases[] = {
+        {"saved", std::nullopt, kRw, ""},
+        {"write fails: the old bytes go back", Step::Write, kRw,
+         "Could not write 'autoexec.cfg': input/output error."},
+        {"flush fails: the old bytes go back", Step::Sync, kRw,
+         "Could not write 'autoexec.cfg': input/output error."},
+        {"read-only file", std::nullopt, fs::perms::owner_read,
+         "Could not write 'autoexec.cfg': the file is read-only."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir folder;
+        const fs::path file = folder.path() / "autoexec.cfg";
+        // Longer than the rewrite, so a rewrite that stops half-way shows.
+        WriteFile(file, kFile + "// " + std::string(40, '-') + "\r\n");
+        const std::string before = ReadFile(file);
+        const std::uint64_t id = FileId(file);
+        fs::permissions(file, c.filePerms);
+        const CTauntConfig saver = ConfigWith(FailingAt(c.failAt));
+        slots = {};
+        slots.m_strTauntDM0 = "13757";
+        {
+            test::ScopedUserRights rights;
+            if (!rights.Binding()) {
+                GTEST_SKIP() << test::ScopedUserRights::kNotBinding;
+            }
+            fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+            save = saver.SaveTaunts(folder.str(), slots);
+        }
+        EXPECT_EQ(save.saved, c.error.empty());
+        EXPECT_EQ(save.error, c.error);
+        EXPECT_EQ(FileId(file), id);
+        if (c.error.empty()) {
+            std::string expected = before;
+            expected.replace(expected.find("10000"), 5, "13757");
+            EXPECT_EQ(ReadFile(file), expected);
+            EXPECT_TRUE(save.rewrittenInPlace);
+            EXPECT_EQ(save.otherNames, 0u);
+        } else {
+            EXPECT_EQ(ReadFile(file), before);
+        }
+        EXPECT_EQ(EntryCount(folder.path()), 1u);
+    }
+}
+
+// scratch/game, holding autoexec.cfg.
+fs::path GameIn(const fs::path& scratch) {
+    const fs::path folder = scratch / "game";
+    fs::create_directory(folder);
+    WriteFile(folder / "autoexec.cfg", kFile);
+    return folder;
+}
+
+TEST_F(TauntConfigTest, EachFailureNamesItsOwnCause) {
+    struct Case {
+        const char* what;
+        // Spoils scratch/game; gives the game folder to use, or nothing when
+        // the damage cannot be done here.
+        std::string (*make)(const fs::path& scratch);
+        bool needsRights;       // permission bits must bind
+        std::string loadError;  // empty: loads
+        std::string saveError;
+    };
+    const Case cases[] = {
+        {"a folder we may not look into",
+         [](const fs::path& scratch) {
+             const fs::path folder = GameIn(scratch);
+             fs::permissions(folder, fs::perms::none);
+             return folder.string();
+         },
+         true, "Could not read 'autoexec.cfg': permission was denied.",
+         "Could not write 'autoexec.cfg': permission was denied."},
+        {"a folder we may not list, the file in another letter case",
+         [](const fs::path& scratch) {
+             const fs::path folder = GameIn(scratch);
+             fs::rename(folder / "autoexec.cfg", folder / "AUTOEXEC.CFG");
+             fs::permissions(folder, fs::perms::owner_exec | fs::perms::owner_write);
+             return folder.string();
+         },
+         true, "Could not read 'autoexec.cfg': permission was denied.",
+         "Could not write 'autoexec.cfg': permission was denied."},
+        {"a file we may not read",
+         [](const fs::path& scratch) {
+             const fs::path folder = GameIn(scratch);
+             fs::permissions(folder / "autoexec.cfg", fs::perms::owner_write);
+             return folder.string();
+         },
+         true, "Could not read 'autoexec.cfg': permission was denied.",
+         "Could not write 'autoexec.cfg': permission was denied."},
+        {"another user's file that all may read",
+         [](const fs::path& scratch) {
+             const fs::path folder = GameIn(scratch);
+             const fs::path file = folder / "autoexec.cfg";
+             fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write |
+                                       fs::perms::group_read | fs::perms::others_read);
+#ifndef _WIN32
+             if (chown(file.c_str(), 1234, 1234) != 0) {
+                 return std::string();  // only root may give a file away
+             }
+#endif
+             return folder.string();
+         },
+         true, "", "Could not write 'autoexec.cfg': permission was denied."},
+        {"a read-only file",
+         [](const fs::path& scratch) {
+             const fs::path folder = GameIn(scratch);
+             fs::permissions(folder / "autoexec.cfg", fs::perms::owner_read);
+             return folder.string();
+         },
+         false, "", "Could not write 'autoexec.cfg': the file is read-only."},
+        {"a name too long",
+         [](const fs::path& scratch) {
+             GameIn(scratch);
+#ifdef _WIN32
+             // Wine says such a folder is not there, as for any missing one.
+             return std::string();
+#else
+             return (scratch / std::string(300, 'n')).string();
+#endif
+         },
+         false, "Could not read 'autoexec.cfg': its path is too long.",
+         "Could not write 'autoexec.cfg': its path is too long."},
+        {"a chain of 41 symbolic links",
+         [](const fs::path& scratch) {
+             const fs::path folder = GameIn(scratch);
+             fs::rename(folder / "autoexec.cfg", folder / "real.cfg");
+             fs::path next = folder / "real.cfg";
+             for (int i = 0; i < 41; ++i) {
+                 const fs::path link = folder / ("link" + std::to_string(i));
+                 if (!MakeSymlink(next, link)) {
+                     return std::string();
+                 }
+                 next = link;
+             }
+             fs::rename(next, folder / "autoexec.cfg");
+             return folder.string();
+         },
+         false, "Could not read 'autoexec.cfg': its path goes through too many symbolic links.",
+         "Could not write 'autoexec.cfg': its path goes through too many symbolic links."},
+        {"a loop of symbolic links",
+         [](const fs::path& scratch) {
+             const fs::path folder = GameIn(scratch);
+             fs::remove(folder / "autoexec.cfg");
+             if (!MakeSymlink(folder / "other.cfg", folder / "autoexec.cfg") ||
+                 !MakeSymlink(folder / "autoexec.cfg", folder / "other.cfg")) {
+                 return std::string();
+             }
+             return folder.string();
+         },
+         false, "Could not read 'autoexec.cfg': its path goes through too many symbolic links.",
+         "Could not write 'autoexec.cfg': its path goes through too many symbolic links."},
+    };
+    std::vector<std::string> untried;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir scratch;
+        const std::string folder = c.make(scratch.path());
+        if (folder.empty()) {
+            untried.push_back(c.what);
+            continue;
+        }
+        const std::string before = ReadFile(scratch.path() / "game" / "autoexec.cfg");
+        CTauntLoadResult loaded;
+        {
+            test::ScopedUserRights rights;
+            if (c.needsRights && !rights.Binding()) {
+                untried.push_back(c.what);
+                continue;
+            }
+            loaded = config.LoadTaunts(folder);
+            slots = {};
+            slots.m_strTauntDM0 = "13757";
+            save = config.SaveTaunts(folder, slots);
+        }
+        EXPECT_EQ(loaded.taunts.has_value(), c.loadError.empty());
+        EXPECT_EQ(loaded.error, c.loadError);
+        // Told at start-up as well: the file may well be there.
+        EXPECT_TRUE(loaded.foundFile);
+        EXPECT_FALSE(save.saved);
+        EXPECT_EQ(save.error, c.saveError);
+        fs::permissions(scratch.path() / "game", fs::perms::owner_all);
+        EXPECT_EQ(ReadFile(scratch.path() / "game" / "autoexec.cfg"), before);
+        for (const auto& entry : fs::directory_iterator(scratch.path() / "game")) {
+            EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+        }
+    }
+    if (!untried.empty()) {
+        std::string names;
+        for (const std::string& name : untried) {
+            names += " '" + name + "'";
+        }
+        GTEST_SKIP() << "the rest passed; not tried here:" << names << " ("
+                     << test::ScopedUserRights::kNotBinding << ", or " << kNoSymlinks << ")";
+    }
+}
+
+TEST_F(TauntConfigTest, SaveOfAHardLinkedFileSaysItsOtherNamesKeepTheOldContent) {
+    WriteFile(File(), kFile);
+    std::error_code ec;
+    fs::create_hard_link(File(), dir.path() / "backup.cfg", ec);
+    if (ec) {
+        GTEST_SKIP() << "hard links cannot be made here: " << ec.message();
+    }
+    slots.m_strTauntDM0 = "13757";
+    ASSERT_TRUE(Save(dir.str())) << error;
+    EXPECT_NE(ReadFile(File()).find("\"TauntDM0\" \"13757\""), std::string::npos);
+    EXPECT_EQ(ReadFile(dir.path() / "backup.cfg"), kFile);
+    EXPECT_EQ(save.otherNames, 1u);
+    EXPECT_FALSE(save.rewrittenInPlace);
+
+    // The file is on its own now.
+    slots.m_strTauntDM0 = "13758";
+    ASSERT_TRUE(Save(dir.str())) << error;
+    EXPECT_EQ(save.otherNames, 0u);
+}
+
 TEST(AtomicFileWriter, ReplacesContentWithAFreshlyCreatedFile) {
     test::TempDir dir;
     const fs::path target = dir.path() / "f";
     WriteFile(target, "old");
     // A file where a predictable temporary name would be is never used.
     WriteFile(dir.path() / ".f.tmp", "bait");
-    CAtomicFileWriter writer;
-    ASSERT_TRUE(writer.Replace(target.string(), std::string(100000, 'n')));
+    const CAtomicFileWriter writer;
+    const CReplaceResult replaced = writer.Replace(target.string(), std::string(100000, 'n'));
+    ASSERT_TRUE(replaced.replaced) << replaced.error;
+    EXPECT_TRUE(replaced.error.empty());
+    EXPECT_FALSE(replaced.inPlace);
+    EXPECT_EQ(replaced.otherNames, 0u);
     EXPECT_EQ(ReadFile(target), std::string(100000, 'n'));
     EXPECT_EQ(ReadFile(dir.path() / ".f.tmp"), "bait");
     EXPECT_EQ(EntryCount(dir.path()), 2u);
 
-    EXPECT_FALSE(writer.Replace((dir.path() / "missing").string(), "x"));
-    EXPECT_EQ(writer.Error(), "the file does not exist");
+    const CReplaceResult missing = writer.Replace((dir.path() / "missing").string(), "x");
+    EXPECT_FALSE(missing.replaced);
+    EXPECT_EQ(missing.error, "the file does not exist");
+    EXPECT_FALSE(missing.changed);
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));
 }
 

@@ -103,14 +103,9 @@ TEST(RezLoad, FindsTheArchiveInAnyLetterCaseAndJoinsPaths) {
     h.Write(TwoVoices(), "VANTELLE2.REZ");
     h.Load(h.dir.str());  // no separator at the end
     EXPECT_TRUE(h.messages.empty());
-#ifdef _WIN32
-    // File names there ignore letter case themselves: the name asked for opens the file.
-    EXPECT_EQ(h.catalog.ArchivePath(), h.Path("Vantelle2.rez"));
-    EXPECT_EQ(h.catalog.Root().value().m_strName, "Vantelle2");
-#else
+    // Also where file names ignore letter case themselves: the name as on disk.
     EXPECT_EQ(h.catalog.ArchivePath(), h.Path("VANTELLE2.REZ"));
     EXPECT_EQ(h.catalog.Root().value().m_strName, "VANTELLE2");
-#endif
     EXPECT_EQ(h.Files().size(), 2u);
 
     h.Load(h.dir.str() + "/");
@@ -124,7 +119,8 @@ TEST(RezLoad, FailedOpenKeepsTheCatalogueButTakesTheNewPath) {
     const test::TempDir elsewhere;
     h.Load(elsewhere.str());
     const std::string missing = elsewhere.str("Vantelle2.rez");
-    EXPECT_EQ(h.messages, std::vector<std::string>{"Error opening: " + missing});
+    EXPECT_EQ(h.messages,
+              std::vector<std::string>{"Error opening: " + missing + " (does not exist)"});
     EXPECT_EQ(h.catalog.ArchivePath(), missing);
     EXPECT_EQ(h.Find("10002.wav"), 1);
 
@@ -182,9 +178,90 @@ TEST(RezLoad, ReportGivesTheOutcomeAndWhatWasFound) {
         if (c.write) {
             EXPECT_EQ(report.messages, c.messages);
         } else {
-            EXPECT_EQ(report.messages, std::vector<std::string>{"Error opening: " + h.Path()});
+            EXPECT_EQ(report.messages,
+                      std::vector<std::string>{"Error opening: " + h.Path() + " (does not exist)"});
         }
     }
+}
+
+// A load that cannot open the archive names the cause, and playing from it
+// then says that the archive, not the voice, is missing.
+TEST(RezLoad, FailedOpenSaysWhyAndPlayingSaysTheArchiveCouldNotBeOpened) {
+    namespace fs = std::filesystem;
+    RezHarness h;
+    EXPECT_EQ(h.catalog.NoArchiveMessage(), CRezCatalog::kNoFolderPlayMessage);
+    const std::string cannotOpen = "The voice cannot be played: Vantelle2.rez could not be opened.";
+    struct Case {
+        const char* what;
+        std::function<std::string(const test::TempDir& folder)> make;  // gives the folder to load
+        const char* reason;
+        bool posixOnly;
+    };
+    const Case cases[] = {
+        {"missing", [](const test::TempDir& d) { return d.str(); }, "does not exist", false},
+        {"a folder in its place",
+         [](const test::TempDir& d) {
+             fs::create_directory(d.path() / "Vantelle2.rez");
+             return d.str();
+         },
+         "not a regular file", false},
+        {"a name too long", [](const test::TempDir& d) { return d.str(std::string(300, 'x')); },
+         "name too long", true},
+        {"a link to itself",
+         [](const test::TempDir& d) {
+             fs::create_symlink("Vantelle2.rez", d.path() / "Vantelle2.rez");
+             return d.str();
+         },
+         "too many symbolic links", true},
+        {"closed to reading",
+         [](const test::TempDir& d) {
+             std::ofstream(d.path() / "Vantelle2.rez") << "x";
+             fs::permissions(d.path() / "Vantelle2.rez", fs::perms::none);
+             return d.str();
+         },
+         "permission denied", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+#ifdef _WIN32
+        if (c.posixOnly) {
+            continue;  // no symbolic links or permission bits there, and longer names
+        }
+#else
+        if (std::string(c.what) == "closed to reading" && ::geteuid() == 0) {
+            continue;  // permissions do not bind root
+        }
+#endif
+        RezHarness fresh;
+        fresh.WriteAndLoad(TwoVoices());
+        EXPECT_EQ(fresh.catalog.NoArchiveMessage(), "");
+        const test::TempDir elsewhere;
+        const std::string folder = c.make(elsewhere);
+        const RezLoadReport report = fresh.Load(folder);
+        EXPECT_EQ(report.outcome, RezLoadReport::Outcome::CannotOpen);
+        EXPECT_EQ(report.messages, std::vector<std::string>{"Error opening: " + report.archivePath +
+                                                            " (" + c.reason + ")"});
+        // The voices of the earlier archive are not played from this one.
+        EXPECT_EQ(fresh.catalog.NoArchiveMessage(), cannotOpen);
+    }
+    h.Write({'n', 'o'});
+    h.Load();
+    EXPECT_EQ(h.catalog.NoArchiveMessage(),
+              "The voice cannot be played: Vantelle2.rez is not a valid archive.");
+}
+
+TEST(RezLoad, ControlCharactersOfThePathAreShownEscaped) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows allows no control characters in file names";
+#endif
+    RezHarness h;
+    const test::TempDir elsewhere;
+    const std::string folder = elsewhere.str("\x1b[31mred\nline");
+    std::filesystem::create_directory(folder);
+    h.Load(folder);
+    EXPECT_EQ(h.messages, std::vector<std::string>{"Error opening: " + elsewhere.str() +
+                                                   "/\\x1b[31mred\\nline/Vantelle2.rez"
+                                                   " (does not exist)"});
 }
 
 // Whatever stands in the archive's place that is not a regular file is refused

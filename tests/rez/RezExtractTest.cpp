@@ -93,11 +93,37 @@ TEST_F(RezExtract, ExtractVoiceCopiesTheFirstOfTheNameOrSaysItIsNotThere) {
         const RezExtraction missing = h.catalog.ExtractVoice(name);
         EXPECT_FALSE(missing);
         EXPECT_EQ(missing.failure, RezExtraction::Failure::NotFound);
-        EXPECT_EQ(missing.message, CRezCatalog::kVoiceNotFoundMessage);
+        EXPECT_EQ(missing.message, h.catalog.VoiceNotFoundMessage(name));
         EXPECT_TRUE(missing.path.empty());
     }
     EXPECT_EQ(CRezCatalog().ExtractVoice("10001.wav").failure, RezExtraction::Failure::NotFound);
     EXPECT_EQ(h.catalog.TempFiles().size(), 1u);
+}
+
+// The voice by its ID, the archive by its name as it is spelt on disk.
+TEST_F(RezExtract, NotFoundNamesTheVoiceAndTheArchiveAsFoundOnDisk) {
+    const struct {
+        const char* onDisk;  // the archive's file name; none: nothing loaded
+        const char* voice;
+        const char* message;
+    } cases[] = {
+        {"Vantelle2.rez", "10004.wav", "Voice 10004 is not in Vantelle2.rez"},
+        {"VANTELLE2.REZ", "10004.WAV", "Voice 10004 is not in VANTELLE2.REZ"},
+        {"vantelle2.Rez", "10004", "Voice 10004 is not in vantelle2.Rez"},
+        {"Vantelle2.rez", "music.ogg", "Voice music.ogg is not in Vantelle2.rez"},
+        {nullptr, "10004.wav", "Voice 10004 is not in Vantelle2.rez"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.onDisk ? c.onDisk : "nothing loaded");
+        CRezCatalog catalog;
+        test::TempDir game;
+        if (c.onDisk != nullptr) {
+            fs::copy_file(h.Path(), game.path() / c.onDisk);
+            ASSERT_TRUE(catalog.LoadArchive(game.str()).messages.empty());
+        }
+        EXPECT_EQ(catalog.ExtractVoice(c.voice).message, c.message);
+        EXPECT_EQ(catalog.VoiceNotFoundMessage(c.voice), c.message);
+    }
 }
 
 TEST_F(RezExtract, CopiesTheBytesIntoAPrivateFolder) {
@@ -249,7 +275,8 @@ TEST_F(RezExtract, FailuresGiveTheReasonAndRecordNothing) {
     fs::remove(h.Path());
     h.messages.clear();
     EXPECT_EQ(Extract("10001.wav", 0), "");
-    EXPECT_EQ(h.messages, std::vector<std::string>{"Error opening: " + h.Path()});
+    EXPECT_EQ(h.messages,
+              std::vector<std::string>{"Error opening: " + h.Path() + " (does not exist)"});
     EXPECT_EQ(h.catalog.ExtractVoice("10001.wav").failure, RezExtraction::Failure::CannotOpen);
     EXPECT_TRUE(h.catalog.TempFiles().empty());
 }

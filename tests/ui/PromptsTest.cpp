@@ -41,7 +41,8 @@ TEST(WidgetPromptsTest, ShowsAnOkOnlyBoxTitledJibeloomAndReturnsWhenClosed) {
     EXPECT_EQ(title, QStringLiteral("Jibeloom"));
     // The two sentences stand on two lines, with no stray carriage return.
     EXPECT_EQ(text, QStringLiteral("You're running Jibeloom for the First Time.\n"
-                                   "Please locate your Vantelle Folder."));
+                                   "Please locate your Vantelle Folder: the folder that holds "
+                                   "autoexec.cfg and Vantelle2.rez."));
     EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(buttonCount, 1);
 }
@@ -68,6 +69,13 @@ TEST(WidgetPromptsTest, SaveChangesBoxOffersSaveDiscardCancelAndGivesTheAnswerCh
          SaveChangesAnswer::Cancel},
         {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); },
          SaveChangesAnswer::Save},
+        // Each button's mnemonic, on whatever desktop: the box's own texts say them.
+        {"Alt+D", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_D, Qt::AltModifier); },
+         SaveChangesAnswer::Discard},
+        {"Alt+S", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_S, Qt::AltModifier); },
+         SaveChangesAnswer::Save},
+        {"Alt+C", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_C, Qt::AltModifier); },
+         SaveChangesAnswer::Cancel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -77,6 +85,8 @@ TEST(WidgetPromptsTest, SaveChangesBoxOffersSaveDiscardCancelAndGivesTheAnswerCh
         QAbstractButton* saveButton = nullptr;
         bool hasIcon = false;
         bool shown = false;
+        bool active = false;
+        bool closedByKeys = true;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr) {
@@ -89,7 +99,14 @@ TEST(WidgetPromptsTest, SaveChangesBoxOffersSaveDiscardCancelAndGivesTheAnswerCh
             defaultButton = box->defaultButton();
             saveButton = box->button(QMessageBox::Save);
             hasIcon = !box->windowIcon().isNull() && !box->iconPixmap().isNull();
+            // A mnemonic reaches only the active window.
+            active = QTest::qWaitForWindowActive(box);
             c.close(*box);
+            // A mnemonic presses its button as a click that lasts a moment.
+            if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 30000)) {
+                closedByKeys = false;
+                box->reject();
+            }
         });
 
         CWidgetPrompts prompts;
@@ -97,12 +114,65 @@ TEST(WidgetPromptsTest, SaveChangesBoxOffersSaveDiscardCancelAndGivesTheAnswerCh
             prompts.AskSaveChanges(nullptr, QString::fromLatin1(kSaveChangesQuestion));
 
         ASSERT_TRUE(shown);
+        EXPECT_TRUE(active);
+        EXPECT_TRUE(closedByKeys);
         EXPECT_EQ(answer, c.expected);
         EXPECT_EQ(title, QStringLiteral("Jibeloom"));
         EXPECT_EQ(text, QStringLiteral("Save the changes to your taunts?"));
         EXPECT_EQ(buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         EXPECT_EQ(defaultButton, saveButton);
         EXPECT_TRUE(hasIcon);
+    }
+}
+
+// The question about a folder without the game: Yes and No, No the default
+// and the answer to Esc, so that only a deliberate Yes takes the folder.
+TEST(WidgetPromptsTest, YesNoBoxDefaultsToNoAndGivesTheAnswerChosen) {
+    test::EnsureQApplication();
+    struct Case {
+        std::string what;
+        std::function<void(QMessageBox&)> close;
+        bool expected;
+    };
+    const auto click = [](QMessageBox::StandardButton button) {
+        return [button](QMessageBox& box) {
+            QTest::mouseClick(box.button(button), Qt::LeftButton);
+        };
+    };
+    const Case cases[] = {
+        {"Yes", click(QMessageBox::Yes), true},
+        {"No", click(QMessageBox::No), false},
+        {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString title, text;
+        QMessageBox::StandardButtons buttons;
+        bool defaultIsNo = false;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            shown = true;
+            title = box->windowTitle();
+            text = box->text();
+            buttons = box->standardButtons();
+            defaultIsNo = box->defaultButton() == box->button(QMessageBox::No);
+            c.close(*box);
+        });
+
+        CWidgetPrompts prompts;
+        const bool yes = prompts.AskYesNo(nullptr, QStringLiteral("Use it anyway?"));
+
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(yes, c.expected);
+        EXPECT_EQ(title, QStringLiteral("Jibeloom"));
+        EXPECT_EQ(text, QStringLiteral("Use it anyway?"));
+        EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_TRUE(defaultIsNo);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Prompts answered in advance, so that window tests never block on a box:
-// messages are recorded, folder choices come from a queue of answers.
+// messages and questions are recorded, answers and folder choices come from
+// queues, one folder answer for each time a chooser is shown.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,9 @@ public:
     // The next save question gets `answer`.
     void SetNextSaveAnswer(SaveChangesAnswer answer) { m_saveAnswers.push_back(answer); }
 
+    // The next yes-or-no question gets `yes`.
+    void SetNextYesNoAnswer(bool yes) { m_yesNoAnswers.push_back(yes); }
+
     void ShowMessage(QWidget*, const QString& text) override { m_messages.push_back(text); }
 
     SaveChangesAnswer AskSaveChanges(QWidget*, const QString& text) override {
@@ -39,38 +43,57 @@ public:
         return answer;
     }
 
-    std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget*) override {
-        std::optional<std::string> answer;
-        if (m_folderAnswers.empty()) {
-            ADD_FAILURE() << "a folder chooser opened with no answer prepared";
-        } else {
-            answer = m_folderAnswers.front();
-            m_folderAnswers.pop_front();
+    bool AskYesNo(QWidget*, const QString& text) override {
+        m_yesNoQuestions.push_back(text);
+        if (m_yesNoAnswers.empty()) {
+            ADD_FAILURE() << "a yes-or-no question came with no answer prepared: "
+                          << text.toStdString();
+            return false;
         }
-        return std::make_unique<Picker>(*this, std::move(answer));
+        const bool yes = m_yesNoAnswers.front();
+        m_yesNoAnswers.pop_front();
+        return yes;
+    }
+
+    std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget*) override {
+        return std::make_unique<Picker>(*this);
     }
 
     std::vector<QString> m_messages;
-    std::vector<QString> m_questions;
+    std::vector<QString> m_questions;  // the save questions
+    std::vector<QString> m_yesNoQuestions;
     std::vector<std::string> m_pickerTitles;
+    // Where each chooser shown opened.
+    std::vector<std::string> m_pickerStarts;
 
 private:
     class Picker : public IFolderPicker {
     public:
-        Picker(ScriptedPrompts& owner, std::optional<std::string> answer)
-            : m_owner(owner), m_answer(std::move(answer)) {}
+        explicit Picker(ScriptedPrompts& owner) : m_owner(owner) {}
         void SetTitle(std::string title) override { m_owner.m_pickerTitles.push_back(title); }
-        void SetStartFolder(std::string) override {}
-        bool Browse() override { return m_answer.has_value(); }
+        void SetStartFolder(std::string folder) override { m_strStart = std::move(folder); }
+        bool Browse() override {
+            m_owner.m_pickerStarts.push_back(m_strStart);
+            m_answer.reset();
+            if (m_owner.m_folderAnswers.empty()) {
+                ADD_FAILURE() << "a folder chooser opened with no answer prepared";
+            } else {
+                m_answer = m_owner.m_folderAnswers.front();
+                m_owner.m_folderAnswers.pop_front();
+            }
+            return m_answer.has_value();
+        }
         std::string GetPath() const override { return m_answer.value_or(std::string()); }
 
     private:
         ScriptedPrompts& m_owner;
+        std::string m_strStart;
         std::optional<std::string> m_answer;
     };
 
     std::deque<std::optional<std::string>> m_folderAnswers;
     std::deque<SaveChangesAnswer> m_saveAnswers;
+    std::deque<bool> m_yesNoAnswers;
 };
 
 }  // namespace jibeloom::test

@@ -4,23 +4,37 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
+#include <QBrush>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QWindow>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -28,19 +42,24 @@
 #include "app/Preferences.h"
 #include "app/ProfileHome.h"
 #include "app/TauntApp.h"
+#include "app/WindowPlace.h"
 #include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
-#include "rez/PrivateTempFolder.h"
 #include "fixtures/RezWriter.h"
+#include "jibeloom_version.h"
+#include "rez/PrivateTempFolder.h"
 #include "support/EventLoopWait.h"
 #include "support/PathText.h"
 #include "support/ScopedEnv.h"
+#include "support/SoundOutput.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 #include "ui/AboutDlg.h"
 #include "ui/QtTestApp.h"
 #include "ui/ScriptedPrompts.h"
 #include "ui/TauntDlg.h"
+#include "ui/TauntDlgText.h"
+#include "ui/UrlRecorder.h"
 #include "ui/VoiceFinder.h"
 #include "ui/VoiceNotifyEvent.h"
 #include "voice/VoiceLineTable.h"
@@ -90,9 +109,10 @@ public:
 
     // Constructs the window, runs its set-up and shows it, active.
     void Open(const std::string& gameFolder,
-              const CVoiceLineTable& table = CVoiceLineTable::BuiltIn()) {
+              const CVoiceLineTable& table = CVoiceLineTable::BuiltIn(),
+              const char* sink = kTestSink) {
         m_app.m_strGameFolder = gameFolder;
-        m_dlg = std::make_unique<CTauntDlg>(m_app, m_prompts, table, kTestSink);
+        m_dlg = std::make_unique<CTauntDlg>(m_app, m_prompts, table, sink);
         m_dlg->OnInitDialog();
         m_dlg->show();
         m_dlg->activateWindow();
@@ -115,6 +135,57 @@ public:
         return m_dlg->findChild<QPlainTextEdit*>(QStringLiteral("IDC_VOICE_TEXT"));
     }
     QLabel* PlayStatus() const { return m_dlg->findChild<QLabel*>(QStringLiteral("playStatus")); }
+    QStatusBar* StatusLine() const {
+        return m_dlg->findChild<QStatusBar*>(QStringLiteral("statusLine"));
+    }
+    // The warning mark of a slot's edit: its tool tip while shown, nothing while hidden.
+    std::optional<QString> VoiceIdMark(std::size_t slot) const {
+        auto* mark = m_dlg->findChild<QAction*>(
+            QStringLiteral("voiceIdMark") +
+            QString::fromLatin1(kTauntSlots[slot].name.data(), kTauntSlots[slot].name.size())
+                .toUpper());
+        EXPECT_NE(mark, nullptr);
+        if (mark == nullptr) {
+            return std::nullopt;
+        }
+        // What the edit shows of it: its icon button.
+        bool shown = false;
+        for (const QToolButton* button : Edit(slot)->findChildren<QToolButton*>()) {
+            shown = shown || (button->defaultAction() == mark && button->isVisible());
+        }
+        EXPECT_EQ(shown, mark->isVisible());
+        if (!mark->isVisible()) {
+            return std::nullopt;
+        }
+        EXPECT_FALSE(mark->icon().isNull());
+        return mark->toolTip();
+    }
+    QLabel* NoGameLine() const {
+        return m_dlg->findChild<QLabel*>(QStringLiteral("noGameFolder"));
+    }
+    // The voice IDs of the rows greyed in `model`, checking each mark's look.
+    static std::vector<int> GreyedIds(const QAbstractItemModel& model) {
+        std::vector<int> ids;
+        const QBrush disabled = QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row, 0);
+            // Greyed or not, a row stays one to pick.
+            EXPECT_TRUE(index.flags().testFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+            const QVariant foreground = index.data(Qt::ForegroundRole);
+            if (!foreground.isValid()) {
+                EXPECT_FALSE(index.data(Qt::ToolTipRole).isValid()) << row;
+                continue;
+            }
+            EXPECT_EQ(foreground.value<QBrush>(), disabled) << row;
+            ids.push_back(index.data(Qt::UserRole).toInt());
+        }
+        return ids;
+    }
+    std::vector<int> GreyedIds() const { return GreyedIds(*m_dlg->m_cbVoiceList->model()); }
+    QString ToolTipOf(int voiceId) const {
+        const int row = m_dlg->m_cbVoiceList->findData(voiceId, Qt::UserRole);
+        return m_dlg->m_cbVoiceList->model()->index(row, 0).data(Qt::ToolTipRole).toString();
+    }
     QLineEdit* Field() const { return m_dlg->m_cbVoiceList->lineEdit(); }
     QListView* SearchPopup() const { return m_dlg->Finder()->Popup(); }
     // The voice IDs that the dropped-down list offers, in its order.
@@ -156,10 +227,28 @@ public:
         QTest::mouseClick(widget, Qt::LeftButton);
     }
 
+    // Spins the event loop until `done` holds; false when it never does.
+    template <class Done>
+    static bool WaitUntil(Done done) {
+        QDeadlineTimer deadline(kWindowTimeoutMs);
+        while (!done()) {
+            if (deadline.hasExpired()) {
+                return false;
+            }
+            QTest::qWait(5);
+        }
+        return true;
+    }
+
+    // Resizes the window and waits until its controls have followed.
+    bool ResizeTo(const QSize& size) {
+        m_dlg->resize(size);
+        return WaitUntil(
+            [this, size] { return m_dlg->size() == size.expandedTo(m_dlg->minimumSize()); });
+    }
+
     static std::string LineOf(int voiceId) {
-        std::string text;
-        CVoiceLineTable::BuiltIn().Lookup(voiceId, text);
-        return text;
+        return std::string(CVoiceLineTable::BuiltIn().Lookup(voiceId).value_or(""));
     }
 
     fs::path Cfg() const { return m_folder.path() / "autoexec.cfg"; }
@@ -179,6 +268,7 @@ public:
 
     test::ProfileHome m_home;
     test::TempDir m_folder;
+    test::TempDir m_other;  // a second game folder, for tests that switch
     CSampleGame m_game;
     CTauntApp m_app{m_home.AppName()};
     ScriptedPrompts m_prompts;
@@ -227,11 +317,60 @@ TEST_F(TauntDlgTest, FirstStartCancelledRunsWithoutFolderOrArchive) {
     EXPECT_EQ(m_dlg->GetSelectedVoiceId(), -1);
     EXPECT_TRUE(VoiceText()->toPlainText().isEmpty());
 
-    // With no archive, Play has nothing to find.
+    // With no archive, Play has nothing to find, and says why.
     m_dlg->m_cbVoiceList->setCurrentIndex(0);
     Click(Button("IDC_PLAY"));
-    EXPECT_EQ(m_prompts.m_messages.back(), QString::fromLatin1(kNoWavMessage));
+    EXPECT_EQ(m_prompts.m_messages.back(), QString::fromLatin1(CRezCatalog::kNoFolderPlayMessage));
     EXPECT_FALSE(m_dlg->IsPlayerLoaded());
+}
+
+// A settings file that cannot be used is told first; the folder chosen then
+// is used for the run, and the window says that it could not be stored.
+TEST_F(TauntDlgTest, SettingsFileThatCannotBeUsedIsToldAndTheChosenFolderIsUsedForTheRun) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the setting is in the registry on Windows: no file stands in its way";
+#endif
+    const std::string chosen = MakeGame();
+    const fs::path settings = m_home.FileOf(m_home.AppName());
+    fs::create_directories(settings);  // a folder where the file should be
+    {
+        // Nothing installed either: the first start's question follows.
+        const test::TempDir home;
+        const test::ScopedEnv homeEnv("HOME", home.str().c_str());
+        const test::ScopedEnv prefixEnv("WINEPREFIX", home.str().c_str());
+        m_app.SettleGameFolder();
+    }
+    m_prompts.SetNextFolderAnswer(m_folder.str());
+    Open(m_app.m_strGameFolder);
+
+    EXPECT_EQ(m_prompts.m_messages,
+              (std::vector<QString>{
+                  QString::fromStdString("The settings file " + settings.string() +
+                                         " is not a regular file; Jibeloom neither reads the game "
+                                         "folder from it nor stores one in it."),
+                  QString::fromLatin1(kFirstRunMessage),
+                  QString::fromStdString("Jibeloom could not store the game folder in " +
+                                         settings.string() +
+                                         ": it is not a regular file; it is used for this run "
+                                         "only.")}));
+    EXPECT_EQ(m_app.m_strGameFolder, chosen);
+    EXPECT_EQ(Edit(0)->text().toStdString(), std::to_string(m_game.m_aTaunts[0]));
+    EXPECT_TRUE(fs::is_directory(settings));
+}
+
+TEST_F(TauntDlgTest, ControlCharactersOfAFolderNameAreShownEscaped) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows allows no control characters in file names";
+#endif
+    const fs::path folder = m_folder.path() / "red\x1b[31m\nline";
+    fs::create_directory(folder);
+    std::string error;
+    ASSERT_TRUE(m_game.Write(folder.string(), error)) << error;
+    fs::remove(folder / "Vantelle2.rez");
+    Open(folder.string() + "/");
+    EXPECT_EQ(m_prompts.m_messages, std::vector<QString>{QString::fromStdString(
+                                        "Error opening: " + m_folder.str() +
+                                        "/red\\x1b[31m\\nline/Vantelle2.rez (does not exist)")});
 }
 
 TEST_F(TauntDlgTest, FirstStartWithTheGameInAWineFrontEndsPrefixAsksForNoFolder) {
@@ -268,7 +407,8 @@ TEST_F(TauntDlgTest, ArchiveReportOfTheStartUpLoadIsShownDuringTheSetUp) {
         std::string expected;  // with the archive's path where "%s" stands
     };
     const Case cases[] = {
-        {"archive missing", [](const fs::path& rez) { fs::remove(rez); }, "Error opening: %s"},
+        {"archive missing", [](const fs::path& rez) { fs::remove(rez); },
+         "Error opening: %s (does not exist)"},
         {"not an archive",
          [](const fs::path& rez) { std::ofstream(rez, std::ios::binary | std::ios::trunc) << "x"; },
          "File: 'Vantelle2.rez' does not appear to be a Valid Rez File!"},
@@ -346,12 +486,140 @@ TEST_F(TauntDlgTest, PreferencesReloadsTheArchiveFromTheChosenFolder) {
 
     // A folder without an archive: the user is told at once.
     test::TempDir empty;
+    std::ofstream(empty.path() / "autoexec.cfg", std::ios::binary) << otherGame.AutoexecText();
     m_prompts.SetNextFolderAnswer(empty.str());
     Action("ID_FILE_PREFERENCES")->trigger();
     ASSERT_EQ(m_prompts.m_messages.size(), 1u);
     EXPECT_EQ(test::Slashed(m_prompts.m_messages[0].toStdString()),
-              test::Slashed("Error opening: " + empty.str() + "/Vantelle2.rez"));
+              test::Slashed("Error opening: " + empty.str() + "/Vantelle2.rez (does not exist)"));
     m_dlg.reset();
+}
+
+TEST_F(TauntDlgTest, ListGreysTheVoicesTheLoadedArchiveLacksAndKeepsThemSelectable) {
+    const CVoiceLineTable table = CVoiceLineTable::FromText(
+        "10000\tRun, you fools!\n"
+        "10001\tClear!\n"
+        "10003\tRun for the hills.\n"
+        "10005\tThe brunette runs.\n");
+    // Before any archive is read nothing is greyed: a first start whose chooser is cancelled.
+    m_prompts.SetNextFolderAnswer(std::nullopt);
+    Open("", table);
+    EXPECT_EQ(GreyedIds(), std::vector<int>{});
+    m_dlg.reset();
+
+    // The start-up load: the archive holds 10000, 10001 and 10005, not 10003.
+    const std::string folder = MakeGame();
+    test::Respell(m_folder.path() / "Vantelle2.rez", m_folder.path() / "VANTELLE2.REZ");
+    Open(folder, table);
+    EXPECT_EQ(GreyedIds(), std::vector<int>{10003});
+    EXPECT_EQ(ToolTipOf(10003), QStringLiteral("VANTELLE2.REZ holds no voice 10003"));
+    // The search's dropped-down list shows the same marks.
+    Type(Field(), QStringLiteral("run"));
+    ASSERT_EQ(Offered(), (std::vector<int>{10000, 10003, 10005}));
+    EXPECT_EQ(GreyedIds(*SearchPopup()->model()), std::vector<int>{10003});
+    QTest::keyClick(Focus(), Qt::Key_Escape);
+
+    // Greyed, yet its line shows and a taunt button takes it.
+    m_dlg->m_cbVoiceList->setCurrentIndex(m_dlg->m_cbVoiceList->findData(10003, Qt::UserRole));
+    EXPECT_EQ(VoiceText()->toPlainText(), QStringLiteral("Run for the hills."));
+    Click(Button("IDC_SET_DM1"));
+    EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM1, "10003");
+
+    // The marks follow the catalogue that Preferences loads: this one holds
+    // 10003 and the taunts' 10000 and 10005, not 10001.
+    test::TempDir other;
+    CSampleGame otherGame;
+    otherGame.m_aVoiceIds = {10003};
+    std::string error;
+    ASSERT_TRUE(otherGame.Write(other.str(), error)) << error;
+    m_prompts.SetNextSaveAnswer(SaveChangesAnswer::Discard);
+    m_prompts.SetNextFolderAnswer(other.str());
+    Action("ID_FILE_PREFERENCES")->trigger();
+    EXPECT_EQ(GreyedIds(), std::vector<int>{10001});
+    EXPECT_EQ(ToolTipOf(10001), QStringLiteral("Vantelle2.rez holds no voice 10001"));
+
+    // An archive that cannot be opened tells nothing of its voices.
+    test::TempDir noArchive;
+    std::ofstream(noArchive.path() / "autoexec.cfg", std::ios::binary) << otherGame.AutoexecText();
+    m_prompts.SetNextFolderAnswer(noArchive.str());
+    Action("ID_FILE_PREFERENCES")->trigger();
+    EXPECT_EQ(GreyedIds(), std::vector<int>{});
+}
+
+TEST_F(TauntDlgTest, AFolderWithoutTheGameIsTakenOnlyOnTheUsersWordAndTheWindowSaysSo) {
+    enum class Folder { None, Game, Empty, CfgOnly };
+    struct Case {
+        const char* what;
+        Folder start;  // None: a first start
+        std::vector<std::optional<Folder>> choices;  // nullopt cancels the chooser
+        std::vector<bool> answers;                   // to "Use it anyway?"
+        Folder taken;
+        bool noGameLine;
+    };
+    const Case cases[] = {
+        {"Preferences, No, then cancelled", Folder::Game, {Folder::Empty, std::nullopt}, {false},
+         Folder::Game, false},
+        {"Preferences, No, then another game", Folder::Game, {Folder::Empty, Folder::CfgOnly},
+         {false}, Folder::CfgOnly, false},
+        {"Preferences, Yes", Folder::Game, {Folder::Empty}, {true}, Folder::Empty, true},
+        {"Preferences from a folder without the game to a game", Folder::Empty, {Folder::Game},
+         {}, Folder::Game, false},
+        {"a later start in a folder without the game", Folder::Empty, {}, {}, Folder::Empty, true},
+        {"first start, No, then cancelled", Folder::None, {Folder::Empty, std::nullopt}, {false},
+         Folder::None, true},
+        {"first start, Yes", Folder::None, {Folder::Empty}, {true}, Folder::Empty, true},
+        {"first start, a game", Folder::None, {Folder::Game}, {}, Folder::Game, false},
+    };
+    const std::string game = MakeGame();
+    const test::TempDir empty;
+    const test::TempDir cfgOnly;
+    std::ofstream(cfgOnly.path() / "AutoExec.CFG", std::ios::binary) << m_game.AutoexecText();
+    const auto path = [&](Folder f) -> std::string {
+        switch (f) {
+            case Folder::None: return "";
+            case Folder::Game: return game;
+            case Folder::Empty: return empty.str() + "/";
+            case Folder::CfgOnly: return cfgOnly.str() + "/";
+        }
+        return "";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_prompts = ScriptedPrompts();
+        m_app.WriteProfileString("Settings", "Location", path(c.start));
+        for (const std::optional<Folder>& choice : c.choices) {
+            // The chooser gives the folder without its separator.
+            m_prompts.SetNextFolderAnswer(
+                choice ? std::optional(fs::path(path(*choice)).parent_path().string())
+                       : std::nullopt);
+        }
+        for (const bool answer : c.answers) {
+            m_prompts.SetNextYesNoAnswer(answer);
+        }
+        Open(path(c.start));
+        if (c.start != Folder::None && !c.choices.empty()) {
+            Action("ID_FILE_PREFERENCES")->trigger();
+        }
+
+        std::vector<QString> questions(
+            c.answers.size(),
+            QString::fromStdString(empty.str() + " holds no Vantelle game (no autoexec.cfg, no "
+                                                 "Vantelle2.rez). Use it anyway?"));
+        EXPECT_EQ(m_prompts.m_yesNoQuestions, questions);
+        // No opens the chooser again, where it was.
+        EXPECT_EQ(m_prompts.m_pickerStarts.size(), c.choices.size());
+        if (c.choices.size() > 1) {
+            EXPECT_EQ(m_prompts.m_pickerStarts[1], empty.str());
+        }
+        EXPECT_EQ(test::Slashed(m_app.m_strGameFolder), test::Slashed(path(c.taken)));
+        EXPECT_EQ(test::Slashed(m_app.GetProfileString("Settings", "Location")),
+                  test::Slashed(path(c.taken)));
+        ASSERT_NE(NoGameLine(), nullptr);
+        EXPECT_EQ(NoGameLine()->isVisible(), c.noGameLine);
+        EXPECT_EQ(NoGameLine()->text(),
+                  QStringLiteral("No game folder: choose it with File > Preferences"));
+        m_dlg.reset();
+    }
 }
 
 TEST_F(TauntDlgTest, FocusOnASlotSelectsTheFirstVoiceBeginningWithItsValue) {
@@ -425,20 +693,121 @@ TEST_F(TauntDlgTest, TypedDigitsAreTheSlotValueAndAreSaved) {
     EXPECT_NE(ReadFile(Cfg()).find("\"TauntDM1\" \"12345\"\r\n"), std::string::npos);
 }
 
-TEST_F(TauntDlgTest, SaveWritesTheSlotsAndConfirmsOnce) {
+TEST_F(TauntDlgTest, SlotHoldingAnIdOfNoVoiceLineIsMarkedAsTypedReadOrSet) {
+    // The file holds two such IDs already.
+    const std::string folder = MakeGame();
+    std::string cfg = ReadFile(Cfg());
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\"TauntDM2\" \"10010\"",
+                                                                      "\"TauntDM2\" \"12345678\""},
+                                   {"\"TauntHARM0\" \"11000\"", "\"TauntHARM0\" \"-5\""}}) {
+        ASSERT_NE(cfg.find(from), std::string::npos) << from;
+        cfg.replace(cfg.find(from), from.size(), to);
+    }
+    std::ofstream(Cfg(), std::ios::binary) << cfg;
+    Open(folder);
+    EXPECT_EQ(VoiceIdMark(2), QStringLiteral("No voice line has the ID 12345678"));
+    EXPECT_EQ(VoiceIdMark(4), QStringLiteral("No voice line has the ID -5"));
+    EXPECT_EQ(VoiceIdMark(0), std::nullopt);
+
+    struct Case {
+        const char* typed;
+        std::optional<QString> mark;
+    };
+    const Case cases[] = {
+        {"99999", QStringLiteral("No voice line has the ID 99999")},
+        {"13758", QStringLiteral("No voice line has the ID 13758")},
+        {"010000", QStringLiteral("No voice line has the ID 010000")},
+        {"10000", std::nullopt},
+        {"14000", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(Edit(1), QString::fromLatin1(c.typed));
+        EXPECT_EQ(VoiceIdMark(1), c.mark);
+    }
+
+    // A voice put in by its button, and a value the window sets, change the mark too.
+    Type(Edit(1), QStringLiteral("99999"));
+    Click(Edit(0));  // selects 10000
+    Click(Button("IDC_SET_DM1"));
+    EXPECT_EQ(VoiceIdMark(1), std::nullopt);
+    m_dlg->m_taunts.m_strTauntDM2 = "10010";
+    m_dlg->UpdateData(false);
+    EXPECT_EQ(VoiceIdMark(2), std::nullopt);
+}
+
+TEST_F(TauntDlgTest, SaveOfAnIdOfNoVoiceLineWritesItAndSaysSoInABox) {
+    Open(MakeGame());
+    Type(Edit(0), QStringLiteral("99999"));
+
+    Action("ID_FILE_SAVE")->trigger();
+
+    EXPECT_EQ(m_prompts.m_messages,
+              std::vector<QString>{QString::fromLatin1(kSavedMessage) +
+                                   QStringLiteral("\nDeath Match Taunt 1 holds 99999, which is no "
+                                                  "voice line's ID; it was saved as it is.")});
+    EXPECT_TRUE(StatusLine()->currentMessage().isEmpty());
+    EXPECT_NE(ReadFile(Cfg()).find("\"TauntDM0\" \"99999\"\r\n"), std::string::npos);
+    EXPECT_FALSE(m_dlg->IsModified());
+
+    // Told once: a later save that leaves it as it is says nothing of it.
+    Type(Edit(1), QStringLiteral("10020"));
+    Action("ID_FILE_SAVE")->trigger();
+    EXPECT_EQ(m_prompts.m_messages.size(), 1u);
+    EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
+}
+
+TEST_F(TauntDlgTest, SaveThatWroteEverythingSaysSoInTheStatusLineWithoutABox) {
     Open(MakeGame());
     Click(Edit(1));
     Click(Button("IDC_SET_UNITY0"));
     const std::string before = ReadFile(Cfg());
+    ASSERT_NE(StatusLine(), nullptr);
+    ASSERT_TRUE(StatusLine()->isVisible());
 
     Action("ID_FILE_SAVE")->trigger();
 
-    ASSERT_EQ(m_prompts.m_messages.size(), 1u);
-    EXPECT_EQ(m_prompts.m_messages[0], QString::fromLatin1(kSavedMessage));
+    EXPECT_TRUE(m_prompts.m_messages.empty());
+    EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
     std::string expected = before;
     const std::string oldLine = "\"TauntUnity0\" \"" + std::to_string(m_game.m_aTaunts[8]) + "\"";
     expected.replace(expected.find(oldLine), oldLine.size(), "\"TauntUnity0\" \"10005\"");
     EXPECT_EQ(ReadFile(Cfg()), expected);
+
+    // Its time over, the line is empty again.
+    auto* timer = m_dlg->findChild<QTimer*>(QStringLiteral("statusTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_TRUE(StatusLine()->currentMessage().isEmpty());
+}
+
+TEST_F(TauntDlgTest, SaveWritesOnlyTheSlotsTypedInAndShowsTheFileAsItIsThen) {
+    Open(MakeGame());
+    // The game, exiting while the window is open, writes another Harm 1 and gamma.
+    const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::string gameWrote =
+        replaced(replaced(ReadFile(Cfg()), "\"TauntHARM0\" \"11000\"", "\"TauntHARM0\" \"10500\""),
+                 "\"GammaLevel\" \"1.000000\"", "\"GammaLevel\" \"0.700000\"");
+    std::ofstream(Cfg(), std::ios::binary) << gameWrote;
+    Type(Edit(0), QStringLiteral("10020"));
+
+    Action("ID_FILE_SAVE")->trigger();
+
+    EXPECT_TRUE(m_prompts.m_messages.empty());
+    EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
+    EXPECT_EQ(ReadFile(Cfg()),
+              replaced(gameWrote, "\"TauntDM0\" \"10000\"", "\"TauntDM0\" \"10020\""));
+    // The window shows what the file holds now, and that is what it saved.
+    EXPECT_EQ(Edit(4)->text(), QStringLiteral("10500"));
+    EXPECT_EQ(m_dlg->m_taunts.m_strTauntHARM0, "10500");
+    EXPECT_EQ(Edit(0)->text(), QStringLiteral("10020"));
+    EXPECT_FALSE(m_dlg->IsModified());
 }
 
 TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
@@ -458,6 +827,10 @@ TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
         SCOPED_TRACE(c.what);
         m_prompts.m_messages.clear();
         Open(MakeGame());
+        // The confirmation of a save before goes.
+        Type(Edit(0), QStringLiteral("10020"));
+        Action("ID_FILE_SAVE")->trigger();
+        ASSERT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
         Click(Edit(1));
         Click(Button("IDC_SET_DM0"));
         c.damage(Cfg());
@@ -470,6 +843,7 @@ TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
         EXPECT_NE(m_prompts.m_messages[0], QString::fromLatin1(kSavedMessage));
         EXPECT_EQ(m_prompts.m_messages[0].toStdString(), SaveErrorNow());
         EXPECT_FALSE(m_prompts.m_messages[0].isEmpty());
+        EXPECT_TRUE(StatusLine()->currentMessage().isEmpty());
         EXPECT_EQ(fs::exists(Cfg()), existed);
         if (existed) {
             EXPECT_EQ(ReadFile(Cfg()), before);
@@ -557,27 +931,31 @@ TEST_F(TauntDlgTest, EnterOnAFocusedButtonPressesItInsteadOfClosing) {
     EXPECT_EQ(m_dlg->m_taunts.m_strTauntUnity3, "10005");
 }
 
-TEST_F(TauntDlgTest, TabVisitsTheControlsInTemplateOrder) {
+TEST_F(TauntDlgTest, TabFollowsTheGroupsLeftToRightAndInEachTheRowsFieldThenButton) {
     Open(MakeGame());
+    ASSERT_EQ(Focus(), Edit(0));
     QStringList expected;
-    for (const char* name :
-         {"IDC_EDIT_DM1", "IDC_EDIT_DM2", "IDC_EDIT_DM3", "IDC_EDIT_HARM0", "IDC_EDIT_HARM1",
-          "IDC_EDIT_HARM2", "IDC_EDIT_HARM3", "IDC_EDIT_UNITY0", "IDC_EDIT_UNITY1",
-          "IDC_EDIT_UNITY2", "IDC_EDIT_UNITY3", "IDC_VOICE_TEXT", "IDC_VOICE_LIST", "IDC_PLAY",
-          "IDC_STOP", "IDC_SET_DM0"}) {
-        expected << QLatin1StringView(name);
+    for (const char* slot : {"DM0", "DM1", "DM2", "DM3", "HARM0", "HARM1", "HARM2", "HARM3",
+                             "UNITY0", "UNITY1", "UNITY2", "UNITY3"}) {
+        expected << QStringLiteral("IDC_EDIT_") + QLatin1StringView(slot)
+                 << QStringLiteral("IDC_SET_") + QLatin1StringView(slot);
     }
+    expected << QStringLiteral("IDC_VOICE_LIST") << QStringLiteral("IDC_VOICE_TEXT")
+             << QStringLiteral("IDC_PLAY") << QStringLiteral("IDC_STOP")
+             << QStringLiteral("IDC_EDIT_DM0");  // and round again
+    expected.removeFirst();
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(Focus(), Qt::Key_Tab);
+        QWidget* focus = Focus();
         // The voice list's field stands for the list.
         if (focus && focus->parentWidget() == m_dlg->m_cbVoiceList) {
             focus = m_dlg->m_cbVoiceList;
         }
         visited << (focus ? focus->objectName() : QStringLiteral("(none)"));
     }
-    EXPECT_EQ(visited, expected);
+    EXPECT_EQ(visited.join(QLatin1Char(' ')).toStdString(),
+              expected.join(QLatin1Char(' ')).toStdString());
     EXPECT_EQ(VoiceText()->toPlainText().count(QLatin1Char('\t')), 0);
 }
 
@@ -601,6 +979,25 @@ TEST_F(TauntDlgTest, PlayedVoiceEndsByItselfAndItsFileGoes) {
     EXPECT_TRUE(m_dlg->m_catalog.TempFiles().empty());
     EXPECT_FALSE(fs::exists(tempFile));
     EXPECT_TRUE(m_prompts.m_messages.empty());
+}
+
+// The system's own sink where no server and no device answers: Play says so
+// once, and shows no voice playing on a silent sink.
+TEST_F(TauntDlgTest, PlayWithoutASoundOutputSaysSoAndPlaysNothing) {
+    if (!test::NoSoundOutput::InProcess()) {
+        GTEST_SKIP() << test::NoSoundOutput::kWhyNotInProcess;
+    }
+    const test::NoSoundOutput none;
+    const test::ScopedSoundEnv env(none.Environment());
+    Open(MakeGame(), CVoiceLineTable::BuiltIn(), "");
+    Click(Button("IDC_PLAY"));
+    ASSERT_EQ(m_prompts.m_messages.size(), 1u);
+    EXPECT_TRUE(m_prompts.m_messages[0].startsWith(
+        QStringLiteral("No sound output was found, so the voice cannot be heard: ")))
+        << m_prompts.m_messages[0].toStdString();
+    EXPECT_FALSE(m_dlg->IsPlayerLoaded());
+    EXPECT_TRUE(PlayStatus()->text().isEmpty());
+    EXPECT_TRUE(m_dlg->m_catalog.TempFiles().empty());
 }
 
 TEST_F(TauntDlgTest, StopDuringPlaybackEndsItAndRemovesTheFile) {
@@ -670,20 +1067,26 @@ TEST_F(TauntDlgTest, VoiceThatCannotBePlayedSaysSoAndItsFileGoesAtOnce) {
 TEST_F(TauntDlgTest, PlayWithoutAnArchivedVoiceSaysSoAndLeavesThePlayer) {
     struct Case {
         const char* what;
-        bool removeArchive;
-        int selection;  // list index; -1 is nothing selected
+        const char* archive;  // the archive's name on disk; none: removed
+        int selection;        // list index; -1 is nothing selected
         const char* message;
     };
     const Case cases[] = {
-        {"nothing selected", false, -1, kNoVoiceSelectedMessage},
-        {"voice not in the archive", false, 3, kNoWavMessage},  // 10003
-        {"no archive", true, 0, kNoWavMessage},
+        {"nothing selected", "Vantelle2.rez", -1, kNoVoiceSelectedMessage},
+        {"voice not in the archive", "Vantelle2.rez", 3, "Voice 10003 is not in Vantelle2.rez"},
+        {"voice not in the archive, spelt otherwise", "VANTELLE2.REZ", 3,
+         "Voice 10003 is not in VANTELLE2.REZ"},
+        {"no archive", nullptr, 0, "The voice cannot be played: Vantelle2.rez could not be opened."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        fs::remove(m_folder.path() / "VANTELLE2.REZ");  // an earlier case's
         const std::string folder = MakeGame();
-        if (c.removeArchive) {
-            fs::remove(m_folder.path() / "Vantelle2.rez");
+        const fs::path rez = m_folder.path() / "Vantelle2.rez";
+        if (c.archive == nullptr) {
+            fs::remove(rez);
+        } else {
+            test::Respell(rez, m_folder.path() / c.archive);
         }
         m_prompts.m_messages.clear();
         Open(folder);
@@ -719,15 +1122,43 @@ TEST_F(TauntDlgTest, AboutBoxOpensFromTheMenuAndChangesNothing) {
         }
     });
 
-    Action("ID_APP_ABOUT")->trigger();
+    // On the Help menu, no longer a command of its own on the bar.
+    QAction* about = Action("ID_APP_ABOUT");
+    EXPECT_TRUE(
+        about->associatedObjects().contains(m_dlg->findChild<QMenu*>(QStringLiteral("menuHelp"))));
+    EXPECT_FALSE(m_dlg->findChild<QMenuBar*>(QStringLiteral("menuBar"))->actions().contains(about));
+    about->trigger();
 
     const QString all = texts.join(QLatin1Char('\n'));
-    EXPECT_TRUE(all.contains(QLatin1StringView(kAboutVersionText)));
+    // The one version of the program, as --version prints it.
+    EXPECT_TRUE(texts.contains(QStringLiteral("Jibeloom " JIBELOOM_VERSION_TEXT)));
     EXPECT_TRUE(all.contains(QLatin1StringView(kMakerName)));
     EXPECT_TRUE(all.contains(QLatin1StringView(kContactAddress)));
     EXPECT_TRUE(m_dlg->isVisible());
     EXPECT_EQ(m_dlg->GetSelectedVoiceId(), 10005);
     EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM1, std::to_string(m_game.m_aTaunts[1]));
+}
+
+TEST_F(TauntDlgTest, AboutBoxAddressesAreLinksThatOpenAndMayBeSelected) {
+    const test::UrlRecorder desktop({QStringLiteral("https"), QStringLiteral("mailto")});
+    CAboutDlg box;
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box, kWindowTimeoutMs));
+    auto* notice = box.findChild<QLabel*>(QStringLiteral("aboutNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->textInteractionFlags(), Qt::TextBrowserInteraction);
+    EXPECT_TRUE(notice->openExternalLinks());
+    EXPECT_TRUE(notice->text().contains(QLatin1StringView(kMakerName)));
+
+    // From the keyboard: Tab to each link in turn, Enter opens it.
+    notice->setFocus(Qt::OtherFocusReason);
+    for (int link = 0; link < 2; ++link) {
+        QTest::keyClick(notice, Qt::Key_Tab);
+        QTest::keyClick(notice, Qt::Key_Return);
+    }
+    ASSERT_EQ(desktop.m_opened.size(), 2u);
+    EXPECT_EQ(desktop.m_opened[0], QUrl(QStringLiteral("https://www.example.com/jibeloom")));
+    EXPECT_EQ(desktop.m_opened[1], QUrl(QStringLiteral("mailto:jibeloom@example.com")));
 }
 
 TEST_F(TauntDlgTest, LayoutKeepsTheTemplateWhateverTheEntries) {
@@ -746,7 +1177,6 @@ TEST_F(TauntDlgTest, LayoutKeepsTheTemplateWhateverTheEntries) {
     EXPECT_EQ(list.left(), voiceText.left());
     EXPECT_EQ(list.width(), voiceText.width());
     EXPECT_LE(list.bottom(), voiceText.top());
-    EXPECT_EQ(m_dlg->minimumSize(), m_dlg->maximumSize());
     // The selected line is shown whole.
     EXPECT_EQ(VoiceText()->toPlainText().size(), 817);
 
@@ -804,8 +1234,7 @@ TEST_F(TauntDlgTest, TypingInTheListsFieldFindsVoicesByDigitsOrWords) {
         EXPECT_EQ(Offered(), c.offered);
         // What was typed stays in the field; the text box shows the selection.
         EXPECT_EQ(Field()->text(), QString::fromUtf8(c.typed));
-        std::string line;
-        SearchTable().Lookup(c.selected, line);
+        const std::string line(SearchTable().Lookup(c.selected).value_or(""));
         EXPECT_EQ(VoiceText()->toPlainText().toStdString(), line);
         QTest::keyClick(Focus(), Qt::Key_Escape);
     }
@@ -1037,15 +1466,22 @@ TEST_F(TauntDlgTest, SaveThatFailsOnTheWayOutKeepsTheWindowAndSaysWhy) {
     fs::permissions(Cfg(), fs::perms::owner_all);
 }
 
-TEST_F(TauntDlgTest, EnterInASlotMovesOnAsTabDoes) {
+TEST_F(TauntDlgTest, EnterInASlotMovesOnToTheNextSlotPastItsButton) {
     Open(MakeGame());
     Type(Edit(1), QStringLiteral("10020"));
-    QTest::keyClick(Edit(1), Qt::Key_Return);
+    QTest::keyClick(Focus(), Qt::Key_Return);
     EXPECT_TRUE(m_dlg->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), Edit(2));
+    EXPECT_EQ(Focus(), Edit(2));
     EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM1, "10020");
-    QTest::keyClick(Edit(11), Qt::Key_Return);  // the last slot moves on too
+    // From a group's last slot into the next group; from the last slot to the voice.
+    Click(Edit(3));
+    QTest::keyClick(Focus(), Qt::Key_Return);
+    EXPECT_EQ(Focus(), Edit(4));
+    Click(Edit(11));
+    QTest::keyClick(Focus(), Qt::Key_Return);
+    EXPECT_TRUE(Focus() == m_dlg->m_cbVoiceList || Focus() == Field());
     EXPECT_TRUE(m_dlg->isVisible());
+    EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM1, "10020");
     EXPECT_TRUE(m_prompts.m_questions.empty());
 }
 
@@ -1144,7 +1580,8 @@ TEST_F(TauntDlgTest, DesktopKeysSaveOpenAboutAndTheMenuNamesItsDialogs) {
     EXPECT_EQ(Action("ID_FILE_PREFERENCES")->text(), QStringLiteral("&Preferences..."));
     Type(Edit(1), QStringLiteral("10020"));
     QTest::keyClick(Edit(1), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(m_prompts.m_messages, std::vector<QString>{QString::fromLatin1(kSavedMessage)});
+    EXPECT_TRUE(m_prompts.m_messages.empty());
+    EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
     EXPECT_NE(ReadFile(Cfg()).find("\"TauntDM1\" \"10020\""), std::string::npos);
     EXPECT_FALSE(m_dlg->IsModified());
 
@@ -1163,6 +1600,358 @@ TEST_F(TauntDlgTest, DesktopKeysSaveOpenAboutAndTheMenuNamesItsDialogs) {
         });
         QTest::keyClick(Edit(1), key);
         EXPECT_TRUE(opened) << key;
+    }
+}
+
+TEST_F(TauntDlgTest, LargerWindowGivesTheVoiceFieldAndTextTheRoomAndTheSlotsKeepTheirs) {
+    Open(MakeGame());
+    // It opens at its smallest size, the template's, and may grow.
+    const QSize smallest = m_dlg->minimumSize();
+    EXPECT_EQ(m_dlg->size(), smallest);
+    EXPECT_GT(m_dlg->maximumWidth(), smallest.width() + 1000);
+    EXPECT_GT(m_dlg->maximumHeight(), smallest.height() + 1000);
+
+    std::vector<QWidget*> slotControls;
+    for (int group = 0; group < 3; ++group) {
+        slotControls.push_back(
+            m_dlg->findChild<QGroupBox*>(QStringLiteral("slotGroup%1").arg(group)));
+    }
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        slotControls.push_back(Edit(slot));
+        QString buttonName = Edit(slot)->objectName();
+        buttonName.replace(QStringLiteral("IDC_EDIT_"), QStringLiteral("IDC_SET_"));
+        slotControls.push_back(m_dlg->findChild<QPushButton*>(buttonName));
+    }
+    std::vector<QRect> slotRects;
+    for (QWidget* widget : slotControls) {
+        ASSERT_NE(widget, nullptr);
+        slotRects.push_back(widget->geometry());
+    }
+    QWidget* locator = m_dlg->findChild<QGroupBox*>(QStringLiteral("voiceLocator"));
+    ASSERT_NE(locator, nullptr);
+    const QRect list = m_dlg->m_cbVoiceList->geometry();
+    const QRect text = VoiceText()->geometry();
+    const QRect box = locator->geometry();
+    const QRect play = Button("IDC_PLAY")->geometry();
+    const QRect stop = Button("IDC_STOP")->geometry();
+
+    const int dx = 300;
+    const int dy = 200;
+    ASSERT_TRUE(ResizeTo(smallest + QSize(dx, dy)));
+
+    for (std::size_t i = 0; i < slotControls.size(); ++i) {
+        EXPECT_EQ(slotControls[i]->geometry(), slotRects[i])
+            << slotControls[i]->objectName().toStdString();
+    }
+    EXPECT_EQ(m_dlg->m_cbVoiceList->geometry(), list.adjusted(0, 0, dx, 0));
+    EXPECT_EQ(VoiceText()->geometry(), text.adjusted(0, 0, dx, dy));
+    EXPECT_EQ(locator->geometry(), box.adjusted(0, 0, dx, dy));
+    // Play and Stop stay below the text, in the middle.
+    EXPECT_EQ(Button("IDC_PLAY")->geometry(), play.translated(dx / 2, dy));
+    EXPECT_EQ(Button("IDC_STOP")->geometry(), stop.translated(dx / 2, dy));
+    EXPECT_GT(Button("IDC_PLAY")->geometry().top(), VoiceText()->geometry().bottom());
+    EXPECT_EQ(PlayStatus()->geometry().right(), VoiceText()->geometry().right());
+
+    // Never smaller than the template: back to where it started.
+    ASSERT_TRUE(ResizeTo(QSize(100, 100)));
+    EXPECT_EQ(m_dlg->size(), smallest);
+    EXPECT_EQ(VoiceText()->geometry(), text);
+    EXPECT_EQ(Button("IDC_PLAY")->geometry(), play);
+}
+
+TEST_F(TauntDlgTest, WindowComesBackWhereItWasAndOntoAScreen) {
+    MakeGame();
+    Open(m_folder.str() + "/");
+    const QRect screen = m_dlg->screen()->availableGeometry();
+    const QSize smallest = m_dlg->minimumSize();
+    const QSize size = smallest + QSize(60, 40);
+#ifdef _WIN32
+    if (size.width() > screen.width() || size.height() > screen.height()) {
+        GTEST_SKIP() << "the window (" << size.width() << "x" << size.height()
+                     << ") does not fit the offscreen screen under Wine's fonts";
+    }
+#endif
+    ASSERT_LE(size.width(), screen.width());
+    ASSERT_LE(size.height(), screen.height());
+    struct Case {
+        const char* what;
+        const char* stored;  // by hand; null: as the window left it at `left`
+        QPoint left;
+        QRect expected;
+    };
+    const QRect centred = [&] {
+        QRect r(QPoint(), size);
+        r.moveCenter(screen.center());
+        return r;
+    }();
+    const std::string offScreen = QStringLiteral("%1 %2 %3 %4")
+                                      .arg(screen.right() + 2000)
+                                      .arg(screen.bottom() + 2000)
+                                      .arg(size.width())
+                                      .arg(size.height())
+                                      .toStdString();
+    const Case cases[] = {
+        {"where it was closed", nullptr, screen.topLeft() + QPoint(20, 30),
+         QRect(screen.topLeft() + QPoint(20, 30), size)},
+        {"a place off every screen: on the primary one", offScreen.c_str(), {}, centred},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.stored == nullptr) {
+            m_dlg->setGeometry(QRect(c.left, size));
+            ASSERT_TRUE(WaitUntil([&] { return m_dlg->geometry() == QRect(c.left, size); }));
+            m_dlg->done(QDialog::Rejected);
+        } else {
+            m_dlg->done(QDialog::Rejected);
+            ASSERT_TRUE(m_app.WriteProfileString(kWindowSection, kGeometryEntry, c.stored));
+        }
+        m_dlg.reset();
+
+        Open(m_folder.str() + "/");
+        EXPECT_EQ(m_dlg->geometry(), c.expected);
+    }
+}
+
+TEST_F(TauntDlgTest, TauntButtonsPlayAndStopSayWhatTheyDo) {
+    Open(MakeGame());
+    std::vector<std::pair<std::string, QString>> expected;
+    const std::pair<const char*, const char*> groups[] = {
+        {"DM", "Death Match"}, {"HARM", "Harm"}, {"UNITY", "Unity"}};
+    for (const auto& [name, caption] : groups) {
+        for (int row = 1; row <= 4; ++row) {
+            expected.emplace_back(std::string("IDC_SET_") + name + std::to_string(row - 1),
+                                  QStringLiteral("Set %1 Taunt %2 to the selected voice")
+                                      .arg(QLatin1StringView(caption))
+                                      .arg(row));
+        }
+    }
+    expected.emplace_back("IDC_PLAY", QStringLiteral("Play the selected voice"));
+    expected.emplace_back("IDC_STOP", QStringLiteral("Stop the voice that is playing"));
+    for (const auto& [name, tip] : expected) {
+        SCOPED_TRACE(name);
+        QPushButton* button = Button(name.c_str());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip(), tip);
+        // A screen reader reads it as the button's description.
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->text(QAccessible::Description), tip);
+    }
+}
+
+TEST_F(TauntDlgTest, ScreenReaderNamesEveryControlTheKeyboardReaches) {
+    Open(MakeGame());
+    // The names a screen reader says, where the control itself shows none.
+    const std::map<QString, QString> named = {
+        {QStringLiteral("IDC_EDIT_DM0"), QStringLiteral("Death Match Taunt 1")},
+        {QStringLiteral("IDC_EDIT_DM3"), QStringLiteral("Death Match Taunt 4")},
+        {QStringLiteral("IDC_EDIT_HARM1"), QStringLiteral("Harm Taunt 2")},
+        {QStringLiteral("IDC_EDIT_UNITY2"), QStringLiteral("Unity Taunt 3")},
+        {QStringLiteral("voiceField"), QStringLiteral("Voice")},
+        {QStringLiteral("IDC_VOICE_TEXT"), QStringLiteral("Subtitle")},
+        {QStringLiteral("IDC_SET_HARM0"), QStringLiteral("Taunt 1")},
+        {QStringLiteral("IDC_PLAY"), QStringLiteral("Play")},
+    };
+    const auto roleOf = [](QWidget* widget) {
+        if (qobject_cast<QPushButton*>(widget))
+            return QAccessible::PushButton;
+        if (qobject_cast<QComboBox*>(widget))
+            return QAccessible::ComboBox;
+        if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget)) {
+            return QAccessible::EditableText;
+        }
+        return QAccessible::NoRole;
+    };
+    std::set<QString> slotNames;
+    int walked = 0;
+    for (QWidget* widget : m_dlg->findChildren<QWidget*>()) {
+        if (widget->window() != m_dlg.get() || !widget->isVisibleTo(m_dlg.get()) ||
+            (widget->focusPolicy() & Qt::TabFocus) == 0) {
+            continue;
+        }
+        ++walked;
+        const std::string id = widget->objectName().toStdString();
+        SCOPED_TRACE(id.empty() ? widget->metaObject()->className() : id);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(face, nullptr);
+        const QString name = face->text(QAccessible::Name);
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_NE(roleOf(widget), QAccessible::NoRole);
+        EXPECT_EQ(face->role(), roleOf(widget));
+        if (const auto it = named.find(widget->objectName()); it != named.end()) {
+            EXPECT_EQ(name, it->second);
+        }
+        if (widget == m_dlg->m_cbVoiceList) {
+            // Where a combo box's name is its text (Linux), a screen reader names
+            // it by the box that labels it; elsewhere by its own name.
+            EXPECT_EQ(widget->accessibleName(), QStringLiteral("Voice"));
+            QStringList labels;
+            for (const auto& [label, relation] : face->relations(QAccessible::Label)) {
+                labels << label->text(QAccessible::Name);
+            }
+            EXPECT_TRUE(labels.contains(QStringLiteral("Voice Locator")))
+                << labels.join(QLatin1Char(',')).toStdString();
+        }
+        if (widget->property(kSlotProperty).isValid()) {
+            slotNames.insert(name);
+        }
+    }
+    // Twelve slots, each its own name; twelve buttons, the voice's field, its text, Play, Stop.
+    EXPECT_EQ(slotNames.size(), kTauntSlotCount);
+    EXPECT_GE(walked, 28);
+}
+
+TEST_F(TauntDlgTest, MnemonicsOpenTheMenusAndReachEveryButton) {
+    Open(MakeGame(3.0));
+    // The menus: Alt and the underlined letter opens each.
+    for (const auto& [key, name] :
+         {std::pair{Qt::Key_F, "menuFile"}, std::pair{Qt::Key_H, "menuHelp"}}) {
+        SCOPED_TRACE(name);
+        auto* menu = m_dlg->findChild<QMenu*>(QLatin1StringView(name));
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(Focus(), key, Qt::AltModifier);
+        EXPECT_TRUE(WaitUntil([menu] { return menu->isVisible(); }));
+        // Each item has a letter of its own there.
+        QSet<QChar> letters;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator()) {
+                continue;
+            }
+            const qsizetype at = action->text().indexOf(QLatin1Char('&'));
+            ASSERT_GE(at, 0) << action->text().toStdString();
+            EXPECT_FALSE(letters.contains(action->text().at(at + 1).toLower()));
+            letters.insert(action->text().at(at + 1).toLower());
+        }
+        menu->hide();
+        m_dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get(), kWindowTimeoutMs));
+    }
+
+    // Alt+1 goes to the first row's buttons, group by group, and presses none of them.
+    const std::string before = m_dlg->m_taunts.m_strTauntHARM0;
+    for (const char* name : {"IDC_SET_DM0", "IDC_SET_HARM0", "IDC_SET_UNITY0", "IDC_SET_DM0"}) {
+        QTest::keyClick(Focus(), Qt::Key_1, Qt::AltModifier);
+        EXPECT_EQ(Focus(), Button(name)) << name;
+    }
+    EXPECT_EQ(m_dlg->m_taunts.m_strTauntHARM0, before);
+    EXPECT_FALSE(m_dlg->IsModified());
+
+    // Play and Stop are pressed by theirs.
+    QTest::keyClick(Focus(), Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(WaitUntil([this] { return m_dlg->IsPlayerLoaded(); }));
+    QTest::keyClick(Focus(), Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(WaitUntil([this] { return !m_dlg->IsPlayerLoaded(); }));
+    EXPECT_TRUE(m_prompts.m_messages.empty());
+}
+
+TEST_F(TauntDlgTest, EscInTheVoiceFieldClosesItsListAndNeverTheWindow) {
+    struct Case {
+        const char* what;
+        void (*start)(TauntDlgTest& t);
+    };
+    const Case cases[] = {
+        {"a search's list",
+         [](TauntDlgTest& t) {
+             t.Type(t.Field(), QStringLiteral("fools"));
+             EXPECT_TRUE(t.m_dlg->Finder()->IsPopupShown());
+         }},
+        {"digits typed, no list",
+         [](TauntDlgTest& t) { t.Type(t.Field(), QStringLiteral("1002")); }},
+        {"the dropped-down list",
+         [](TauntDlgTest& t) {
+             t.Click(t.Field());
+             QTest::keyClick(t.Focus(), Qt::Key_Down, Qt::AltModifier);
+             EXPECT_TRUE(t.WaitUntil([&t] { return t.m_dlg->m_cbVoiceList->view()->isVisible(); }));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_prompts.m_questions.clear();
+        Open(MakeGame(), SearchTable());
+        // An unsaved edit: closing would ask.
+        Type(Edit(1), QStringLiteral("10020"));
+        Click(Edit(0));
+        const QString entry = m_dlg->m_cbVoiceList->currentText();
+        const int selected = m_dlg->GetSelectedVoiceId();
+        c.start(*this);
+
+        QWidget* list = m_dlg->m_cbVoiceList->view();
+        QTest::keyClick(list->isVisible() ? list : Focus(), Qt::Key_Escape);
+        EXPECT_TRUE(
+            WaitUntil([&] { return !list->isVisible() && !m_dlg->Finder()->IsPopupShown(); }));
+        QTest::keyClick(Focus(), Qt::Key_Escape);
+        QTest::keyClick(Focus(), Qt::Key_Escape);
+
+        EXPECT_TRUE(m_dlg->isVisible());
+        EXPECT_TRUE(m_prompts.m_questions.empty());
+        EXPECT_EQ(m_dlg->GetSelectedVoiceId(), selected);
+        EXPECT_EQ(Field()->text(), entry);
+        m_dlg->done(QDialog::Rejected);
+        m_dlg.reset();
+    }
+}
+
+TEST_F(TauntDlgTest, CtrlZInASlotTakesBackWhatItsButtonSet) {
+    Open(MakeGame());
+    const QString before = Edit(0)->text();
+    Click(Edit(1));  // selects 10005
+    Click(Button("IDC_SET_DM0"));
+    ASSERT_EQ(Edit(0)->text(), QStringLiteral("10005"));
+
+    Click(Edit(0));
+    QTest::keyClick(Focus(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Edit(0)->text(), before);
+    EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM0, before.toStdString());
+    EXPECT_FALSE(m_dlg->IsModified());
+    EXPECT_FALSE(m_dlg->isWindowModified());
+
+    // And the redo key puts it back.
+    QTest::keyClick(Focus(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM0, "10005");
+    EXPECT_TRUE(m_dlg->isWindowModified());
+}
+
+TEST_F(TauntDlgTest, TitleMarksUnsavedEditsAfterEveryChange) {
+    struct Step {
+        const char* what;
+        void (*act)(TauntDlgTest& t);
+        bool modified;
+    };
+    const Step steps[] = {
+        {"start", [](TauntDlgTest&) {}, false},
+        {"typed", [](TauntDlgTest& t) { t.Type(t.Edit(1), QStringLiteral("10020")); }, true},
+        {"typed back",
+         [](TauntDlgTest& t) { t.Type(t.Edit(1), QString::number(t.m_game.m_aTaunts[1])); }, false},
+        {"a button", [](TauntDlgTest& t) { t.Click(t.Button("IDC_SET_HARM0")); }, true},
+        {"saved", [](TauntDlgTest& t) { t.Action("ID_FILE_SAVE")->trigger(); }, false},
+        {"typed again", [](TauntDlgTest& t) { t.Type(t.Edit(2), QStringLiteral("10001")); }, true},
+        {"discarded for another folder",
+         [](TauntDlgTest& t) {
+             t.m_prompts.SetNextSaveAnswer(SaveChangesAnswer::Discard);
+             t.m_prompts.SetNextFolderAnswer(t.m_other.str());
+             t.Action("ID_FILE_PREFERENCES")->trigger();
+         },
+         false},
+        {"typed there", [](TauntDlgTest& t) { t.Type(t.Edit(3), QStringLiteral("10002")); }, true},
+        {"saved on the way to another folder",
+         [](TauntDlgTest& t) {
+             t.m_prompts.SetNextSaveAnswer(SaveChangesAnswer::Save);
+             t.m_prompts.SetNextFolderAnswer(t.m_folder.str());
+             t.Action("ID_FILE_PREFERENCES")->trigger();
+         },
+         false},
+    };
+    Open(MakeGame());
+    std::string error;
+    ASSERT_TRUE(CSampleGame().Write(m_other.str(), error)) << error;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(*this);
+        EXPECT_EQ(m_dlg->IsModified(), step.modified);
+        EXPECT_EQ(m_dlg->isWindowModified(), step.modified);
+        // What the desktop's title bar shows.
+        EXPECT_EQ(m_dlg->windowHandle()->title(),
+                  step.modified ? QStringLiteral("Jibeloom*") : QStringLiteral("Jibeloom"));
     }
 }
 

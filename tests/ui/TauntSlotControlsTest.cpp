@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/ScopedUserRights.h"
 #include "support/TempDir.h"
 
 namespace jibeloom {
@@ -108,6 +109,67 @@ TEST_F(TauntSaveTextTest, SaveNamesTheSlotsWhoseValuesDidNotReachTheFile) {
     save = config.SaveTaunts(dir.str(), slots);
     ASSERT_TRUE(save.saved);
     EXPECT_TRUE(TauntSaveNoteTexts(save).empty());
+}
+
+TEST_F(TauntSaveTextTest, SaveNamesTheSlotsItWroteWithAnIdOfNoVoiceLineAmongTheOthers) {
+    slots.m_strTauntDM0 = "99999";     // has a line, written
+    slots.m_strTauntHARM2.clear();     // has a line, now empty
+    slots.m_strTauntUnity1 = "99998";  // no line in the file: not written
+    CTauntSlotMask noVoiceLine;
+    noVoiceLine.set(0).set(9);
+    const CTauntSaveResult save = config.SaveTaunts(dir.str(), slots);
+    ASSERT_TRUE(save.saved);
+    EXPECT_EQ(TauntSaveNoteTexts(save, noVoiceLine),
+              (std::vector<std::string>{
+                  "Death Match Taunt 1 holds 99999, which is no voice line's ID; it was saved as "
+                  "it is.",
+                  "Harm Taunt 3 is empty: its line in autoexec.cfg was left as it was.",
+                  "Unity Taunt 2 has no line in autoexec.cfg: its value was not saved."}));
+}
+
+TEST_F(TauntSaveTextTest, SaveSaysWhatBecameOfTheFileItself) {
+    namespace fs = std::filesystem;
+    const fs::path file = dir.path() / "autoexec.cfg";
+    std::error_code ec;
+    fs::create_hard_link(file, dir.path() / "one.cfg", ec);
+    if (ec) {
+        GTEST_SKIP() << "hard links cannot be made here: " << ec.message();
+    }
+    slots.m_strTauntDM0 = "10001";
+    CTauntSaveResult save = config.SaveTaunts(dir.str(), slots);
+    ASSERT_TRUE(save.saved);
+    EXPECT_EQ(TauntSaveNoteTexts(save),
+              std::vector<std::string>{
+                  "'autoexec.cfg' had 1 other name (a hard link); it keeps the old content."});
+
+    fs::create_hard_link(file, dir.path() / "two.cfg");
+    fs::create_hard_link(file, dir.path() / "three.cfg");
+    slots.m_strTauntDM0 = "10002";
+    save = config.SaveTaunts(dir.str(), slots);
+    ASSERT_TRUE(save.saved);
+    EXPECT_EQ(TauntSaveNoteTexts(save),
+              std::vector<std::string>{
+                  "'autoexec.cfg' had 2 other names (hard links); they keep the old content."});
+
+    // In place, the file keeps all its names: only that is told, after the slots.
+    fs::create_hard_link(file, dir.path() / "four.cfg");
+    slots.m_strTauntDM0.clear();
+    slots.m_strTauntHARM2 = "10003";
+    {
+        test::ScopedUserRights rights;
+        if (!rights.Binding()) {
+            GTEST_SKIP() << test::ScopedUserRights::kNotBinding;
+        }
+        fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+        save = config.SaveTaunts(dir.str(), slots);
+    }
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    ASSERT_TRUE(save.saved) << save.error;
+    EXPECT_EQ(TauntSaveNoteTexts(save),
+              (std::vector<std::string>{
+                  "Death Match Taunt 1 is empty: its line in autoexec.cfg was left as it was.",
+                  "The folder of 'autoexec.cfg' cannot be written to, so the file was rewritten "
+                  "in place."}));
 }
 
 }  // namespace

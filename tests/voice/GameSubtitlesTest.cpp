@@ -140,9 +140,9 @@ TEST(GameSubtitles, ChoosesTheModuleWithTheMostVoiceLines) {
         EXPECT_EQ(subtitles.table != nullptr, !c.chosen.empty());
         if (!c.chosen.empty()) {
             EXPECT_EQ(subtitles.inArchive, c.inArchive);
-            std::string text;
-            ASSERT_TRUE(subtitles.table->Lookup(kFirstVoiceId, text));
-            EXPECT_EQ(text, c.chosen + " 0");
+            const auto text = subtitles.table->Lookup(kFirstVoiceId);
+            ASSERT_TRUE(text);
+            EXPECT_EQ(*text, c.chosen + " 0");
         }
     }
 }
@@ -199,6 +199,100 @@ TEST(GameSubtitles, LooksOnlyAtPackedModulesWithinTheSizeLimit) {
     }
 }
 
+void PatchLE32(std::fstream& file, std::uint64_t at, std::uint32_t value) {
+    file.seekp(static_cast<std::streamoff>(at));
+    for (int shift = 0; shift < 32; shift += 8) {
+        file.put(static_cast<char>(value >> shift));
+    }
+}
+
+TEST(GameSubtitles, AModuleIsReadOnceHoweverManyNamesItHas) {
+    const CVoiceLineTable table = BuiltIn();
+    test::TempDir dir;
+    // In the archive: one module's bytes under many names (each entry made to
+    // point at the first one's data), and one more module elsewhere.
+    constexpr int kNames = 40;
+    std::vector<Packed> packed = {{"Other.DLL", Module("Other.DLL", 120)}};
+    for (int i = 0; i < kNames; ++i) {
+        packed.push_back({"Text" + std::to_string(100 + i) + ".DLL", {}});
+    }
+    packed[1].bytes = Module("shared", 200);
+    RezWriter::Layout layout;
+    WriteArchive(dir.path(), packed, &layout);
+    {
+        std::fstream file(dir.path() / "Vantelle2.rez",
+                          std::ios::binary | std::ios::in | std::ios::out);
+        const RezWriter::Layout::Resource& first =
+            layout.resources[2];  // after the voice and Other
+        for (int i = 1; i < kNames; ++i) {
+            const RezWriter::Layout::Resource& r =
+                layout.resources[2 + static_cast<std::size_t>(i)];
+            PatchLE32(file, r.entryPos + 4, first.dataPos);
+            PatchLE32(file, r.entryPos + 8, static_cast<std::uint32_t>(packed[1].bytes.size()));
+        }
+    }
+    // In the folder: one file under three names, as far as links can be made.
+    WriteBytes(dir.path() / "b.dll", Module("folder", 150));
+    std::error_code ec;
+    fs::create_hard_link(dir.path() / "b.dll", dir.path() / "c.dll", ec);
+    fs::create_symlink(dir.path() / "b.dll", dir.path() / "d.dll", ec);
+
+    CRezCatalog catalog;
+    catalog.LoadArchive(dir.str());
+    ASSERT_EQ(catalog.Modules().size(), std::size_t{kNames} + 1);
+    const CGameSubtitles subtitles = FindGameSubtitles(dir.str(), catalog, table);
+#ifdef _WIN32
+    // One file under several names is not told apart there: each name is read.
+    std::size_t folderReads = 0;
+    for (const char* name : {"b.dll", "c.dll", "d.dll"}) {
+        folderReads += fs::exists(dir.path() / name) ? 1 : 0;
+    }
+#else
+    const std::size_t folderReads = 1;
+#endif
+    EXPECT_EQ(subtitles.modulesRead, folderReads + 2);
+    // The shared bytes under the first of their names.
+    EXPECT_EQ(subtitles.module, "Text100.DLL");
+    const auto text = subtitles.table->Lookup(kFirstVoiceId);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "shared 0");
+}
+
+TEST(GameSubtitles, SearchReadsNoMoreThanItsLimitInAll) {
+    const CVoiceLineTable table = BuiltIn();
+    test::TempDir dir;
+    WriteBytes(dir.path() / "a.dll", Module("a", 150));
+    WriteArchive(dir.path(), {});
+    const std::uint64_t one = Find(dir, table).bytesRead;  // what reading one module takes
+    ASSERT_GT(one, 0u);
+
+    // Three more of the same size, and the best module last in the order of preference.
+    for (const char* name : {"b.dll", "c.dll", "d.dll"}) {
+        WriteBytes(dir.path() / name, Module(std::string(1, name[0]), 150));
+    }
+    WriteArchive(dir.path(), {{"Text.DLL", Module("Text.DLL", 900)}});
+    CRezCatalog catalog;
+    catalog.LoadArchive(dir.str());
+    const struct {
+        std::uint64_t limit;
+        std::size_t modulesRead;
+        const char* chosen;
+    } cases[] = {
+        {kMaxSubtitleSearchBytes, 5, "Text.DLL"},
+        {4 * one + one / 2, 5, "a.dll"},  // the last one's read is cut short
+        {3 * one, 3, "a.dll"},
+        {one / 2, 1, ""},
+        {0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const CGameSubtitles subtitles = FindGameSubtitles(dir.str(), catalog, table, c.limit);
+        EXPECT_LE(subtitles.bytesRead, c.limit);
+        EXPECT_EQ(subtitles.modulesRead, c.modulesRead);
+        EXPECT_EQ(subtitles.module, c.chosen);
+    }
+}
+
 TEST(GameSubtitles, ModuleTextsReplaceBuiltInOnesOfTheVoiceIdsOnly) {
     PeWriter writer;
     for (int i = 0; i < 200; ++i) {
@@ -214,7 +308,6 @@ TEST(GameSubtitles, ModuleTextsReplaceBuiltInOnesOfTheVoiceIdsOnly) {
     WriteBytes(dir.path() / "Text.dll", writer.Build());
 
     // A built-in table with a gap at 10005: the module's text there is not added.
-    std::string text;
     std::string source = "101\t&About Jibeloom...\n14000\tnever listed\n";
     for (int id = kFirstVoiceId; id <= kLastVoiceId; ++id) {
         if (id != kFirstVoiceId + 5) {
@@ -237,13 +330,17 @@ TEST(GameSubtitles, ModuleTextsReplaceBuiltInOnesOfTheVoiceIdsOnly) {
         {14000, "never listed"},
     };
     for (const auto& [id, line] : expected) {
-        ASSERT_TRUE(merged.Lookup(id, text)) << id;
-        EXPECT_EQ(text, line) << id;
+        const auto text = merged.Lookup(id);
+        ASSERT_TRUE(text) << id;
+        EXPECT_EQ(*text, line) << id;
     }
-    EXPECT_FALSE(merged.Lookup(kFirstVoiceId + 5, text));
+    EXPECT_FALSE(merged.Lookup(kFirstVoiceId + 5));
     EXPECT_EQ(FillVoiceList(merged).size(), FillVoiceList(gapped).size());
     EXPECT_EQ(subtitles.Credit(), "Subtitles from your copy of Vantelle (Text.dll)");
     EXPECT_EQ(CGameSubtitles().Credit(), "");
+    CGameSubtitles hostile;
+    hostile.module = "\x1b[2JText\n.dll";
+    EXPECT_EQ(hostile.Credit(), "Subtitles from your copy of Vantelle (\\x1b[2JText\\n.dll)");
 }
 
 }  // namespace

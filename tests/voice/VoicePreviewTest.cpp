@@ -34,6 +34,10 @@ public:
     explicit FakeArchive(fs::path folder) : m_folder(std::move(folder)) {}
 
     bool HasVoice(int voiceId) const override { return m_voices.count(voiceId) > 0; }
+    std::string Unavailable() const override { return m_strUnavailable; }
+    std::string MissingVoiceMessage(int voiceId) const override {
+        return "no voice " + std::to_string(voiceId) + " here";
+    }
     VoiceCopy CopyVoice(int voiceId) override {
         m_nMostAliveAtCopy = std::max(m_nMostAliveAtCopy, Copies().size());
         if (!m_strCopyFailure.empty()) {
@@ -64,6 +68,7 @@ public:
 
     std::map<int, std::vector<std::uint8_t>> m_voices;
     std::string m_strCopyFailure;  // when set, every copy fails with it
+    std::string m_strUnavailable;  // when set, the archive as a whole is
     // The most copies that were still on disk when the next one was made.
     std::size_t m_nMostAliveAtCopy = 0;
 
@@ -237,9 +242,12 @@ TEST_F(VoicePreviewTest, VoiceThatCannotPlaySaysWhyInOneLineAndLeavesNoCopy) {
         std::string copyFailure;
         std::string message;
         bool earlierPlaysOn;  // the voice that played before stays, with its copy
+        std::string unavailable = {};
     };
     const Case cases[] = {
-        {"not in the archive", kSink, 10500, "", kVoiceNotFoundMessage, true},
+        {"not in the archive: the archive's words", kSink, 10500, "", "no voice 10500 here", true},
+        // Its voices were catalogued, but it cannot be opened now: that is the cause.
+        {"the archive cannot be opened", kSink, 10001, "", "no archive", true, "no archive"},
         {"the copy fails", kSink, 10001, "Error writing temp File", "Error writing temp File",
          false},
         {"not a WAV file", kSink, 10003, "", "The voice '10003.wav' is not a WAV file.", false},
@@ -254,10 +262,12 @@ TEST_F(VoicePreviewTest, VoiceThatCannotPlaySaysWhyInOneLineAndLeavesNoCopy) {
             ASSERT_TRUE(preview.Play(10000));
         }
         m_archive.m_strCopyFailure = c.copyFailure;
+        m_archive.m_strUnavailable = c.unavailable;
 
         const VoicePlayResult played = preview.Play(c.voiceId);
 
         m_archive.m_strCopyFailure.clear();
+        m_archive.m_strUnavailable.clear();
         EXPECT_FALSE(played);
         EXPECT_EQ(played.message, c.message);
         if (c.earlierPlaysOn) {

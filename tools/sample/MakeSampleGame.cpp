@@ -1,6 +1,6 @@
 // make-sample-game [--voices N] DIR: writes a sample game folder into DIR
 // (made if missing). --voices N archives the consecutive voices 10000 to
-// 10000 + N - 1 (short tunes) instead of a few hundred spread over the list,
+// 10000 + N - 1 (short tunes) instead of every voice of the list,
 // for benchmarks.
 
 #include <cstdio>

@@ -9,6 +9,7 @@
 #include "config/TauntSlots.h"
 #include "fixtures/RezWriter.h"
 #include "fixtures/WavWriter.h"
+#include "voice/VoiceLineTable.h"
 
 namespace jibeloom {
 
@@ -17,9 +18,7 @@ extern const std::size_t kSampleSubtitleModule_size;
 
 namespace {
 
-constexpr int kFirstVoice = 10000;
-constexpr int kLastVoice = 13757;
-constexpr int kSampleRate = 22050;
+constexpr int kSampleRate = 11025;
 
 void PutLe(std::vector<unsigned char>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
@@ -27,7 +26,7 @@ void PutLe(std::vector<unsigned char>& out, std::uint32_t value, int bytes) {
     }
 }
 
-// The samples of a 16-bit PCM file written by MakeToneWav: the "data" chunk's bytes.
+// The samples of a PCM file written by MakeToneWav: the "data" chunk's bytes.
 std::vector<unsigned char> DataChunk(const std::vector<std::uint8_t>& wav) {
     std::size_t pos = 12;
     while (pos + 8 <= wav.size()) {
@@ -69,20 +68,10 @@ std::vector<unsigned char> CSampleGame::SubtitleModule() {
     return {kSampleSubtitleModule, kSampleSubtitleModule + kSampleSubtitleModule_size};
 }
 
-std::vector<int> CSampleGame::SpreadVoiceIds(int count) {
+std::vector<int> CSampleGame::ListedVoiceIds() {
     std::vector<int> ids;
-    if (count <= 0) {
-        return ids;
-    }
-    if (count == 1) {
-        return {kFirstVoice};
-    }
-    const long long span = kLastVoice - kFirstVoice;
-    for (int i = 0; i < count; ++i) {
-        const int id = kFirstVoice + static_cast<int>(span * i / (count - 1));
-        if (ids.empty() || ids.back() != id) {
-            ids.push_back(id);
-        }
+    for (const CVoiceListEntry& entry : FillVoiceList(CVoiceLineTable::BuiltIn())) {
+        ids.push_back(entry.m_nVoiceId);
     }
     return ids;
 }
@@ -115,25 +104,28 @@ std::vector<unsigned char> CSampleGame::VoiceWav(int voiceId, double seconds) {
         const double frequency = kScale[(digits % 10 + note * 3) % 10];
         digits /= 10;
         const std::vector<unsigned char> part =
-            DataChunk(MakeToneWav(WavFormat::Pcm16, noteSeconds, {frequency}, kSampleRate));
+            DataChunk(MakeToneWav(WavFormat::Pcm8, noteSeconds, {frequency}, kSampleRate));
         samples.insert(samples.end(), part.begin(), part.end());
     }
 
     std::vector<unsigned char> wav;
     const auto dataSize = static_cast<std::uint32_t>(samples.size());
     wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
-    PutLe(wav, 36 + dataSize, 4);
+    PutLe(wav, 36 + dataSize + (dataSize & 1u), 4);
     wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
     PutLe(wav, 16, 4);
     PutLe(wav, 1, 2);                // PCM
     PutLe(wav, 1, 2);                // mono
     PutLe(wav, kSampleRate, 4);      // samples per second
-    PutLe(wav, kSampleRate * 2, 4);  // bytes per second
-    PutLe(wav, 2, 2);                // block align
-    PutLe(wav, 16, 2);               // bits per sample
+    PutLe(wav, kSampleRate, 4);      // bytes per second
+    PutLe(wav, 1, 2);                // block align
+    PutLe(wav, 8, 2);                // bits per sample
     wav.insert(wav.end(), {'d', 'a', 't', 'a'});
     PutLe(wav, dataSize, 4);
     wav.insert(wav.end(), samples.begin(), samples.end());
+    if ((dataSize & 1u) != 0) {
+        wav.push_back(0x80);  // the chunk's pad byte
+    }
     return wav;
 }
 

@@ -33,6 +33,11 @@ public:
         m_bSpoke = true;
         return jibeloom::SaveChangesAnswer::Cancel;
     }
+    bool AskYesNo(QWidget*, const QString& text) override {
+        std::fprintf(stderr, "main-window-shot: the window asked: %s\n", qPrintable(text));
+        m_bSpoke = true;
+        return false;
+    }
     std::unique_ptr<jibeloom::IFolderPicker> MakeFolderPicker(QWidget*) override {
         std::fprintf(stderr, "main-window-shot: the window asked for a folder\n");
         m_bSpoke = true;
