@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "ui/TauntSlotControls.h"
@@ -195,7 +196,8 @@ std::vector<CompiledTemplate> Compile() {
         }
         pattern += QRegularExpression::escape(source.mid(literalStart));
         pattern += QStringLiteral("\\z");
-        t.pattern = QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption);
+        // A piece never spans lines: a message of several lines is translated line by line.
+        t.pattern = QRegularExpression(pattern);
         compiled.push_back(std::move(t));
     }
     return compiled;
@@ -236,28 +238,34 @@ std::optional<std::size_t> Match(const QString& text, QRegularExpressionMatch& m
     return std::nullopt;
 }
 
-QString Translate(const QString& text, int depth);
+// The templates a translation used, when asked.
+using UsedTemplates = std::vector<std::size_t>;
 
-QString TranslatePiece(const QString& piece, int depth) {
+QString Translate(const QString& text, int depth, UsedTemplates* used);
+
+QString TranslatePiece(const QString& piece, int depth, UsedTemplates* used) {
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
         if (piece == QString::fromStdString(TauntSlotCaption(slot))) {
             return TauntSlotCaptionText(slot);
         }
     }
-    return depth < kMaxDepth ? Translate(piece, depth + 1) : piece;
+    return depth < kMaxDepth ? Translate(piece, depth + 1, used) : piece;
 }
 
-QString Translate(const QString& text, int depth) {
+QString Translate(const QString& text, int depth, UsedTemplates* used) {
     QRegularExpressionMatch match;
     const std::optional<std::size_t> index = Match(text, match);
     if (!index) {
         return text;
     }
+    if (used != nullptr) {
+        used->push_back(*index);
+    }
     const CompiledTemplate& t = Compiled()[*index];
     QStringList pieces;
     for (std::size_t n = 0; n < t.groups.size(); ++n) {
         QString piece = t.groups[n] != 0 ? match.captured(t.groups[n]) : QString();
-        pieces.push_back(t.nested[n] ? TranslatePiece(piece, depth) : piece);
+        pieces.push_back(t.nested[n] ? TranslatePiece(piece, depth, used) : piece);
     }
     return Fill(QCoreApplication::translate(kContext, kTemplates[*index].source), pieces);
 }
@@ -272,11 +280,11 @@ QString TranslateMessage(std::string_view english) {
     const QString text = FromUtf8(english);
     QRegularExpressionMatch match;
     if (Match(text, match) || !text.contains(u'\n')) {
-        return Translate(text, 0);
+        return Translate(text, 0, nullptr);
     }
     QStringList lines = text.split(u'\n');
     for (QString& line : lines) {
-        line = Translate(line, 0);
+        line = Translate(line, 0, nullptr);
     }
     return lines.join(u'\n');
 }
@@ -285,9 +293,10 @@ std::string TranslateMessageUtf8(std::string_view english) {
     return TranslateMessage(english).toStdString();
 }
 
-std::optional<std::size_t> MatchMessageTemplate(std::string_view english) {
-    QRegularExpressionMatch match;
-    return Match(FromUtf8(english), match);
+std::vector<std::size_t> MessageTemplatesOf(std::string_view english) {
+    UsedTemplates used;
+    Translate(FromUtf8(english), 0, &used);
+    return used;
 }
 
 std::size_t MessageTemplateCount() {

@@ -10,9 +10,9 @@
 #include <QString>
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jibeloom {
 
@@ -23,9 +23,10 @@ QString TranslateMessage(std::string_view english);
 // The same as UTF-8, for the command line.
 std::string TranslateMessageUtf8(std::string_view english);
 
-// Which of the known templates the English message is, as a number below
-// MessageTemplateCount(); nothing for a message that is none of them.
-std::optional<std::size_t> MatchMessageTemplate(std::string_view english);
+// The known templates the English message is made of (numbers below
+// MessageTemplateCount()), the whole first, then those of its pieces; empty
+// for a message that is none of them.
+std::vector<std::size_t> MessageTemplatesOf(std::string_view english);
 std::size_t MessageTemplateCount();
 
 // A taunt slot's texts in the window, translated: its group box ("Death Match
