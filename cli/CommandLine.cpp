@@ -15,7 +15,9 @@
 #include "config/GamePath.h"
 #include "config/TauntSlots.h"
 #include "config/TauntText.h"
+#include "ui/MessageText.h"
 #include "ui/TauntSlotControls.h"
+#include "voice/VoiceLineTable.h"
 
 namespace jibeloom {
 
@@ -322,6 +324,9 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
         if (!IsVoiceIdText(id)) {
             return fail(TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "--play %1: '%1' is not a voice ID."), id));
         }
+        if (!CVoiceLineTable::BuiltIn().IsVoiceLineId(id)) {
+            return fail(TranslateMessageUtf8(NoVoiceLineText(id)) + ".");
+        }
         result.playId = std::atoi(id.c_str());
     }
 
@@ -347,6 +352,11 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
             if (!IsVoiceIdText(id)) {
                 return fail(TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "--set %1: '%2' is not a voice ID."),
                                    text, id));
+            }
+            // Unlike the window, which keeps what the file may hold already,
+            // nothing new names a voice line that does not exist.
+            if (!CVoiceLineTable::BuiltIn().IsVoiceLineId(id)) {
+                return fail(TranslateMessageUtf8(NoVoiceLineText(id)) + " (" + text + ").");
             }
             if (given[*slot]) {
                 return fail(TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "--set %1: %2 is already set by %3."),

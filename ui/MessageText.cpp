@@ -134,6 +134,11 @@ constexpr std::array kTemplates = {
         QT_TRANSLATE_NOOP("Messages", "%1 is empty: its line in %2 was left as it was."), "1"},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "%1 has no line in %2: its value was not saved."),
                     "1"},
+    MessageTemplate{
+        QT_TRANSLATE_NOOP("Messages",
+                          "%1 holds %2, which is no voice line's ID; it was saved as it is."),
+        "1"},
+    MessageTemplate{QT_TRANSLATE_NOOP("Messages", "No voice line has the ID %1"), ""},
     MessageTemplate{QT_TRANSLATE_NOOP(
                         "Messages",
                         "The folder of %1 cannot be written to, so the file was rewritten in place."),

@@ -84,8 +84,7 @@ int main(int argc, char* argv[]) {
     jibeloom::CVoiceListLoader::StartBuiltIn();
     QApplication application(argc, argv);
     const jibeloom::CTranslations translations;
-    jibeloom::CTauntApp app(ApplicationName());
-    app.m_givenGameFolder = folder;
+    jibeloom::CTauntApp app(ApplicationName(), folder);
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.jibeloom"));
 
     jibeloom::CExitSignals exitSignals;

@@ -377,6 +377,14 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
         <source>Save the changes to your taunts?</source>
         <translation>Änderungen an Ihren Sprüchen speichern?</translation>
     </message>
+    <message>
+        <source>%1 holds %2, which is no voice line&apos;s ID; it was saved as it is.</source>
+        <translation>%1 enthält %2, die ID keiner Sprachzeile; sie wurde so gespeichert, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>No voice line has the ID %1</source>
+        <translation>Keine Sprachzeile hat die ID %1</translation>
+    </message>
 </context>
 <context>
     <name>TauntSlots</name>

@@ -377,6 +377,14 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
         <source>Save the changes to your taunts?</source>
         <translation>Enregistrer les modifications de vos provocations ?</translation>
     </message>
+    <message>
+        <source>%1 holds %2, which is no voice line&apos;s ID; it was saved as it is.</source>
+        <translation>%1 contient %2, qui n’est l’ID d’aucune réplique ; il a été enregistré tel quel.</translation>
+    </message>
+    <message>
+        <source>No voice line has the ID %1</source>
+        <translation>Aucune réplique n’a l’ID %1</translation>
+    </message>
 </context>
 <context>
     <name>TauntSlots</name>

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTest>
 
 #include <fcntl.h>
@@ -312,6 +313,32 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          kExitBadArguments,
          "",
          {std::string("--set DM0=: '' is not a voice ID.") + kSeeHelp}},
+        {"set of an ID that no voice line has",
+         G(game) << "--set"
+                 << "DM0=10042"
+                 << "HARM1=99999",
+         kExitBadArguments,
+         "",
+         {std::string("No voice line has the ID 99999 (HARM1=99999).") + kSeeHelp}},
+        {"set of a negative ID",
+         G(game) << "--set"
+                 << "DM0=-5",
+         kExitBadArguments,
+         "",
+         {std::string("No voice line has the ID -5 (DM0=-5).") + kSeeHelp}},
+        {"set of the ID after the last voice line",
+         G(game) << "--set"
+                 << "Unity 4=13758",
+         kExitBadArguments,
+         "",
+         {std::string("No voice line has the ID 13758 (Unity 4=13758).") + kSeeHelp}},
+        {"set of the last voice line of all",
+         G(game) << "--set"
+                 << "DM0=14000",
+         kExitOk,
+         std::string(kSavedMessage) + "\n",
+         {},
+         true},
         {"set with an unknown slot",
          G(game) << "--set"
                  << "DM4=10042",
@@ -378,6 +405,12 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          kExitBadArguments,
          "",
          {std::string("--play ten: 'ten' is not a voice ID.") + kSeeHelp}},
+        {"play of an ID that no voice line has",
+         G(game) << "--play"
+                 << "99999",
+         kExitBadArguments,
+         "",
+         {std::string("No voice line has the ID 99999.") + kSeeHelp}},
         {"play",
          G(game) << "--play"
                  << "10042",
@@ -671,7 +704,10 @@ TEST_F(CommandLineTest, SetSavesExactlyAsTheWindowAndShowReadsItBack) {
             QTest::keyClicks(edit, id);
         }
         dialog.findChild<QAction*>(QStringLiteral("ID_FILE_SAVE"))->trigger();
-        ASSERT_EQ(prompts.m_messages, std::vector<QString>{QString::fromLatin1(kSavedMessage)});
+        // A save that wrote everything tells it in the status line, not in a box.
+        ASSERT_TRUE(prompts.m_messages.empty());
+        ASSERT_EQ(dialog.findChild<QStatusBar*>(QStringLiteral("statusLine"))->currentMessage(),
+                  QString::fromLatin1(kSavedMessage));
     }
 
     const Result set = Run(

@@ -199,6 +199,11 @@ std::vector<std::string> SampleMessages(const test::TempDir& dir) {
     save.rewrittenInPlace = false;
     save.otherNames = 3;
     samples.push_back(TauntSaveNoteTexts(save).at(0));
+    save.otherNames = 0;
+    save.taunts = CTauntSlots();
+    save.taunts->Slot(2) = "99999";
+    samples.push_back(TauntSaveNoteTexts(save, CTauntSlotMask().set(2)).at(0));
+    samples.push_back(NoVoiceLineText("99999"));
     samples.push_back(kSavedMessage);
     samples.push_back(kNotSavedMessage);
     samples.push_back(kSaveChangesQuestion);
