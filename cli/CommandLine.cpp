@@ -1,8 +1,8 @@
 #include "cli/CommandLine.h"
 
 #include <QCommandLineOption>
-#include <QCoreApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -53,7 +53,7 @@ struct Options {
     QCommandLineOption gameFolder{
         QStringLiteral("game-folder"),
         Tr(QT_TRANSLATE_NOOP("CommandLine",
-                              "Use the Vantelle folder DIR for this run, without storing it.")),
+                             "Use the Vantelle folder DIR for this run, without storing it.")),
         QStringLiteral("DIR")};
     QCommandLineOption list{
         QStringLiteral("list"),
@@ -63,7 +63,7 @@ struct Options {
     QCommandLineOption show{
         QStringLiteral("show"),
         Tr(QT_TRANSLATE_NOOP("CommandLine",
-                              "Print the twelve taunts (slot, blank, voice ID) and exit."))};
+                             "Print the twelve taunts (slot, blank, voice ID) and exit."))};
     QCommandLineOption set{
         QStringLiteral("set"),
         Tr(QT_TRANSLATE_NOOP("CommandLine",
@@ -74,7 +74,7 @@ struct Options {
     QCommandLineOption play{
         QStringLiteral("play"),
         Tr(QT_TRANSLATE_NOOP("CommandLine",
-                              "Play the voice ID from the game's archive to its end, and exit.")),
+                             "Play the voice ID from the game's archive to its end, and exit.")),
         QStringLiteral("ID")};
 
     explicit Options(QCommandLineParser& parser) {
@@ -172,8 +172,9 @@ std::string UnknownOptions(const QStringList& args, const QStringList& unknown) 
         }
     }
     const std::string list = Utf8(told.join(QStringLiteral(", ")));
-    return told.size() == 1 ? TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "Unknown option: %1."), list)
-                            : TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "Unknown options: %1."), list);
+    return told.size() == 1
+               ? TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "Unknown option: %1."), list)
+               : TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "Unknown options: %1."), list);
 }
 
 // Qt's own options, as its application objects take them: those of the
@@ -307,8 +308,8 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
     if (parser.isSet(options.gameFolder)) {
         const QString folder = parser.value(options.gameFolder);
         if (folder.isEmpty()) {
-            return fail(
-                TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "--game-folder needs the Vantelle folder's name.")));
+            return fail(TrUtf8(QT_TRANSLATE_NOOP(
+                "CommandLine", "--game-folder needs the Vantelle folder's name.")));
         }
         result.gameFolder = RawGameFolder(arguments, folder).value_or(Utf8(folder));
     }
@@ -322,7 +323,8 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
     if (result.action == ConsoleAction::Play) {
         const std::string id = Utf8(parser.value(options.play));
         if (!IsVoiceIdText(id)) {
-            return fail(TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "--play %1: '%1' is not a voice ID."), id));
+            return fail(
+                TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "--play %1: '%1' is not a voice ID."), id));
         }
         if (!CVoiceLineTable::BuiltIn().IsVoiceLineId(id)) {
             return fail(TranslateMessageUtf8(NoVoiceLineText(id)) + ".");
@@ -336,9 +338,10 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
             const std::string text = Utf8(pair);
             const std::size_t equals = text.find('=');
             if (equals == std::string::npos) {
-                return fail(TrUtf8(
-                    QT_TRANSLATE_NOOP("CommandLine", "--set %1: give a slot and a voice ID as SLOT=ID."),
-                    text));
+                return fail(
+                    TrUtf8(QT_TRANSLATE_NOOP("CommandLine",
+                                             "--set %1: give a slot and a voice ID as SLOT=ID."),
+                           text));
             }
             const std::string name = text.substr(0, equals);
             const std::string id = text.substr(equals + 1);
@@ -350,8 +353,9 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
                                    text, name, Utf8(SlotNames())));
             }
             if (!IsVoiceIdText(id)) {
-                return fail(TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "--set %1: '%2' is not a voice ID."),
-                                   text, id));
+                return fail(
+                    TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "--set %1: '%2' is not a voice ID."),
+                           text, id));
             }
             // Unlike the window, which keeps what the file may hold already,
             // nothing new names a voice line that does not exist.
@@ -359,8 +363,9 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
                 return fail(TranslateMessageUtf8(NoVoiceLineText(id)) + " (" + text + ").");
             }
             if (given[*slot]) {
-                return fail(TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "--set %1: %2 is already set by %3."),
-                                   text, std::string(kTauntSlots[*slot].name), *given[*slot]));
+                return fail(
+                    TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "--set %1: %2 is already set by %3."),
+                           text, std::string(kTauntSlots[*slot].name), *given[*slot]));
             }
             given[*slot] = text;
             result.sets.emplace_back(*slot, id);

@@ -90,39 +90,42 @@ constexpr std::array kTemplates = {
     MessageTemplate{
         QT_TRANSLATE_NOOP("Messages", "File: '%1' does not appear to be a Valid Rez File!"), ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "Voice %1 is not in %2"), ""},
-    MessageTemplate{QT_TRANSLATE_NOOP(
-                        "Messages", "The voice '%1' is too large to play: %2 bytes, more than 64 MiB."),
-                    ""},
+    MessageTemplate{
+        QT_TRANSLATE_NOOP("Messages",
+                          "The voice '%1' is too large to play: %2 bytes, more than 64 MiB."),
+        ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "Error writing temp File"), ""},
     // voice/VoicePlayer, VoicePreview, GameSubtitles
     MessageTemplate{
-        QT_TRANSLATE_NOOP("Messages",
-                          "The voice '%1' cannot be played: the sound system could not be started."),
+        QT_TRANSLATE_NOOP(
+            "Messages", "The voice '%1' cannot be played: the sound system could not be started."),
         ""},
     MessageTemplate{
-        QT_TRANSLATE_NOOP("Messages",
-                          "The voice '%1' cannot be played: a part of the sound system is missing."),
+        QT_TRANSLATE_NOOP(
+            "Messages", "The voice '%1' cannot be played: a part of the sound system is missing."),
         ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "The voice '%1' cannot be read."), ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "The voice '%1' is not a WAV file."), ""},
-    MessageTemplate{
-        QT_TRANSLATE_NOOP("Messages", "No sound output was found, so the voice cannot be heard: %1"),
-        "1"},
+    MessageTemplate{QT_TRANSLATE_NOOP(
+                        "Messages", "No sound output was found, so the voice cannot be heard: %1"),
+                    "1"},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "no sound device answered."), ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "The voice '%1' cannot be played."), ""},
     MessageTemplate{
-        QT_TRANSLATE_NOOP("Messages",
-                          "The voice '%1' stopped: its sound is damaged, or the sound device failed."),
+        QT_TRANSLATE_NOOP(
+            "Messages",
+            "The voice '%1' stopped: its sound is damaged, or the sound device failed."),
         ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "Subtitles from your copy of Vantelle (%1)"), ""},
     // app/Preferences, TauntApp
     MessageTemplate{
         QT_TRANSLATE_NOOP("Messages", "%1 holds no Vantelle game (no %2, no %3). Use it anyway?"),
         ""},
-    MessageTemplate{QT_TRANSLATE_NOOP("Messages",
-                                      "The settings file %1 is not a regular file; Jibeloom neither "
-                                      "reads the game folder from it nor stores one in it."),
-                    ""},
+    MessageTemplate{
+        QT_TRANSLATE_NOOP("Messages",
+                          "The settings file %1 is not a regular file; Jibeloom neither "
+                          "reads the game folder from it nor stores one in it."),
+        ""},
     MessageTemplate{
         QT_TRANSLATE_NOOP("Messages",
                           "Jibeloom could not store the game folder in %1: %2; it is used for this "
@@ -139,16 +142,18 @@ constexpr std::array kTemplates = {
                           "%1 holds %2, which is no voice line's ID; it was saved as it is."),
         "1"},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "No voice line has the ID %1"), ""},
-    MessageTemplate{QT_TRANSLATE_NOOP(
-                        "Messages",
-                        "The folder of %1 cannot be written to, so the file was rewritten in place."),
-                    ""},
     MessageTemplate{
-        QT_TRANSLATE_NOOP("Messages", "%1 had 1 other name (a hard link); it keeps the old content."),
+        QT_TRANSLATE_NOOP(
+            "Messages",
+            "The folder of %1 cannot be written to, so the file was rewritten in place."),
         ""},
     MessageTemplate{QT_TRANSLATE_NOOP(
-                        "Messages", "%1 had %2 other names (hard links); they keep the old content."),
+                        "Messages", "%1 had 1 other name (a hard link); it keeps the old content."),
                     ""},
+    MessageTemplate{
+        QT_TRANSLATE_NOOP("Messages",
+                          "%1 had %2 other names (hard links); they keep the old content."),
+        ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "Taunt Settings Applied to 'Vantelle'!"), ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "The taunt settings could not be saved."), ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "Save the changes to your taunts?"), ""},
@@ -162,8 +167,8 @@ constexpr int kMaxDepth = 4;
 
 struct CompiledTemplate {
     QRegularExpression pattern;
-    std::vector<int> groups;    // capture group of %1, %2... (0: not in the template)
-    std::vector<bool> nested;   // by placeholder, from %1
+    std::vector<int> groups;   // capture group of %1, %2... (0: not in the template)
+    std::vector<bool> nested;  // by placeholder, from %1
 };
 
 std::vector<CompiledTemplate> Compile() {

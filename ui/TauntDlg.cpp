@@ -372,7 +372,9 @@ bool CTauntDlg::SaveTaunts(bool confirm) {
 bool CTauntDlg::LeaveEdits() {
     return LeaveTauntEdits(
         IsModified(),
-        [this] { return m_prompts.AskSaveChanges(PromptOwner(), TranslateMessage(kSaveChangesQuestion)); },
+        [this] {
+            return m_prompts.AskSaveChanges(PromptOwner(), TranslateMessage(kSaveChangesQuestion));
+        },
         [this] { return SaveTaunts(false); });
 }
 
@@ -385,8 +387,7 @@ bool CTauntDlg::ChooseGameFolder() {
     const std::string before = m_app.m_strGameFolder;
     bool changed = false;
     RunPreferences(
-        *picker, m_app,
-        [this](const std::string& gameFolder) { LoadGameAndReport(gameFolder); },
+        *picker, m_app, [this](const std::string& gameFolder) { LoadGameAndReport(gameFolder); },
         [this, &before, &changed](const std::string& gameFolder) {
             // The same folder again keeps the edits; another one asks for them first.
             changed = gameFolder != before;

@@ -51,7 +51,8 @@ inline constexpr int ID_APP_ABOUT = 57664;
 // The About item of the window menu, where the platform has one to extend;
 // on the menu bar it is Help > About Jibeloom.
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
-inline constexpr const char* kAboutMenuText = QT_TRANSLATE_NOOP("jibeloom::CTauntDlg", "&About Jibeloom...");
+inline constexpr const char* kAboutMenuText =
+    QT_TRANSLATE_NOOP("jibeloom::CTauntDlg", "&About Jibeloom...");
 
 inline constexpr const char* kFirstRunMessage = QT_TRANSLATE_NOOP(
     "jibeloom::CTauntDlg",

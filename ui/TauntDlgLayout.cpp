@@ -277,8 +277,7 @@ void CTauntDlg::CreateMenus() {
     QAction* save = file->addAction(tr("&Save"), this, [this] { OnFileSave(); });
     save->setObjectName(QStringLiteral("ID_FILE_SAVE"));
     save->setShortcut(QKeySequence::Save);
-    QAction* prefs =
-        file->addAction(tr("&Preferences..."), this, &CTauntDlg::OnFilePreferences);
+    QAction* prefs = file->addAction(tr("&Preferences..."), this, &CTauntDlg::OnFilePreferences);
     prefs->setObjectName(QStringLiteral("ID_FILE_PREFERENCES"));
     file->addSeparator();
     QAction* exit = file->addAction(tr("E&xit"), this, &CTauntDlg::OnFileExit);

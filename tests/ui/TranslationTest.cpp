@@ -110,7 +110,8 @@ TEST_F(TranslationTest, TheWindowSpeaksTheLanguageTheLocaleAsksFor) {
         EXPECT_EQ(save->text(), QString::fromUtf8(c.save));
         EXPECT_EQ(group->title(), QString::fromUtf8(c.group));
         EXPECT_EQ(button->text(), QString::fromUtf8(c.button));
-        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), QString::fromUtf8(c.qtSave))
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"),
+                  QString::fromUtf8(c.qtSave))
             << "Qt's own translations (Debian: qt6-translations-l10n) are not loaded";
     }
     // Gone with the object: English again.
@@ -143,14 +144,14 @@ TEST_F(TranslationTest, MnemonicsStayUniqueInEveryLanguage) {
         ExpectUniqueMnemonics(windowKeys);
         // The slots' buttons share their row's digit across the groups, by design.
         for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
-            const QString text = window
-                                     ->findChild<QPushButton*>(
-                                         QStringLiteral("IDC_SET_") +
-                                         QString::fromLatin1(kTauntSlots[slot].name.data(),
-                                                            static_cast<qsizetype>(
-                                                                kTauntSlots[slot].name.size()))
-                                             .toUpper())
-                                     ->text();
+            const QString text =
+                window
+                    ->findChild<QPushButton*>(
+                        QStringLiteral("IDC_SET_") +
+                        QString::fromLatin1(kTauntSlots[slot].name.data(),
+                                            static_cast<qsizetype>(kTauntSlots[slot].name.size()))
+                            .toUpper())
+                    ->text();
             EXPECT_EQ(Mnemonic(text), QChar(u'0' + kTauntSlotControls[slot].row))
                 << text.toStdString();
         }
