@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "ui/AboutCredit.h"
 #include "ui/DialogUnits.h"
 
 namespace jibeloom {
@@ -87,9 +86,14 @@ CAboutDlg::CAboutDlg(QWidget* parent, const QString& subtitleCredit) : QDialog(p
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
+    // Qt under its own licence; on Windows it is linked into the program.
+#ifdef _WIN32
+    QString credit = tr("Built on Qt %1 (LGPL-3.0), linked in:\nqt.io")
+#else
     QString credit =
-        QString::fromLatin1(kBuiltOnCredit)
-            .arg(QLatin1StringView(qVersion()));
+        tr("Built on Qt %1 (LGPL-3.0) and GStreamer:\nqt.io, gstreamer.freedesktop.org")
+#endif
+                         .arg(QLatin1StringView(qVersion()));
     if (!subtitleCredit.isEmpty()) {
         credit += QLatin1Char('\n') + subtitleCredit;
     }
