@@ -116,8 +116,11 @@ void LargeBuffer::Reset(std::size_t bytes, std::size_t expected) {
 }
 
 void LargeBuffer::Regrow(std::size_t bytes, std::size_t used) {
+    // No object is larger than PTRDIFF_MAX bytes: a doubling past that asks
+    // for the largest there can be (and then for what is needed).
+    constexpr std::size_t kLargestObject = static_cast<std::size_t>(PTRDIFF_MAX);
     const std::size_t want =
-        std::max(bytes, m_nCapacity > SIZE_MAX / 2 ? SIZE_MAX : 2 * m_nCapacity);
+        std::max(bytes, m_nCapacity > kLargestObject / 2 ? kLargestObject : 2 * m_nCapacity);
     unsigned char* data = nullptr;
     std::size_t size = 0;
     bool mapped = false;
