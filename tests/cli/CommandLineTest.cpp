@@ -166,7 +166,7 @@ public:
         result.status =
             m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
         result.out = Lines(m_process->readAllStandardOutput().toStdString());
-        result.err = Lines(m_process->readAllStandardError().toStdString());
+        result.err = WithoutWinesNotes(Lines(m_process->readAllStandardError().toStdString()));
         std::istringstream err(result.err);
         for (std::string line; std::getline(err, line);) {
             if (line.starts_with("jibeloom: ")) {
@@ -187,6 +187,27 @@ public:
             }
         }
         return lines;
+#else
+        return text;
+#endif
+    }
+
+    // Under Wine, Wine's own notes ("0134:err:mmdevapi:...") land on the
+    // program's standard error too: they are Wine's, not the program's.
+    static std::string WithoutWinesNotes(const std::string& text) {
+#ifdef _WIN32
+        std::istringstream in(text);
+        std::string kept;
+        for (std::string line; std::getline(in, line);) {
+            const bool wines = line.size() > 5 && line[4] == ':' &&
+                               std::all_of(line.begin(), line.begin() + 4, [](char c) {
+                                   return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+                               });
+            if (!wines) {
+                kept += line + "\n";
+            }
+        }
+        return kept;
 #else
         return text;
 #endif
@@ -511,12 +532,15 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
 // Where no output answers, the voice is not played silently: the one line the
 // window shows too, and the play's own status.
 TEST_F(CommandLineTest, PlayWithoutASoundOutputSaysSoAndFails) {
-#ifdef _WIN32
-    GTEST_SKIP() << "a program started by a Windows program keeps Wine's sound drivers";
-#endif
     const std::string game = MakeGame(m_dir.path() / "game");
     const test::NoSoundOutput none;
     m_soundEnv = none.Environment();
+#ifdef _WIN32
+    if (!test::NoSoundOutput::UnderWine()) {
+        GTEST_SKIP() << test::NoSoundOutput::kWhyNotUnderWine;
+    }
+    none.LeaveOutOf(fs::path(Program().toStdString()).filename().string());
+#endif
     const Result result = Run({"--game-folder", Q(game), "--play", "10042"});
     EXPECT_EQ(result.status, kExitPlayFailed);
     ASSERT_EQ(result.told.size(), 1u) << result.err;

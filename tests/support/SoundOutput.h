@@ -5,7 +5,11 @@
 // test run's sound device), which stands in for the private server; "none"
 // there is a program started without Wine's sound drivers.
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <QLibrary>
+#include <QSettings>
+#include <QString>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -35,22 +39,57 @@ namespace jibeloom::test {
 using SoundEnv = std::vector<std::pair<std::string, std::string>>;
 
 #ifdef _WIN32
-// Wine's sound drivers left out of a program started with this environment:
-// it finds no device at all. A running process keeps the devices it found
-// (InProcess says so); real Windows offers no such switch, where the
-// environment changes nothing.
+// Wine's sound drivers left out of the programs named to LeaveOutOf, by the
+// prefix's settings for that program's file name (Software\Wine\AppDefaults),
+// until this goes: such a program finds no sound device at all, while the
+// others keep theirs. The environment changes nothing (Wine takes its
+// variables from the process that started Wine, not from a program's
+// environment), nor can a running process lose the devices it found
+// (InProcess says so). Real Windows has no such switch (UnderWine).
 class NoSoundOutput {
 public:
-    SoundEnv Environment() const {
-        std::string overrides = "winealsa.drv,winepulse.drv,wineoss.drv,winecoreaudio.drv=d";
-        if (const char* given = getenv("WINEDLLOVERRIDES"); given != nullptr && *given != 0) {
-            overrides = std::string(given) + ";" + overrides;
+    NoSoundOutput() = default;
+    ~NoSoundOutput() {
+        for (const QString& program : m_programs) {
+            AppDefaults().remove(program);
         }
-        return {{"WINEDLLOVERRIDES", overrides}};
     }
+    NoSoundOutput(const NoSoundOutput&) = delete;
+    NoSoundOutput& operator=(const NoSoundOutput&) = delete;
+
+    SoundEnv Environment() const { return {}; }
     static constexpr bool InProcess() { return false; }
     static constexpr const char* kWhyNotInProcess =
         "a running Windows process keeps the sound devices it found at its start";
+
+    static bool UnderWine() {
+        return QLibrary::resolve(QStringLiteral("ntdll"), "wine_get_version") != nullptr;
+    }
+    static constexpr const char* kWhyNotUnderWine =
+        "only Wine can leave the sound drivers out of one program";
+
+    // `fileName`: the program's file name, "name.exe".
+    void LeaveOutOf(const std::string& fileName) const {
+        const QString program = QString::fromStdString(fileName);
+        QSettings settings = AppDefaults();
+        for (const char* driver : {"winealsa.drv", "winepulse.drv", "wineoss.drv",
+                                   "winecoreaudio.drv"}) {
+            // An empty load order: never loaded.
+            settings.setValue(program + QStringLiteral("/DllOverrides/") +
+                                  QString::fromLatin1(driver),
+                              QString());
+        }
+        settings.sync();
+        m_programs.push_back(program);
+    }
+
+private:
+    static QSettings AppDefaults() {
+        return QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software\\Wine\\AppDefaults"),
+                         QSettings::NativeFormat);
+    }
+
+    mutable std::vector<QString> m_programs;
 };
 
 // The system's own output: always there to be chosen.
