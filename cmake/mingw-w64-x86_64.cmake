@@ -1,11 +1,11 @@
 # Cross-compiles for 64-bit Windows with Debian's MinGW-w64 and runs what it
 # builds (tests, generators) under Wine.
 #
+# It is chain-loaded by the static Qt's own toolchain file (scripts/windows-qt,
+# scripts/test-windows); without Qt, only the core builds this way:
+#
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 #         -DJIBELOOM_QT=OFF -DJIBELOOM_SOUND=OFF
-#
-# There is no Windows build of Qt or GStreamer among Debian's packages, so only
-# the core is built this way; see the README.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
