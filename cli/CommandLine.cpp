@@ -15,6 +15,7 @@
 #include "config/TauntSlots.h"
 #include "config/TauntText.h"
 #include "ui/TauntSlotControls.h"
+#include "voice/VoiceLineTable.h"
 
 namespace jibeloom {
 
@@ -291,6 +292,9 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
         if (!IsVoiceIdText(id)) {
             return fail("--play " + id + ": '" + id + "' is not a voice ID.");
         }
+        if (!CVoiceLineTable::BuiltIn().IsVoiceLineId(id)) {
+            return fail(NoVoiceLineText(id) + ".");
+        }
         result.playId = std::atoi(id.c_str());
     }
 
@@ -311,6 +315,11 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
             }
             if (!IsVoiceIdText(id)) {
                 return fail("--set " + text + ": '" + id + "' is not a voice ID.");
+            }
+            // Unlike the window, which keeps what the file may hold already,
+            // nothing new names a voice line that does not exist.
+            if (!CVoiceLineTable::BuiltIn().IsVoiceLineId(id)) {
+                return fail(NoVoiceLineText(id) + " (" + text + ").");
             }
             if (given[*slot]) {
                 return fail("--set " + text + ": " + std::string(kTauntSlots[*slot].name) +

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/ExitSignals.h"
@@ -125,10 +126,10 @@ std::optional<std::string> GameFolder(const CCommandLine& commandLine, const CTa
         return CheckedFolder(*commandLine.gameFolder, console);
     }
     // Told, and then on as if nothing were stored.
-    if (const std::string problem = app.SettingsFileProblem(); !problem.empty()) {
-        console.Tell(problem);
+    if (const std::optional<std::string> problem = app.SettingsFileProblem()) {
+        console.Tell(*problem);
     }
-    const std::string folder = app.FindGameFolder();
+    const std::string folder = app.FindGameFolder().folder;
     if (!folder.empty() && !IsFolder(folder)) {
         console.Tell(NoSuchFolder(folder));
         return std::nullopt;
@@ -171,12 +172,10 @@ int List(Console& console, const std::string& folder) {
         table = subtitles.table.get();
     }
     std::string out;
-    std::string text;
     for (const CVoiceListEntry& entry : FillVoiceList(*table)) {
-        table->Lookup(entry.m_nVoiceId, text);
         out += std::to_string(entry.m_nVoiceId);
         out += '\t';
-        out += OneLine(text);
+        out += OneLine(table->Lookup(entry.m_nVoiceId).value_or(std::string_view()));
         out += '\n';
     }
     console.Print(out);
@@ -204,8 +203,9 @@ int Set(Console& console, const std::string& folder, const CCommandLine& command
     // As the window's Save: the slots named are the changes, written into the
     // file as it is then; every other line stays as the file has it.
     // A value asked for that would not reach the file fails the whole save.
-    CTauntConfig config;
-    config.m_bAllValuesOrNothing = true;
+    CTauntConfig::Options options;
+    options.allValuesOrNothing = true;
+    const CTauntConfig config(std::move(options));
     CTauntSlots taunts;
     CTauntSlotMask named;
     for (const auto& [slot, id] : commandLine.sets) {

@@ -62,32 +62,41 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::string_view name) {
-    std::error_code ignored;
-    return FindInFolderNoCase(folder, name, ignored);
+    return LookUpInFolderNoCase(folder, name).path;
 }
 
-std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::string_view name,
-                                              std::error_code& error) {
-    error.clear();
+CFolderLookup LookUpInFolderNoCase(std::string_view folder, std::string_view name) {
+    CFolderLookup result;
     if (folder.empty() || name.empty()) {
-        return std::nullopt;
+        return result;
     }
     std::error_code ec;
     const std::string exact = JoinGamePath(folder, name);
-    if (fs::exists(ToFsPath(exact), ec)) {
-        return exact;
+    const bool exists = fs::exists(ToFsPath(exact), ec);
+#ifndef _WIN32
+    if (exists) {
+        result.path = exact;
+        return result;
     }
+#else
+    // Windows finds the name in any letter case: the spelling on disk, which
+    // messages show, comes from the listing below.
+#endif
     // Not there is an answer; anything else only says the name could not be looked up.
     if (ec && ec != std::errc::no_such_file_or_directory) {
-        error = ec;
+        result.error = ec;
     }
     std::optional<std::string> best;
     fs::directory_iterator it(ToFsPath(folder), ec);
     if (ec) {
-        if (!error && ec != std::errc::no_such_file_or_directory) {
-            error = ec;
+        if (exists) {
+            result.path = exact;  // a folder that may be passed through but not listed
+            return result;
         }
-        return std::nullopt;
+        if (!result.error && ec != std::errc::no_such_file_or_directory) {
+            result.error = ec;
+        }
+        return result;
     }
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) {
@@ -99,10 +108,14 @@ std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::stri
         }
     }
     if (!best) {
-        return std::nullopt;
+        if (exists) {
+            result.path = exact;
+        }
+        return result;
     }
-    error.clear();
-    return JoinGamePath(folder, *best);
+    result.error.clear();
+    result.path = JoinGamePath(folder, *best);
+    return result;
 }
 
 std::string FileErrorReason(std::error_code error) {

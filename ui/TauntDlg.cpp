@@ -1,11 +1,16 @@
 #include "ui/TauntDlg.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
 
 #include <utility>
 #include <vector>
@@ -58,6 +63,50 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, const CVoiceLineTable& t
     if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
         box->insertWidget(0, m_noGameFolder);
     }
+    CreateVoiceIdMarks();
+    CreateStatusLine();
+}
+
+void CTauntDlg::CreateVoiceIdMarks() {
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        QAction* mark = m_edits[slot]->addAction(warning, QLineEdit::TrailingPosition);
+        mark->setObjectName(QStringLiteral("voiceIdMark") + ToQt(kTauntSlots[slot].name).toUpper());
+        mark->setVisible(false);
+        m_voiceIdMarks[slot] = mark;
+        // Typed, read from the file or set by a button: every change of the text.
+        connect(m_edits[slot], &QLineEdit::textChanged, this,
+                [this, slot] { ShowVoiceIdMark(slot); });
+    }
+}
+
+void CTauntDlg::ShowVoiceIdMark(std::size_t slot) {
+    // Marked, not refused: the file may hold such an ID already, and it is saved as it is.
+    const std::string text = m_edits[slot]->text().toStdString();
+    const bool marked = !text.empty() && !m_table.IsVoiceLineId(text);
+    m_voiceIdMarks[slot]->setToolTip(marked ? ToQt(NoVoiceLineText(text)) : QString());
+    m_voiceIdMarks[slot]->setVisible(marked);
+}
+
+void CTauntDlg::CreateStatusLine() {
+    m_statusLine = new QStatusBar(this);
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    m_statusLine->setSizeGripEnabled(false);
+    // A larger window's height is the voice text's, not the status line's.
+    m_statusLine->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+        box->addWidget(m_statusLine);
+    }
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setObjectName(QStringLiteral("statusTimer"));
+    m_statusTimer->setSingleShot(true);
+    m_statusTimer->setInterval(kStatusMessageMs);
+    connect(m_statusTimer, &QTimer::timeout, m_statusLine, &QStatusBar::clearMessage);
+}
+
+void CTauntDlg::ShowStatus(const QString& text) {
+    m_statusLine->showMessage(text);
+    m_statusTimer->start();
 }
 
 CTauntDlg::~CTauntDlg() {
@@ -205,11 +254,7 @@ void CTauntDlg::UpdateData(bool saveAndValidate) {
 }
 
 void CTauntDlg::OnSelchangeVoiceList() {
-    std::string text;
-    if (!Table().Lookup(GetSelectedVoiceId(), text)) {
-        text.clear();
-    }
-    m_strVoiceText = std::move(text);
+    m_strVoiceText = Table().Lookup(GetSelectedVoiceId()).value_or(std::string_view());
     UpdateData(false);
 }
 
@@ -281,9 +326,18 @@ bool CTauntDlg::OnFileSave() {
 
 bool CTauntDlg::SaveTaunts(bool confirm) {
     // Only what the user changed: the game may have written the file since it was read.
-    const CTauntSaveResult save =
-        m_config.SaveTaunts(m_app.m_strGameFolder, m_taunts, m_baseline.Changed(m_taunts));
+    const CTauntSlotMask changed = m_baseline.Changed(m_taunts);
+    CTauntSlotMask noVoiceLine;
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        const std::string& value = m_taunts.Slot(slot);
+        noVoiceLine.set(slot,
+                        changed.test(slot) && !value.empty() && !m_table.IsVoiceLineId(value));
+    }
+    const CTauntSaveResult save = m_config.SaveTaunts(m_app.m_strGameFolder, m_taunts, changed);
     if (!save.saved) {
+        // An earlier save's confirmation is no longer the news.
+        m_statusTimer->stop();
+        m_statusLine->clearMessage();
         const std::string reason = TauntSaveErrorText(save);
         Message(reason.empty() ? QString::fromLatin1(kNotSavedMessage)
                                : ToQt(reason));
@@ -295,17 +349,23 @@ bool CTauntDlg::SaveTaunts(bool confirm) {
     }
     m_baseline.Take(m_taunts);
     UpdateData(false);
-    // What did not reach the file is said even when no confirmation is wanted.
+    // What did not reach the file is said in a box, even when no confirmation
+    // is wanted; a save that wrote everything needs no box to dismiss.
+    const std::vector<std::string> notes = TauntSaveNoteTexts(save, noVoiceLine);
+    if (notes.empty()) {
+        if (confirm) {
+            ShowStatus(QString::fromLatin1(kSavedMessage));
+        }
+        return true;
+    }
     QStringList lines;
     if (confirm) {
         lines << QString::fromLatin1(kSavedMessage);
     }
-    for (const std::string& note : TauntSaveNoteTexts(save)) {
+    for (const std::string& note : notes) {
         lines << ToQt(note);
     }
-    if (!lines.isEmpty()) {
-        Message(lines.join(QLatin1Char('\n')));
-    }
+    Message(lines.join(QLatin1Char('\n')));
     return true;
 }
 

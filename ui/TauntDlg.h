@@ -24,11 +24,14 @@
 #include "voice/VoicePlayer.h"
 #include "voice/VoicePreview.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QStatusBar;
+class QTimer;
 
 namespace jibeloom {
 
@@ -57,6 +60,8 @@ inline constexpr const char* kFirstRunMessage =
 inline constexpr const char* kNoGameFolderText =
     "No game folder: choose it with File > Preferences";
 inline constexpr const char* kNoVoiceSelectedMessage = "No voice is selected.";
+// How long the status line shows a message such as a save's confirmation.
+inline constexpr int kStatusMessageMs = 5000;
 
 class CTauntDlg : public QDialog, public IVoiceNotifyOwner {
     Q_OBJECT
@@ -163,6 +168,13 @@ private:
     void StopPlayback();
     // The status line: the voice playing, if any.
     void ShowPlayState();
+    // The warning mark of each slot edit, shown while its text names no voice line.
+    void CreateVoiceIdMarks();
+    void ShowVoiceIdMark(std::size_t slot);
+    // The line at the window's foot, for news that needs no answer.
+    void CreateStatusLine();
+    // Shows `text` there for kStatusMessageMs, then the line is as before.
+    void ShowStatus(const QString& text);
     void FinishArchiveLoad();
     // The list's rows whose voice the archive lacks are marked after each
     // load that read the archive; a load that could not open it clears them.
@@ -211,6 +223,9 @@ private:
     QPlainTextEdit* m_editVoiceText = nullptr;
     QLabel* m_playStatus = nullptr;
     QLabel* m_noGameFolder = nullptr;
+    std::array<QAction*, kTauntSlotCount> m_voiceIdMarks{};
+    QStatusBar* m_statusLine = nullptr;
+    QTimer* m_statusTimer = nullptr;  // ends the status line's message
     CVoiceFinder* m_finder = nullptr;
     CTauntBaseline m_baseline;
     bool m_bInitDone = false;

@@ -40,18 +40,35 @@ std::string TauntSaveErrorText(const CTauntSaveResult& save) {
     return save.error;
 }
 
-std::vector<std::string> TauntSaveNoteTexts(const CTauntSaveResult& save) {
+std::string NoVoiceLineText(std::string_view id) {
+    return "No voice line has the ID " + std::string(id);
+}
+
+std::vector<std::string> TauntSaveNoteTexts(const CTauntSaveResult& save,
+                                            const CTauntSlotMask& noVoiceLine) {
     std::vector<std::string> lines;
-    for (const CTauntSaveNote& note : save.notes) {
-        switch (note.kind) {
-            case CTauntSaveNote::Kind::EmptyLineKept:
-                lines.push_back(TauntSlotCaption(note.slot) + " is empty: its line in " +
-                                save.fileName + " was left as it was.");
-                break;
-            case CTauntSaveNote::Kind::NoLine:
-                lines.push_back(TauntSlotCaption(note.slot) + " has no line in " + save.fileName +
-                                ": its value was not saved.");
-                break;
+    // Slot by slot, each slot's lines together.
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        bool reached = true;
+        for (const CTauntSaveNote& note : save.notes) {
+            if (note.slot != slot) {
+                continue;
+            }
+            switch (note.kind) {
+                case CTauntSaveNote::Kind::EmptyLineKept:
+                    lines.push_back(TauntSlotCaption(slot) + " is empty: its line in " +
+                                    save.fileName + " was left as it was.");
+                    break;
+                case CTauntSaveNote::Kind::NoLine:
+                    lines.push_back(TauntSlotCaption(slot) + " has no line in " + save.fileName +
+                                    ": its value was not saved.");
+                    reached = false;
+                    break;
+            }
+        }
+        if (reached && noVoiceLine.test(slot) && save.taunts) {
+            lines.push_back(TauntSlotCaption(slot) + " holds " + save.taunts->Slot(slot) +
+                            ", which is no voice line's ID; it was saved as it is.");
         }
     }
     const std::string file = "'" + save.fileName + "'";

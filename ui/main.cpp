@@ -70,8 +70,7 @@ int main(int argc, char* argv[]) {
     // The voice list is built while the toolkit starts.
     jibeloom::CVoiceListLoader::StartBuiltIn();
     QApplication application(argc, argv);
-    jibeloom::CTauntApp app(ApplicationName());
-    app.m_givenGameFolder = folder;
+    jibeloom::CTauntApp app(ApplicationName(), folder);
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.jibeloom"));
 
     jibeloom::CExitSignals exitSignals;

@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "voice/GstRuntime.h"
@@ -109,6 +112,132 @@ void OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
     }
 }
 
+// GStreamer 1.22's WAV parser times MS and IMA ADPCM data by a byte rate of its
+// own reckoning, whatever the header says, and reckons about twice the real one.
+// Each of its buffers then starts before the last one's sound has ended, and an
+// audio device plays each over the one before: a voice ends after two thirds of
+// it. A voice is one unbroken run of samples, so its decoder is told to time the
+// samples it makes by their count, never by the parser's times.
+void OnDecoderAdded(GstBin*, GstElement* element, gpointer) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    const char* klass = factory != nullptr
+                            ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS)
+                            : nullptr;
+    GParamSpec* tolerance = g_object_class_find_property(G_OBJECT_GET_CLASS(element), "tolerance");
+    if (klass != nullptr && std::strstr(klass, "Decoder") != nullptr &&
+        std::strstr(klass, "Audio") != nullptr && tolerance != nullptr &&
+        tolerance->value_type == G_TYPE_INT64) {
+        g_object_set(element, "tolerance", G_MAXINT64, nullptr);
+    }
+}
+
+// Where no sound server and no device answers, the automatic sink falls back to
+// a silent one (a fakesink of its own) and plays on as if all were well.
+bool IsSilentChoice(GstElement* autoSink) {
+    bool silent = true;  // no element chosen at all
+    GstIterator* it = gst_bin_iterate_elements(GST_BIN(autoSink));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        GstElementFactory* factory =
+            gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
+        const char* name =
+            factory != nullptr ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : "";
+        silent = std::strcmp(name, "fakesink") == 0 || std::strcmp(name, "fakeaudiosink") == 0;
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    return silent;
+}
+
+bool IsAutoSink(GstElement* element) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    return factory != nullptr &&
+           std::strcmp(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "autoaudiosink") ==
+               0;
+}
+
+// The sink, or an automatic sink inside the given fragment, chose a silent one.
+bool ChoseNoOutput(GstElement* sink) {
+    if (IsAutoSink(sink)) {
+        return IsSilentChoice(sink);
+    }
+    if (!GST_IS_BIN(sink)) {
+        return false;
+    }
+    bool silent = false;
+    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(sink));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        GstElement* element = GST_ELEMENT(g_value_get_object(&item));
+        silent = silent || (IsAutoSink(element) && IsSilentChoice(element));
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    return silent;
+}
+
+// OpenAL Soft (1.19) writes its failures to standard error and has no call to
+// stop it; where GStreamer's ALSA plugin has not yet routed ALSA's messages into
+// GStreamer's log, its use of ALSA writes ALSA's as well. On Linux it only wraps
+// PulseAudio, ALSA and OSS, which the automatic sink tries by themselves, so it
+// is left out of the automatic choice, unless the user raised its rank
+// (GST_PLUGIN_FEATURE_RANK). The others keep quiet by themselves: GStreamer's
+// ALSA and JACK plugins route those libraries' messages into GStreamer's log,
+// and PulseAudio's client says nothing of a server it cannot reach.
+void LeaveOutChattySinks() {
+    static const bool done = [] {
+        if (GstElementFactory* openal = gst_element_factory_find("openalsink")) {
+            if (gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(openal)) < GST_RANK_PRIMARY) {
+                gst_plugin_feature_set_rank(GST_PLUGIN_FEATURE(openal), GST_RANK_NONE);
+            }
+            gst_object_unref(openal);
+        }
+        return true;
+    }();
+    static_cast<void>(done);
+}
+
+// Opens the sink's output on its own, before it joins the pipeline: whatever
+// GStreamer says meanwhile is caught on a bus of the probe's own. Empty when an
+// output was found (the sink is then READY, its device open); otherwise what
+// GStreamer said, and the sink is back in NULL.
+std::optional<std::string> ProbeOutput(GstElement* sink) {
+    LeaveOutChattySinks();
+    GstBus* bus = gst_bus_new();
+    gst_element_set_bus(sink, bus);
+    const GstStateChangeReturn ret = gst_element_set_state(sink, GST_STATE_READY);
+    std::string said;
+    while (GstMessage* message = gst_bus_pop_filtered(
+               bus, static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_WARNING))) {
+        GError* error = nullptr;
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+            gst_message_parse_error(message, &error, nullptr);
+        } else {
+            gst_message_parse_warning(message, &error, nullptr);
+        }
+        if (said.empty() && error != nullptr && error->message != nullptr) {
+            said = error->message;
+        }
+        g_clear_error(&error);
+        gst_message_unref(message);
+    }
+    gst_element_set_bus(sink, nullptr);
+    gst_object_unref(bus);
+    if (ret != GST_STATE_CHANGE_FAILURE && !ChoseNoOutput(sink)) {
+        return std::nullopt;
+    }
+    gst_element_set_state(sink, GST_STATE_NULL);
+    if (said.empty()) {
+        said = "no sound device answered";
+    }
+    if (said.back() != '.') {
+        said += '.';
+    }
+    return said;
+}
+
 GstElement* MakeSink(const std::string& description) {
     if (description.empty()) {
         return gst_element_factory_make("autoaudiosink", nullptr);
@@ -140,13 +269,16 @@ public:
 
     GstElement* Element() const { return m_pPipeline; }
     CVoiceEventQueue& Events() const { return *m_pEvents; }
+    // What GStreamer said when the sink found no sound output; none when it found one.
+    const std::optional<std::string>& NoOutput() const { return m_noOutput; }
 
 private:
-    CPipeline(GstElement* pipeline, std::uintptr_t instance)
+    CPipeline(GstElement* pipeline, std::uintptr_t instance, std::optional<std::string> noOutput)
         : m_pPipeline(pipeline),
           m_pBus(gst_element_get_bus(pipeline)),
           m_pEvents(std::make_shared<CVoiceEventQueue>(instance)),
-          m_pHandlerRef(new QueueRef(m_pEvents)) {
+          m_pHandlerRef(new QueueRef(m_pEvents)),
+          m_noOutput(std::move(noOutput)) {
         VOICE_HAPPENS_BEFORE(m_pHandlerRef);
         gst_bus_set_sync_handler(m_pBus, OnBusMessage, m_pHandlerRef, DeleteQueueRef);
     }
@@ -155,6 +287,7 @@ private:
     GstBus* m_pBus;
     QueueRef m_pEvents;
     QueueRef* m_pHandlerRef;  // the bus handler's own reference, deleted with the handler
+    std::optional<std::string> m_noOutput;
 };
 
 std::unique_ptr<CVoicePlayer::CPipeline> CVoicePlayer::CPipeline::Create(const std::string& path,
@@ -187,15 +320,23 @@ std::unique_ptr<CVoicePlayer::CPipeline> CVoicePlayer::CPipeline::Create(const s
         return nullptr;
     }
     auto [src, parse, decode, convert, resample, out] = elements;
+    std::optional<std::string> noOutput = ProbeOutput(out);
     gst_bin_add_many(GST_BIN(pipeline), src, parse, decode, convert, resample, out, nullptr);
     if (!gst_element_link_many(src, parse, decode, nullptr) ||
         !gst_element_link_many(convert, resample, out, nullptr)) {
+        gst_element_set_state(out, GST_STATE_NULL);  // the probe may have opened it
         gst_object_unref(pipeline);
         return nullptr;
     }
     g_object_set(src, "location", path.c_str(), nullptr);
     g_signal_connect(decode, "pad-added", G_CALLBACK(OnPadAdded), convert);
-    return std::unique_ptr<CPipeline>(new CPipeline(pipeline, NextInstance()));
+    g_signal_connect(decode, "element-added", G_CALLBACK(OnDecoderAdded), nullptr);
+    if (!noOutput) {
+        // The rest follows the sink into READY, so that every way out leaves
+        // from one state.
+        gst_element_set_state(pipeline, GST_STATE_READY);
+    }
+    return std::unique_ptr<CPipeline>(new CPipeline(pipeline, NextInstance(), std::move(noOutput)));
 }
 
 CVoicePlayer::CPipeline::~CPipeline() {
@@ -241,6 +382,11 @@ bool CVoicePlayer::Load(const std::string& path) {
         case WavCheck::NotWave:
             m_strLoadError = "The voice '" + name + "' is not a WAV file.";
             return m_bLoaded;
+    }
+    // Held: a silent sink would play the voice as if all were well.
+    if (const std::optional<std::string>& said = m_pPipeline->NoOutput()) {
+        m_strLoadError = "No sound output was found, so the voice cannot be heard: " + *said;
+        return m_bLoaded;
     }
     m_strLoadError = "The voice '" + name + "' cannot be played.";
     GstElement* pipeline = m_pPipeline->Element();

@@ -46,7 +46,9 @@ public:
     // Unloads first when not Empty, then builds a pipeline for the file and prerolls
     // it (bounded wait). Returns m_bLoaded: true when Loaded; false leaves it Held, or
     // Empty when no pipeline could be built (GStreamer or a plugin missing), and
-    // LoadError tells why.
+    // LoadError tells why. Held too when the sink finds no sound output (its device
+    // does not open, or the automatic sink falls back to a silent one): nothing
+    // would be heard, and LoadError says so in GStreamer's words.
     // Only a file that begins "RIFF....WAVE" is played, through the WAV parser
     // alone. The file must be the caller's own copy: endings that GStreamer's WAV
     // parser misreads are mended in it first (see WavMend.h).

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTest>
 
 #include <fcntl.h>
@@ -37,6 +38,7 @@
 #include "fixtures/PeWriter.h"
 #include "jibeloom_version.h"
 #include "rez/PrivateTempFolder.h"
+#include "support/SoundOutput.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 #include "ui/QtTestApp.h"
@@ -78,6 +80,7 @@ struct Result {
     // What the program told on standard error, its own lines only (the sound
     // system's libraries may add theirs), without the "jibeloom: " before each.
     std::vector<std::string> told;
+    std::string err;  // all of standard error
 };
 
 class CommandLineTest : public ::testing::Test {
@@ -130,6 +133,9 @@ public:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), QString::fromStdString(s_cache->str()));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"),
                    QString::fromStdString((s_cache->path() / "runtime").string()));
+        for (const auto& [name, value] : m_soundEnv) {
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
+        }
         m_process = std::make_unique<QProcess>();
         m_process->setProcessEnvironment(env);
         if (!stdoutFile.isEmpty()) {
@@ -147,7 +153,8 @@ public:
         result.status =
             m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
         result.out = m_process->readAllStandardOutput().toStdString();
-        std::istringstream err(m_process->readAllStandardError().toStdString());
+        result.err = m_process->readAllStandardError().toStdString();
+        std::istringstream err(result.err);
         for (std::string line; std::getline(err, line);) {
             if (line.starts_with("jibeloom: ")) {
                 result.told.push_back(line.substr(10));
@@ -166,6 +173,7 @@ public:
     static inline std::unique_ptr<test::TempDir> s_cache;
     test::TempDir m_dir;
     std::unique_ptr<QProcess> m_process;
+    test::SoundEnv m_soundEnv;  // the sound output the program is given
 };
 
 constexpr const char* kShownSample =
@@ -297,6 +305,32 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          kExitBadArguments,
          "",
          {std::string("--set DM0=: '' is not a voice ID.") + kSeeHelp}},
+        {"set of an ID that no voice line has",
+         G(game) << "--set"
+                 << "DM0=10042"
+                 << "HARM1=99999",
+         kExitBadArguments,
+         "",
+         {std::string("No voice line has the ID 99999 (HARM1=99999).") + kSeeHelp}},
+        {"set of a negative ID",
+         G(game) << "--set"
+                 << "DM0=-5",
+         kExitBadArguments,
+         "",
+         {std::string("No voice line has the ID -5 (DM0=-5).") + kSeeHelp}},
+        {"set of the ID after the last voice line",
+         G(game) << "--set"
+                 << "Unity 4=13758",
+         kExitBadArguments,
+         "",
+         {std::string("No voice line has the ID 13758 (Unity 4=13758).") + kSeeHelp}},
+        {"set of the last voice line of all",
+         G(game) << "--set"
+                 << "DM0=14000",
+         kExitOk,
+         std::string(kSavedMessage) + "\n",
+         {},
+         true},
         {"set with an unknown slot",
          G(game) << "--set"
                  << "DM4=10042",
@@ -363,6 +397,12 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          kExitBadArguments,
          "",
          {std::string("--play ten: 'ten' is not a voice ID.") + kSeeHelp}},
+        {"play of an ID that no voice line has",
+         G(game) << "--play"
+                 << "99999",
+         kExitBadArguments,
+         "",
+         {std::string("No voice line has the ID 99999.") + kSeeHelp}},
         {"play",
          G(game) << "--play"
                  << "10042",
@@ -389,8 +429,16 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          {"Error opening: " + noArchive + "/Vantelle2.rez (does not exist)",
           "The voice cannot be played: Vantelle2.rez could not be opened."}},
     };
+    // A voice plays on a sound output of the test's own.
+    const test::PrivatePulse pulse;
+    m_soundEnv = pulse.Environment();
+    bool passedOver = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (pulse.Server().empty() && c.status == kExitOk && c.args.contains("--play")) {
+            passedOver = true;
+            continue;
+        }
         const auto before = Snapshot(m_dir.path());
         const Result result = Run(c.args);
         EXPECT_EQ(result.status, c.status);
@@ -402,6 +450,26 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
         }
         EXPECT_TRUE(fs::is_empty(Tmp()));
     }
+    if (passedOver) {
+        GTEST_SKIP() << "a voice's playing was not tried: " << pulse.WhyNot();
+    }
+}
+
+// Where no output answers, the voice is not played silently: the one line the
+// window shows too, and the play's own status.
+TEST_F(CommandLineTest, PlayWithoutASoundOutputSaysSoAndFails) {
+    const std::string game = MakeGame(m_dir.path() / "game");
+    const test::NoSoundOutput none;
+    m_soundEnv = none.Environment();
+    const Result result = Run({"--game-folder", Q(game), "--play", "10042"});
+    EXPECT_EQ(result.status, kExitPlayFailed);
+    ASSERT_EQ(result.told.size(), 1u) << result.err;
+    EXPECT_TRUE(
+        result.told[0].starts_with("No sound output was found, so the voice cannot be heard: "))
+        << result.told[0];
+    // Nothing else: the sound libraries' probing of the outputs keeps quiet.
+    EXPECT_EQ(result.err, "jibeloom: " + result.told[0] + "\n");
+    EXPECT_TRUE(fs::is_empty(Tmp()));
 }
 
 TEST_F(CommandLineTest, HelpNamesEveryOptionAndTheExitStatuses) {
@@ -550,7 +618,10 @@ TEST_F(CommandLineTest, SetSavesExactlyAsTheWindowAndShowReadsItBack) {
             QTest::keyClicks(edit, id);
         }
         dialog.findChild<QAction*>(QStringLiteral("ID_FILE_SAVE"))->trigger();
-        ASSERT_EQ(prompts.m_messages, std::vector<QString>{QString::fromLatin1(kSavedMessage)});
+        // A save that wrote everything tells it in the status line, not in a box.
+        ASSERT_TRUE(prompts.m_messages.empty());
+        ASSERT_EQ(dialog.findChild<QStatusBar*>(QStringLiteral("statusLine"))->currentMessage(),
+                  QString::fromLatin1(kSavedMessage));
     }
 
     const Result set = Run(
@@ -656,6 +727,11 @@ TEST_F(CommandLineTest, SettingsFileThatIsNoRegularFileIsToldAndPassedOver) {
 }
 
 TEST_F(CommandLineTest, PlayStoppedBySignalEndsAtOnceAndTakesItsCopy) {
+    const test::PrivatePulse pulse;
+    if (pulse.Server().empty()) {
+        GTEST_SKIP() << "no sound output to play on: " << pulse.WhyNot();
+    }
+    m_soundEnv = pulse.Environment();
     const std::string game = MakeGame(m_dir.path() / "game", 20.0);
     QProcess* process = Start({"--game-folder", Q(game), "--play", "10042"});
     // Playing once the copy is there.

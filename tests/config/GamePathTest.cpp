@@ -27,12 +27,9 @@ TEST(GamePath, JoinInsertsOneSeparatorOnlyWhenMissing) {
 TEST(GamePath, FindsAFileWhateverItsLetterCase) {
     test::TempDir dir;
     std::ofstream(dir.path() / "AUTOEXEC.CFG") << "x";
-#ifdef _WIN32
-    // File names there ignore letter case themselves: the name asked for opens the file.
-    EXPECT_EQ(FindInFolderNoCase(dir.str(), "autoexec.cfg"), dir.str("autoexec.cfg"));
-#else
+    // Also where file names ignore letter case themselves, the name is as on
+    // disk: messages name the file as the user sees it.
     EXPECT_EQ(FindInFolderNoCase(dir.str(), "autoexec.cfg"), dir.str("AUTOEXEC.CFG"));
-#endif
     EXPECT_EQ(FindInFolderNoCase(dir.str(), "missing.cfg"), std::nullopt);
     EXPECT_EQ(FindInFolderNoCase("", "autoexec.cfg"), std::nullopt);
     EXPECT_EQ(FindInFolderNoCase(dir.str("nowhere"), "autoexec.cfg"), std::nullopt);

@@ -103,14 +103,9 @@ TEST(RezLoad, FindsTheArchiveInAnyLetterCaseAndJoinsPaths) {
     h.Write(TwoVoices(), "VANTELLE2.REZ");
     h.Load(h.dir.str());  // no separator at the end
     EXPECT_TRUE(h.messages.empty());
-#ifdef _WIN32
-    // File names there ignore letter case themselves: the name asked for opens the file.
-    EXPECT_EQ(h.catalog.ArchivePath(), h.Path("Vantelle2.rez"));
-    EXPECT_EQ(h.catalog.Root().value().m_strName, "Vantelle2");
-#else
+    // Also where file names ignore letter case themselves: the name as on disk.
     EXPECT_EQ(h.catalog.ArchivePath(), h.Path("VANTELLE2.REZ"));
     EXPECT_EQ(h.catalog.Root().value().m_strName, "VANTELLE2");
-#endif
     EXPECT_EQ(h.Files().size(), 2u);
 
     h.Load(h.dir.str() + "/");

@@ -1,14 +1,16 @@
-// Real playback through GStreamer, mostly on the system's default sink (a
-// silent one that keeps real time on a machine without a sound card). The
-// waits below only guard against hangs; nothing here measures speed.
+// Real playback through GStreamer, mostly on a silent sink that keeps real
+// time; the system's automatic sink where the sound output itself is tested.
+// The waits below only guard against hangs; nothing here measures speed.
 #include "voice/VoicePlayer.h"
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/SoundOutput.h"
 #include "support/TempDir.h"
 #include "fixtures/WavWriter.h"
 
@@ -28,6 +31,7 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr auto kHangGuard = 10s;
+constexpr const char* kSink = "fakesink sync=true";
 
 // Declared before the player in every test: an owner must outlive the pipelines
 // that may call it, as the window outlives its player.
@@ -122,14 +126,17 @@ protected:
     // that this process loads nothing the program does not. The names hold a
     // space and a non-ASCII letter, as a game folder may.
     std::string Tone(WavFormat fmt, double seconds = 0.1, int rate = 22050) {
+        return Write("t\xC3\xB6ne " + std::to_string(m_nFiles++) + ".wav",
+                     ReadTone(fmt, seconds, rate));
+    }
+    static std::vector<std::uint8_t> ReadTone(WavFormat fmt, double seconds, int rate) {
         const char* const formats[] = {"pcm8", "pcm16", "ima", "ms"};
         std::ostringstream name;
         name << formats[static_cast<int>(fmt)] << '-' << seconds << '-' << rate << ".wav";
         const std::filesystem::path made = std::filesystem::path(JIBELOOM_TONES_DIR) / name.str();
         std::ifstream in(made, std::ios::binary);
         EXPECT_TRUE(in) << made << " (add it to the tones in tests/voice/CMakeLists.txt)";
-        return Write("t\xC3\xB6ne " + std::to_string(m_nFiles++) + ".wav",
-                     {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     test::TempDir m_dir;
@@ -141,7 +148,7 @@ TEST_F(VoicePlayerTest, PlaysEachFormatToTheEndAndNotifiesTheOwner) {
          {WavFormat::Pcm8, WavFormat::Pcm16, WavFormat::ImaAdpcm, WavFormat::MsAdpcm}) {
         SCOPED_TRACE(static_cast<int>(fmt));
         RecordingOwner owner;
-        CVoicePlayer player;
+        CVoicePlayer player(kSink);
         ASSERT_TRUE(player.Load(Tone(fmt)));
         EXPECT_TRUE(player.IsLoaded());
         EXPECT_NEAR(player.m_duration, 0.1, 0.05);
@@ -200,7 +207,7 @@ TEST_F(VoicePlayerTest, PlaysMp3InsideWav) {
         fmt.insert(fmt.end(), b.begin(), b.end());
     }
     RecordingOwner owner;
-    CVoicePlayer player;
+    CVoicePlayer player(kSink);
     ASSERT_TRUE(player.Load(Write("mp3.wav", Riff(fmt, frames))));
     player.SetNotifyOwner(&owner);
     player.Run();
@@ -219,10 +226,10 @@ TEST_F(VoicePlayerTest, RunAndStopDoNothingWhenEmptyOrHeld) {
     const std::string toneName = std::filesystem::path(tone).filename().string();
     const std::string folderName = std::filesystem::path(m_dir.str()).filename().string();
     const Case cases[] = {
-        {"never loaded", "", "", false, ""},
-        {"missing file", "", m_dir.str() + "/absent.wav", true,
+        {"never loaded", kSink, "", false, ""},
+        {"missing file", kSink, m_dir.str() + "/absent.wav", true,
          "The voice 'absent.wav' cannot be read."},
-        {"folder", "", m_dir.str(), true, "The voice '" + folderName + "' cannot be read."},
+        {"folder", kSink, m_dir.str(), true, "The voice '" + folderName + "' cannot be read."},
         {"no such sink", "no-such-sink-element", tone, false,
          "The voice '" + toneName + "' cannot be played: a part of the sound system is missing."},
     };
@@ -271,7 +278,7 @@ TEST_F(VoicePlayerTest, DamagedFileIsHeldOrEndsWithAnEventNeverHangs) {
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
         RecordingOwner owner;
-        CVoicePlayer player;
+        CVoicePlayer player(kSink);
         const bool loaded = player.Load(Write("damaged.wav", bytes));
         EXPECT_EQ(player.IsLoaded(), loaded);
         EXPECT_NE(player.GetInstance(), 0u);
@@ -297,23 +304,24 @@ TEST_F(VoicePlayerTest, OnlyWavFilesAreHandedToTheParser) {
     };
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
-        CVoicePlayer player;
+        CVoicePlayer player(kSink);
         EXPECT_FALSE(player.Load(Write("10001.wav", bytes)));
         EXPECT_EQ(player.LoadError(), "The voice '10001.wav' is not a WAV file.");
     }
-    CVoicePlayer player;
+    CVoicePlayer player(kSink);
     EXPECT_FALSE(player.Load(m_dir.str() + "/absent.wav"));
     EXPECT_EQ(player.LoadError(), "The voice 'absent.wav' cannot be read.");
     EXPECT_TRUE(player.Load(Tone(WavFormat::Pcm16)));
     EXPECT_EQ(player.LoadError(), "");
 }
 
-// Endings that GStreamer 1.22's WAV parser misreads play to their end: the
-// samples that reach the sink are counted.
+// Voices that GStreamer 1.22's WAV parser misreads play to their end: the
+// samples that reach the sink are counted where their times put them, as an
+// audio device plays them (audiorate drops what overlaps and fills gaps).
 TEST_F(VoicePlayerTest, VoicesTheParserCutsShortPlayToTheirEnd) {
     const std::string raw = m_dir.str() + "/played.raw";
     const std::string sink =
-        "audioconvert ! audio/x-raw,format=S16LE,channels=1 ! filesink location=" + raw;
+        "audiorate ! audioconvert ! audio/x-raw,format=S16LE,channels=1 ! filesink location=" + raw;
     auto withChunkSize = [](std::vector<std::uint8_t> b, std::size_t dataSize) {
         b.resize(44 + dataSize);
         const auto riff = Le(static_cast<std::uint32_t>(b.size() - 8), 4);
@@ -337,6 +345,21 @@ TEST_F(VoicePlayerTest, VoicesTheParserCutsShortPlayToTheirEnd) {
         std::copy(b.begin(), b.end(), cut.begin() + static_cast<std::ptrdiff_t>(at));
     }
     const std::size_t msSamples = (msData / 512 - 1) * 1012 + (100 - 7) * 2 + 2;
+    // ADPCM as ffmpeg writes it: 1024-byte blocks at 22050 Hz, and its default
+    // bit rate's 16000 bytes/s for an average byte rate that the blocks put at
+    // about 11090. The parser times ADPCM by a byte rate of its own reckoning
+    // whatever the header says, so libsndfile's files, whose rate is right, are
+    // cut as well.
+    auto withByteRate = [](std::vector<std::uint8_t> b, std::uint32_t rate) {
+        const auto v = Le(rate, 4);
+        std::copy(v.begin(), v.end(), b.begin() + 28);
+        return b;
+    };
+    constexpr std::size_t kFfmpegSamples = 57109;  // 2.59 s at 22050 Hz
+    const auto ffmpegMs =
+        withByteRate(MakeToneWav(WavFormat::MsAdpcm, 2.59, {440.0}, 22050, 1024), 16000);
+    const auto ffmpegIma =
+        withByteRate(MakeToneWav(WavFormat::ImaAdpcm, 2.59, {440.0}, 22050, 1024), 16000);
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -345,6 +368,10 @@ TEST_F(VoicePlayerTest, VoicesTheParserCutsShortPlayToTheirEnd) {
         {"odd data with its pad byte at the end", odd, 2205, 2205},
         {"odd data without a pad byte", withChunkSize(odd, 2205), 2205, 2205},
         {"MS ADPCM with a short last block", cut, msSamples, msSamples + 1012},
+        {"MS ADPCM with ffmpeg's byte rate", ffmpegMs, kFfmpegSamples, kFfmpegSamples + 2036},
+        {"IMA ADPCM with ffmpeg's byte rate", ffmpegIma, kFfmpegSamples, kFfmpegSamples + 2041},
+        {"libsndfile's MS ADPCM", ReadTone(WavFormat::MsAdpcm, 1.0, 22050), 22050, 22050 + 1012},
+        {"libsndfile's IMA ADPCM", ReadTone(WavFormat::ImaAdpcm, 1.0, 22050), 22050, 22050 + 1017},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -362,9 +389,88 @@ TEST_F(VoicePlayerTest, VoicesTheParserCutsShortPlayToTheirEnd) {
     }
 }
 
-TEST_F(VoicePlayerTest, StopSilencesAtOnceRewindsAndStaysLoaded) {
+// What this process writes to standard error while it lives.
+class CapturedStderr {
+public:
+    explicit CapturedStderr(const std::string& file) : m_file(file) {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        std::FILE* f = std::fopen(file.c_str(), "w");
+        dup2(fileno(f), STDERR_FILENO);
+        std::fclose(f);
+    }
+    ~CapturedStderr() { Restore(); }
+    std::string Text() {
+        Restore();
+        std::ifstream in(m_file);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    void Restore() {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+            m_saved = -1;
+        }
+    }
+    std::string m_file;
+    int m_saved = -1;
+};
+
+// With no sound server and no device the automatic sink would fall back to a
+// silent one and play on: Load says so instead, once, in GStreamer's words,
+// and the probing of the outputs writes nothing on standard error. Where an
+// output answers, it is chosen and plays.
+TEST_F(VoicePlayerTest, NoSoundOutputIsToldInsteadOfPlayingSilently) {
+    const std::string tone = Tone(WavFormat::Pcm16);
+    const test::NoSoundOutput none;
+    const std::string prefix = "No sound output was found, so the voice cannot be heard: ";
+    struct Case {
+        const char* what;
+        std::string sink;
+    } cases[] = {
+        {"the automatic sink", ""},
+        {"an automatic sink inside a fragment", "audioconvert ! autoaudiosink"},
+        {"a device that cannot be opened", "pulsesink server=unix:" + m_dir.str() + "/no-server"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::ScopedSoundEnv env(none.Environment());
+        RecordingOwner owner;
+        CVoicePlayer player(c.sink);
+        CapturedStderr err(m_dir.str() + "/stderr");
+        EXPECT_FALSE(player.Load(tone));
+        EXPECT_EQ(err.Text(), "");
+        EXPECT_EQ(player.LoadError().substr(0, prefix.size()), prefix);
+        EXPECT_GT(player.LoadError().size(), prefix.size() + 1) << "GStreamer's words";
+        EXPECT_FALSE(player.IsLoaded());
+        player.SetNotifyOwner(&owner);
+        player.Run();
+        std::this_thread::sleep_for(200ms);  // longer than the tone would play
+        EXPECT_FALSE(player.IsPlaying());
+        EXPECT_TRUE(owner.Posts().empty());
+    }
+
+    const test::PrivatePulse pulse;
+    if (pulse.Server().empty()) {
+        GTEST_SKIP() << "no real output to choose: " << pulse.WhyNot();
+    }
+    const test::ScopedSoundEnv env(pulse.Environment());
     RecordingOwner owner;
     CVoicePlayer player;
+    CapturedStderr err(m_dir.str() + "/stderr");
+    ASSERT_TRUE(player.Load(tone)) << player.LoadError();
+    EXPECT_EQ(err.Text(), "");
+    player.SetNotifyOwner(&owner);
+    player.Run();
+    EXPECT_EQ(WaitForEnding(player, owner), PlaybackEnd::Finished);
+}
+
+TEST_F(VoicePlayerTest, StopSilencesAtOnceRewindsAndStaysLoaded) {
+    RecordingOwner owner;
+    CVoicePlayer player(kSink);
     ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm8, 5.0, 8000)));
     player.SetNotifyOwner(&owner);
     player.Run();
@@ -387,7 +493,7 @@ TEST_F(VoicePlayerTest, StopSilencesAtOnceRewindsAndStaysLoaded) {
 
 TEST_F(VoicePlayerTest, StopAfterTheEndRewindsForAnotherRun) {
     RecordingOwner owner;
-    CVoicePlayer player;
+    CVoicePlayer player(kSink);
     ASSERT_TRUE(player.Load(Tone(WavFormat::ImaAdpcm)));
     player.SetNotifyOwner(&owner);
     player.Run();
@@ -410,7 +516,7 @@ TEST_F(VoicePlayerTest, ErrorDuringPlaybackIsAnEndingEvent) {
 
 TEST_F(VoicePlayerTest, NotificationOfAReleasedPipelineIsStale) {
     RecordingOwner owner;
-    CVoicePlayer player;
+    CVoicePlayer player(kSink);
     ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm16)));
     player.SetNotifyOwner(&owner);
     player.Run();
@@ -426,7 +532,7 @@ TEST_F(VoicePlayerTest, NotificationOfAReleasedPipelineIsStale) {
 
 TEST_F(VoicePlayerTest, LoadWhilePlayingReleasesTheOldPipeline) {
     RecordingOwner owner;
-    CVoicePlayer player;
+    CVoicePlayer player(kSink);
     ASSERT_TRUE(player.Load(Tone(WavFormat::Pcm16)));
     player.SetNotifyOwner(&owner);
     player.Run();
@@ -449,7 +555,7 @@ TEST_F(VoicePlayerTest, NoCallReachesTheOwnerAfterUnloadOrDestruction) {
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         RecordingOwner owner;
-        auto player = std::make_unique<CVoicePlayer>();
+        auto player = std::make_unique<CVoicePlayer>(kSink);
         ASSERT_TRUE(player->Load(tone));
         player->SetNotifyOwner(&owner);
         player->Run();
