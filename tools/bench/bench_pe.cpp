@@ -25,7 +25,7 @@
 #include "fixtures/PeWriter.h"
 #include "pe/PeStringTable.h"
 #include "rez/RezCatalog.h"
-#include "rez/RezFormat.h"
+#include "base/ByteOrder.h"
 #include "voice/GameSubtitles.h"
 #include "tools/bench/Ratios.h"
 #include "voice/VoiceLineTable.h"
@@ -114,7 +114,7 @@ bool ResourceSection(const std::string& path, std::uint64_t& offset, std::uint64
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> head(4096);
     in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    const std::uint32_t pe = jibeloom::rez::ReadLE32(&head[0x3C]);
+    const std::uint32_t pe = jibeloom::ReadLE32(head, 0x3C);
     if (pe + 24 > head.size()) {
         return false;
     }
@@ -123,8 +123,8 @@ bool ResourceSection(const std::string& path, std::uint64_t& offset, std::uint64
     for (std::size_t i = 0; i < sections && table + 40 * (i + 1) <= head.size(); ++i) {
         const unsigned char* s = &head[table + 40 * i];
         if (std::string(reinterpret_cast<const char*>(s), 5) == ".rsrc") {
-            size = jibeloom::rez::ReadLE32(s + 16);
-            offset = jibeloom::rez::ReadLE32(s + 20);
+            size = jibeloom::ReadLE32({s, 40}, 16);
+            offset = jibeloom::ReadLE32({s, 40}, 20);
             return true;
         }
     }

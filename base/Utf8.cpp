@@ -1,0 +1,64 @@
+#include "base/Utf8.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/ByteOrder.h"
+
+namespace jibeloom {
+
+namespace {
+
+bool IsHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// `count` units, the i-th given by unitAt(i).
+template <typename UnitAt>
+void AppendUnits(std::string& out, std::size_t count, UnitAt unitAt) {
+    for (std::size_t i = 0; i < count; ++i) {
+        char32_t c = unitAt(i);
+        if (IsHighSurrogate(c) && i + 1 < count && IsLowSurrogate(unitAt(i + 1))) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00);
+            ++i;
+        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+            c = 0xFFFD;
+        }
+        AppendUtf8(out, c);
+    }
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void AppendUtf16AsUtf8(std::string& out, std::u16string_view units) {
+    AppendUnits(out, units.size(), [units](std::size_t i) { return char32_t{units[i]}; });
+}
+
+void AppendUtf16LeAsUtf8(std::string& out, std::span<const unsigned char> bytes) {
+    AppendUnits(out, bytes.size() / 2,
+                [bytes](std::size_t i) { return char32_t{ReadLE16(bytes, 2 * i)}; });
+}
+
+}  // namespace jibeloom
