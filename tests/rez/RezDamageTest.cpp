@@ -89,6 +89,12 @@ TEST(RezDamage, DamageEndsTheListingOrSkipsTheVoiceAndIsReportedOnce) {
              PatchLE32(f.bytes, f.Entry(4) + 8, 0x7fffffff);
          },
          {"10002.WAV"}},
+        {"empty voice data right at the end, which is no damage",
+         [](Fixture& f) {
+             PatchLE32(f.bytes, f.Entry(3) + 4, f.layout.fileSize);
+             PatchLE32(f.bytes, f.Entry(3) + 8, 0);
+         },
+         kAllVoices, false},
         {"data past the end outside the voices",
          [](Fixture& f) { PatchLE32(f.bytes, f.Entry(0) + 4, f.layout.fileSize + 1); }, kAllVoices,
          false},
