@@ -14,7 +14,8 @@ inline std::uint16_t ReadLE16(std::span<const unsigned char> bytes, std::size_t 
 }
 
 inline std::uint32_t ReadLE32(std::span<const unsigned char> bytes, std::size_t at = 0) {
-    return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
+    return static_cast<std::uint32_t>(bytes[at]) |
+           (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
            (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
            (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
 }

@@ -85,8 +85,7 @@ public:
         : Source(bytes.size()), m_bytes(bytes) {}
 
 private:
-    std::span<const unsigned char> Fetch(std::uint64_t position, std::size_t count,
-                                         bool) override {
+    std::span<const unsigned char> Fetch(std::uint64_t position, std::size_t count, bool) override {
         return m_bytes.subspan(static_cast<std::size_t>(position), count);
     }
 
@@ -212,7 +211,8 @@ private:
         m_aSections.reserve(sectionCount);
         for (std::size_t i = 0; i < sectionCount; ++i) {
             const auto s = sections.subspan(i * kSectionHeaderSize, kSectionHeaderSize);
-            m_aSections.push_back({ReadLE32(s, 12), ReadLE32(s, 8), ReadLE32(s, 16), ReadLE32(s, 20)});
+            m_aSections.push_back(
+                {ReadLE32(s, 12), ReadLE32(s, 8), ReadLE32(s, 16), ReadLE32(s, 20)});
         }
         return true;
     }
@@ -453,7 +453,7 @@ private:
     // The resources, from the resource directory to its section's end.
     std::uint64_t m_nResourceStart = 0;
     std::uint64_t m_nResourceSize = 0;
-    std::uint64_t m_nDirectoryBudget = 0;   // directory bytes not yet entered
+    std::uint64_t m_nDirectoryBudget = 0;         // directory bytes not yet entered
     std::unordered_set<std::uint32_t> m_entered;  // offsets of the directories entered
     std::vector<Block> m_aBlocks;
 };

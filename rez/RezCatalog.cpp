@@ -74,9 +74,11 @@ int CloseFile(int fd) {
 
 // What one load's walk shares across its listings.
 struct CRezCatalog::WalkState {
-    explicit WalkState(const RezSource& f) : file(f), budget(f.Size()), buffers(kMaxDepth) {}
+    explicit WalkState(const RezSource& f)
+        : file(f), fileSize(f.Size()), budget(fileSize), buffers(kMaxDepth) {}
 
     const RezSource& file;
+    const std::uint64_t fileSize;
     std::vector<CRezEntry> modules;
     std::unordered_set<std::uint64_t> listings;  // positions of listings entered so far
     std::uint64_t budget = 0;                    // listing bytes left to read
@@ -271,7 +273,7 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
     if (size == 0) {
         return true;  // an empty directory
     }
-    const std::uint64_t fileSize = state.file.Size();
+    const std::uint64_t fileSize = state.fileSize;
     // Well-formed listings do not overlap, so together they fit in the file;
     // more than that means listings are being read again and again.
     if (size < 0 || position > fileSize || static_cast<std::uint64_t>(size) > fileSize - position ||
@@ -358,7 +360,7 @@ bool CRezCatalog::ReadResource(WalkState& state, ListingReader& listing, bool is
     if (!isVoice && !isModule) {
         return true;
     }
-    if (!DataInFile(fixed, state.file.Size())) {
+    if (!DataInFile(fixed, state.fileSize)) {
         intact = false;
         return true;
     }
@@ -435,7 +437,8 @@ std::string CRezCatalog::ArchiveFileName() const {
 
 std::string CRezCatalog::VoiceNotFoundMessage(std::string_view voice) const {
     constexpr std::string_view kWav = ".wav";
-    if (voice.size() > kWav.size() && EqualsNoCase(voice.substr(voice.size() - kWav.size()), kWav)) {
+    if (voice.size() > kWav.size() &&
+        EqualsNoCase(voice.substr(voice.size() - kWav.size()), kWav)) {
         voice.remove_suffix(kWav.size());
     }
     return "Voice " + std::string(voice) + " is not in " + ArchiveFileName();

@@ -13,10 +13,14 @@ TEST(Utf8, EncodesEveryLengthAtItsBounds) {
         char32_t codePoint;
         std::string utf8;
     } cases[] = {
-        {0x00, std::string("\0", 1)}, {0x7F, "\x7F"},
-        {0x80, "\xC2\x80"},           {0x7FF, "\xDF\xBF"},
-        {0x800, "\xE0\xA0\x80"},      {0xFFFD, "\xEF\xBF\xBD"},
-        {0xFFFF, "\xEF\xBF\xBF"},     {0x10000, "\xF0\x90\x80\x80"},
+        {0x00, std::string("\0", 1)},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xFFFD, "\xEF\xBF\xBD"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
         {0x10FFFF, "\xF4\x8F\xBF\xBF"},
     };
     for (const auto& c : cases) {
@@ -34,7 +38,9 @@ TEST(Utf8, ConvertsUtf16AndReplacesLoneSurrogates) {
         std::string utf8;
     } cases[] = {
         {u"", ""},
-        {u"a\U0001F600b", "a\xF0\x9F\x98\x80" "b"},
+        {u"a\U0001F600b",
+         "a\xF0\x9F\x98\x80"
+         "b"},
         {std::u16string{u'a', char16_t(0xD83D)}, "a\xEF\xBF\xBD"},  // high at the end
         {std::u16string{char16_t(0xD83D), u'x'}, "\xEF\xBF\xBDx"},  // high, no low
         {std::u16string{char16_t(0xDE00), u'x'}, "\xEF\xBF\xBDx"},  // low alone
