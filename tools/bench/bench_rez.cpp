@@ -8,14 +8,15 @@
 //         sounds and worlds in twelve other directories
 //
 // The realistic archive's load is the figure that matters to the program
-// (target: within 2x the reference below). Reference, Release build, page
-// cache warm, on the development machine (15 cores, shared with other
-// builds): BM_LoadRealistic REFERENCE_MS ms.
+// (target: within 2x the reference). The reference is the load's time before
+// the catalogue's walk became one plain path: 0.20 to 0.28 ms, Release build,
+// page cache warm, on the development machine (15 cores shared with other
+// builds); kRealisticReferenceMs takes 0.25 ms.
 //
 // Loading is timed against reading every listing of the archive with one
 // plain read each; extraction of a 200 KB voice against copying the same
 // bytes by hand and with std::filesystem::copy_file. Ratios are printed at the
-// end (targets: load at most 2x, extraction at most 1.5x).
+// end (target: extraction at most 1.5x; the loads' ratios are for watching).
 //
 //   bench_rez --first-load [runs]
 //
@@ -63,6 +64,9 @@ struct Archive {
 
 std::string g_root;
 jibeloom::bench::Ratios g_ratios;
+
+constexpr double kRealisticReferenceMs = 0.25;
+double g_realisticMs = 0;  // the realistic archive's load, once measured
 
 std::string MakeFolder(const std::string& name) {
     const std::string folder = g_root + "/" + name;
@@ -144,8 +148,8 @@ const Archive& Realistic() {
     static const Archive archive = [] {
         RezWriter w;
         const auto bytes = [](std::size_t size) { return std::vector<std::uint8_t>(size, 0x55); };
-        const char* const kinds[][2] = {{"Textures", "DTX"}, {"Models", "ABC"},
-                                        {"Sounds", "WAV"},   {"Sprites", "SPR"}};
+        const char* const kinds[][2] = {
+            {"Textures", "DTX"}, {"Models", "ABC"}, {"Sounds", "WAV"}, {"Sprites", "SPR"}};
         std::size_t n = 0;
         for (int d = 0; d < 12; ++d) {
             const auto& kind = kinds[d % 4];
@@ -157,8 +161,7 @@ const Archive& Realistic() {
         }
         const auto worlds = w.AddDirectory(w.Root(), "Worlds");
         for (int r = 0; r < 40; ++r) {
-            w.AddResource(worlds, "world" + std::to_string(r), "DAT",
-                          bytes(std::size_t{6} << 20));
+            w.AddResource(worlds, "world" + std::to_string(r), "DAT", bytes(std::size_t{6} << 20));
         }
         const auto voice = w.AddDirectory(w.AddDirectory(w.Root(), "Sound"), "Voice");
         for (int v = 0; v < 3758; ++v) {
@@ -188,7 +191,8 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-void LoadVersusPlainRead(benchmark::State& state, const Archive& a, const std::string& name) {
+// Gives the load's mean time in milliseconds.
+double LoadVersusPlainRead(benchmark::State& state, const Archive& a, const std::string& name) {
     std::vector<unsigned char> buffer;
     double ours = 0, plain = 0;
     for (auto _ : state) {
@@ -209,6 +213,8 @@ void LoadVersusPlainRead(benchmark::State& state, const Archive& a, const std::s
     state.counters["plain_ms"] = 1e3 * plain / static_cast<double>(state.iterations());
     state.counters["ratio"] = ours / plain;
     g_ratios.Record(name, ours, plain);
+    return 1e3 * ours /
+           static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 void BM_LoadDeep(benchmark::State& state) {
@@ -218,7 +224,7 @@ void BM_LoadWide(benchmark::State& state) {
     LoadVersusPlainRead(state, Wide(), "BM_LoadWide vs listing read");
 }
 void BM_LoadRealistic(benchmark::State& state) {
-    LoadVersusPlainRead(state, Realistic(), "BM_LoadRealistic vs listing read");
+    g_realisticMs = LoadVersusPlainRead(state, Realistic(), "BM_LoadRealistic vs listing read");
     state.counters["archive_MiB"] =
         static_cast<double>(Realistic().layout.fileSize) / (1024.0 * 1024.0);
 }
@@ -477,6 +483,12 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     g_ratios.Print("");
+    if (g_realisticMs > 0) {
+        std::printf(
+            "\nRealistic archive's load: %.3f ms, %.2fx the reference of %.2f ms"
+            " (target at most 2x)\n",
+            g_realisticMs, g_realisticMs / kRealisticReferenceMs, kRealisticReferenceMs);
+    }
     std::error_code ec;
     fs::remove_all(g_root, ec);
     return 0;
