@@ -330,7 +330,7 @@ TEST(RezDamage, VoiceNamesBeyondWhatTheCatalogueAddressesEndTheLoad) {
     EXPECT_LT(catalog.VoiceCount(), kEntries);
     for (const std::size_t i : {std::size_t{0}, catalog.VoiceCount() / 2, catalog.VoiceCount() - 1}) {
         SCOPED_TRACE(i);
-        // Sizes first: a name read across the end of the arena is huge.
+        // Sizes first: a name read past the end of the names is huge.
         const RezVoice voice = catalog.VoiceAt(i);
         ASSERT_EQ(voice.fileName.size(), name.size());
         EXPECT_TRUE(voice.fileName == name);

@@ -256,8 +256,7 @@ void BM_LookupWide(benchmark::State& state) {
 BENCHMARK(BM_LookupWide);
 
 // Resident memory taken by the loaded catalogue of "wide", lookup index
-// included: its large arrays are mappings of their own, which the heap's
-// statistics do not see, so the process's resident size is compared.
+// included: the process's resident size before and after.
 std::size_t ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
     std::size_t pages = 0, resident = 0;
