@@ -74,9 +74,16 @@ struct KeyGuard {
     }
 };
 
-// The WorkingDirectory text of the game's key in one view of the registry, as
-// stored; nothing when the key or the value is missing or the value is not text.
-std::optional<std::wstring> ReadWorkingDirectory(REGSAM view, DWORD& type) {
+// A text value of the registry, as stored.
+struct RegistryText {
+    std::wstring text;
+    bool expandable;  // REG_EXPAND_SZ: holds %NAME% references
+};
+
+// The WorkingDirectory text of the game's key in one view of the registry;
+// nothing when the key or the value is missing or the value is not text.
+std::optional<RegistryText> ReadWorkingDirectory(REGSAM view) {
+    DWORD type = REG_NONE;
     KeyGuard guard;
     // Read-only, so that players without administrator rights find the game.
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Quorlane Productions\\Vantelle\\1.0", 0,
@@ -103,7 +110,7 @@ std::optional<std::wstring> ReadWorkingDirectory(REGSAM view, DWORD& type) {
             return std::nullopt;
         }
         text.resize(std::min<size_t>(text.find(L'\0'), bytes / sizeof(wchar_t)));
-        return text;
+        return RegistryText{std::move(text), type == REG_EXPAND_SZ};
     }
     return std::nullopt;
 }
@@ -148,10 +155,9 @@ std::optional<std::string> FindGameInstallFolder() {
     // The 32-bit view first, where the game's 32-bit installer wrote it, then
     // the native one; an entry whose folder is not there counts as none.
     for (const REGSAM view : {REGSAM{KEY_WOW64_32KEY}, REGSAM{KEY_WOW64_64KEY}}) {
-        DWORD type = REG_NONE;
-        std::optional<std::wstring> folder = ReadWorkingDirectory(view, type);
-        if (folder && type == REG_EXPAND_SZ) {
-            folder = ExpandEnvironment(*folder);
+        std::optional<std::wstring> folder;
+        if (std::optional<RegistryText> value = ReadWorkingDirectory(view)) {
+            folder = value->expandable ? ExpandEnvironment(value->text) : std::move(value->text);
         }
         if (!folder || folder->empty()) {
             continue;

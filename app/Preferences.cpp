@@ -1,5 +1,7 @@
 #include "app/Preferences.h"
 
+#include <optional>
+
 #include "app/GameFolder.h"
 #include "config/ShownName.h"
 
@@ -40,9 +42,9 @@ bool RunPreferences(IFolderPicker& picker, CTauntApp& app,
     if (confirmChange && !confirmChange(folder)) {
         return false;
     }
-    const std::string failure = app.StoreGameFolder(folder);
-    if (!failure.empty() && tell) {
-        tell(failure);
+    const std::optional<std::string> failure = app.StoreGameFolder(folder);
+    if (failure && tell) {
+        tell(*failure);
     }
     app.m_strGameFolder = folder;
     if (reloadCatalog) {

@@ -60,7 +60,8 @@ std::optional<std::string> RawIniValue(const QString& fileName, const QString& s
 
 }  // namespace
 
-CTauntApp::CTauntApp(std::string applicationName) : m_strAppName(std::move(applicationName)) {
+CTauntApp::CTauntApp(std::string applicationName, std::optional<std::string> givenGameFolder)
+    : m_strAppName(std::move(applicationName)), m_givenGameFolder(std::move(givenGameFolder)) {
     g_pApp = this;
 }
 
@@ -87,36 +88,30 @@ bool CTauntApp::InitInstance() {
 }
 
 void CTauntApp::SettleGameFolder() {
-    const std::string problem = SettingsFileProblem();
-    if (!problem.empty()) {
-        m_aNotices.push_back(problem);  // which says that nothing is stored either
+    const std::optional<std::string> problem = SettingsFileProblem();
+    if (problem) {
+        m_aNotices.push_back(*problem);  // which says that nothing is stored either
     }
-    bool fromInstall = false;
-    m_strGameFolder = FindGameFolder(&fromInstall);
-    if (fromInstall && problem.empty()) {
+    CFoundGameFolder found = FindGameFolder();
+    m_strGameFolder = std::move(found.folder);
+    if (found.source == CFoundGameFolder::Source::Install && !problem) {
         // A failed store is not fatal: the folder is still used for this run.
-        if (std::string failure = StoreGameFolder(m_strGameFolder); !failure.empty()) {
-            m_aNotices.push_back(std::move(failure));
+        if (std::optional<std::string> failure = StoreGameFolder(m_strGameFolder)) {
+            m_aNotices.push_back(std::move(*failure));
         }
     }
 }
 
-std::string CTauntApp::FindGameFolder(bool* fromInstall) const {
-    if (fromInstall != nullptr) {
-        *fromInstall = false;
-    }
+CFoundGameFolder CTauntApp::FindGameFolder() const {
     std::string stored = GetProfileString(kSettingsSection, kLocationEntry);
     if (!stored.empty()) {
-        return stored;
+        return {std::move(stored), CFoundGameFolder::Source::Setting};
     }
     const std::optional<std::string> installed = FindGameInstallFolder();
     if (!installed || installed->empty()) {
         return {};
     }
-    if (fromInstall != nullptr) {
-        *fromInstall = true;
-    }
-    return WithTrailingSeparator(*installed);
+    return {WithTrailingSeparator(*installed), CFoundGameFolder::Source::Install};
 }
 
 std::optional<std::string> CTauntApp::RefusedSettingsFile() const {
@@ -139,24 +134,24 @@ std::optional<std::string> CTauntApp::RefusedSettingsFile() const {
     return std::nullopt;
 }
 
-std::string CTauntApp::SettingsFileProblem() const {
+std::optional<std::string> CTauntApp::SettingsFileProblem() const {
     const std::optional<std::string> refused = RefusedSettingsFile();
     if (!refused) {
-        return {};
+        return std::nullopt;
     }
     return "The settings file " + ShownName(*refused) +
            " is not a regular file; Jibeloom neither reads the game folder from it nor stores one "
            "in it.";
 }
 
-std::string CTauntApp::StoreGameFolder(const std::string& folder) {
-    std::string file;
-    std::string reason;
-    if (WriteProfileValue(kSettingsSection, kLocationEntry, folder, file, reason)) {
-        return {};
+std::optional<std::string> CTauntApp::StoreGameFolder(const std::string& folder) {
+    const std::optional<WriteFailure> failure =
+        WriteProfileValue(kSettingsSection, kLocationEntry, folder);
+    if (!failure) {
+        return std::nullopt;
     }
-    return "Jibeloom could not store the game folder in " + ShownName(file) + ": " + reason +
-           "; it is used for this run only.";
+    return "Jibeloom could not store the game folder in " + ShownName(failure->file) + ": " +
+           failure->reason + "; it is used for this run only.";
 }
 
 std::string CTauntApp::GetProfileString(const std::string& section,
@@ -188,18 +183,14 @@ std::string CTauntApp::GetProfileString(const std::string& section,
 
 bool CTauntApp::WriteProfileString(const std::string& section, const std::string& entry,
                                    const std::string& value) {
-    std::string file;
-    std::string reason;
-    return WriteProfileValue(section, entry, value, file, reason);
+    return !WriteProfileValue(section, entry, value);
 }
 
-bool CTauntApp::WriteProfileValue(const std::string& section, const std::string& entry,
-                                  const std::string& value, std::string& file,
-                                  std::string& reason) {
+std::optional<CTauntApp::WriteFailure> CTauntApp::WriteProfileValue(const std::string& section,
+                                                                    const std::string& entry,
+                                                                    const std::string& value) {
     if (const std::optional<std::string> refused = RefusedSettingsFile()) {
-        file = *refused;
-        reason = "it is not a regular file";
-        return false;
+        return WriteFailure{*refused, "it is not a regular file"};
     }
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromUtf8(kRegistryKey), ToQString(m_strAppName));
@@ -215,16 +206,14 @@ bool CTauntApp::WriteProfileValue(const std::string& section, const std::string&
     }
     settings.endGroup();
     settings.sync();
-    file = FromBytes(QFile::encodeName(settings.fileName()));
+    std::string file = FromBytes(QFile::encodeName(settings.fileName()));
     switch (settings.status()) {
         case QSettings::NoError:
-            return true;
+            return std::nullopt;
         case QSettings::FormatError:
-            reason = "its contents are not in the settings format";
-            return false;
+            return WriteFailure{std::move(file), "its contents are not in the settings format"};
         default:
-            reason = "it cannot be written";
-            return false;
+            return WriteFailure{std::move(file), "it cannot be written"};
     }
 }
 

@@ -9,11 +9,25 @@
 
 namespace jibeloom {
 
+// The folder that settling the game folder would take, and where it came from.
+struct CFoundGameFolder {
+    enum class Source {
+        None,     // neither stored nor installed: the folder is empty
+        Setting,  // the stored setting, exactly as stored
+        Install,  // the game's installation entry, with a separator appended when missing
+    };
+    std::string folder;
+    Source source = Source::None;
+};
+
 class CTauntApp {
 public:
     // The name under which the stored setting is kept, normally
-    // ApplicationNameFromExecutable of the running program.
-    explicit CTauntApp(std::string applicationName);
+    // ApplicationNameFromExecutable of the running program. A game folder
+    // given for this run (on the command line) is taken by InitInstance as it
+    // is, neither looking one up nor storing it.
+    explicit CTauntApp(std::string applicationName,
+                       std::optional<std::string> givenGameFolder = std::nullopt);
     ~CTauntApp();
     CTauntApp(const CTauntApp&) = delete;
     CTauntApp& operator=(const CTauntApp&) = delete;
@@ -24,10 +38,6 @@ public:
 
     // Constructs and runs the main window modally; set by main().
     std::function<void()> m_runMainWindow;
-
-    // The game folder given for this run (on the command line): InitInstance
-    // takes it as it is, neither looking one up nor storing it.
-    std::optional<std::string> m_givenGameFolder;
 
     // What settling the game folder has to tell the user (a setting that
     // cannot be read or stored), in order; the window shows them at its set-up.
@@ -44,13 +54,12 @@ public:
     // a folder that cannot be stored, is added to m_aNotices.
     void SettleGameFolder();
 
-    // The folder that SettleGameFolder would take, without storing anything;
-    // `fromInstall` tells whether it came from the installation entry.
-    std::string FindGameFolder(bool* fromInstall = nullptr) const;
+    // The folder that SettleGameFolder would take, without storing anything.
+    CFoundGameFolder FindGameFolder() const;
 
     // The per-user store, addressed by maker, application name, section and
     // entry. A missing entry reads as empty text. Writing gives false when the
-    // store could not be written. While SettingsFileProblem() is not empty,
+    // store could not be written. While there is a SettingsFileProblem(),
     // nothing is read (every entry is empty) and nothing is written.
     std::string GetProfileString(const std::string& section, const std::string& entry) const;
     bool WriteProfileString(const std::string& section, const std::string& entry,
@@ -58,13 +67,13 @@ public:
 
     // Why the per-user settings file is not used at all, naming it: where it
     // is a file, something stands in its place that is no regular file (a
-    // FIFO would hold every start up as it is read). Empty when it is usable.
-    std::string SettingsFileProblem() const;
+    // FIFO would hold every start up as it is read). Nothing when it is usable.
+    std::optional<std::string> SettingsFileProblem() const;
 
     // Stores `folder` as the game folder. Gives what the user is to be told
-    // when it could not be stored (it is then used for this run only), empty
+    // when it could not be stored (it is then used for this run only), nothing
     // when it was stored.
-    std::string StoreGameFolder(const std::string& folder);
+    std::optional<std::string> StoreGameFolder(const std::string& folder);
 
     const std::string& GetApplicationName() const { return m_strAppName; }
 
@@ -72,11 +81,18 @@ private:
     // The settings file that is there but no regular file; none when there is
     // no such file, or the setting is kept in no file.
     std::optional<std::string> RefusedSettingsFile() const;
-    // WriteProfileString, with why it failed in `reason`.
-    bool WriteProfileValue(const std::string& section, const std::string& entry,
-                           const std::string& value, std::string& file, std::string& reason);
+    // Why the stored setting could not be written, and where it is kept.
+    struct WriteFailure {
+        std::string file;
+        std::string reason;
+    };
+    // WriteProfileString, with why it failed; nothing when it was written.
+    std::optional<WriteFailure> WriteProfileValue(const std::string& section,
+                                                  const std::string& entry,
+                                                  const std::string& value);
 
     std::string m_strAppName;
+    std::optional<std::string> m_givenGameFolder;
 };
 
 // The maker under whose name the stored setting lives.

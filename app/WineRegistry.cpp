@@ -178,26 +178,27 @@ bool SameKey(const std::vector<std::string>& a, const std::vector<std::string>& 
     return true;
 }
 
+// What a line of a value's hex bytes was.
+enum class HexLine { Damaged, Last, Continued };
+
 // Collects the value's hex bytes ("hex(1):4c,00,...", continued over lines
-// that end in '\'). Gives false on damage.
-bool AppendHexBytes(std::string_view s, std::string& bytes, bool& continued) {
-    continued = false;
+// that end in '\').
+HexLine AppendHexBytes(std::string_view s, std::string& bytes) {
     size_t i = 0;
     while (i < s.size()) {
         const char c = s[i];
         if (IsBlank(c) || c == ',' || c == '\r') {
             ++i;
         } else if (c == '\\') {
-            continued = true;
-            return TrimLeft(s.substr(i + 1)).empty();
+            return TrimLeft(s.substr(i + 1)).empty() ? HexLine::Continued : HexLine::Damaged;
         } else if (i + 1 < s.size() && IsHexDigit(c) && IsHexDigit(s[i + 1])) {
             bytes += static_cast<char>(HexValue(c) * 16 + HexValue(s[i + 1]));
             i += 2;
         } else {
-            return false;
+            return HexLine::Damaged;
         }
     }
-    return true;
+    return HexLine::Last;
 }
 
 std::string Utf16LeBytesToUtf8(const std::string& bytes) {
@@ -349,12 +350,12 @@ private:
 
     // False when `s` is no continuation of the value; the value is then dropped.
     bool ContinueHex(std::string_view s) {
-        bool continued = false;
-        if (!AppendHexBytes(s, m_hexBytes, continued) || m_hexBytes.size() > kMaxWineRegistryLine) {
+        const HexLine line = AppendHexBytes(s, m_hexBytes);
+        if (line == HexLine::Damaged || m_hexBytes.size() > kMaxWineRegistryLine) {
             m_pendingHex = false;
             return false;
         }
-        if (!continued) {
+        if (line == HexLine::Last) {
             m_pendingHex = false;
             m_results[m_hexKey] = Utf16LeBytesToUtf8(m_hexBytes);
         }

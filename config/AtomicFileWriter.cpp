@@ -75,6 +75,13 @@ constexpr std::string_view kTempMark = "jibeloom-";
 // The platform's few differences: an exclusively created file with a name no
 // one can guess in advance, plain reads and writes, a flush to the disk, and
 // the original's access rights on the new file.
+
+// A temporary file made beside the target, open for writing.
+struct TempFile {
+    int fd;
+    fs::path path;
+};
+
 #ifdef _WIN32
 fs::path TempName(const fs::path& dir, const fs::path& name, unsigned number) {
     return dir / (L"." + name.wstring() + L"." + fs::path(kTempMark).wstring() +
@@ -106,7 +113,8 @@ bool IsOursToRemove(const fs::path& entry, fs::file_time_type cutoff) {
     return fs::is_regular_file(fs::symlink_status(entry, ec)) &&
            fs::last_write_time(entry, ec) <= cutoff && !ec;
 }
-int CreateUniqueFile(const fs::path& dir, const fs::path& name, fs::path& created) {
+// Nothing, with errno saying why, when no file could be made.
+std::optional<TempFile> CreateUniqueFile(const fs::path& dir, const fs::path& name) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate = TempName(dir, name, random());
@@ -114,14 +122,13 @@ int CreateUniqueFile(const fs::path& dir, const fs::path& name, fs::path& create
         _wsopen_s(&fd, candidate.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYRW,
                   _S_IREAD | _S_IWRITE);
         if (fd >= 0) {
-            created = candidate;
-            return fd;
+            return TempFile{fd, candidate};
         }
         if (errno != EEXIST) {
-            return -1;
+            return std::nullopt;
         }
     }
-    return -1;
+    return std::nullopt;
 }
 int OpenForRewrite(const fs::path& file) {
     int fd = -1;
@@ -193,14 +200,15 @@ bool IsOursToRemove(const fs::path& entry, fs::file_time_type cutoff) {
     std::error_code ec;
     return fs::last_write_time(entry, ec) <= cutoff && !ec;
 }
-int CreateUniqueFile(const fs::path& dir, const fs::path& name, fs::path& created) {
+// Nothing, with errno saying why, when no file could be made.
+std::optional<TempFile> CreateUniqueFile(const fs::path& dir, const fs::path& name) {
     std::string pattern =
         (dir / ("." + name.string() + "." + std::string(kTempMark) + kTempSuffix)).string();
     const int fd = mkstemp(pattern.data());  // O_CREAT | O_EXCL, mode 0600
-    if (fd >= 0) {
-        created = pattern;
+    if (fd < 0) {
+        return std::nullopt;
     }
-    return fd;
+    return TempFile{fd, pattern};
 }
 int OpenForRewrite(const fs::path& file) {
     return open(file.c_str(), O_RDWR | O_CLOEXEC);
@@ -372,10 +380,16 @@ int WriteAll(int fd, std::string_view bytes) {
     return jibeloom::WriteAll(fd, bytes.data(), bytes.size());
 }
 
-// Reads from where the file stands up to its end, but no more than `limit`
-// bytes; 0, or the error that stopped it.
-int ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
-    bytes.clear();
+// What ReadUpTo gives: the bytes, or the error that stopped it.
+struct ReadBytes {
+    std::string bytes;
+    int error = 0;
+};
+
+// Reads from where the file stands up to its end, but no more than `limit` bytes.
+ReadBytes ReadUpTo(int fd, std::size_t limit) {
+    ReadBytes read;
+    std::string& bytes = read.bytes;
     char buffer[16384];
     while (bytes.size() < limit) {
         const std::size_t want = (std::min)(sizeof buffer, limit - bytes.size());
@@ -384,14 +398,15 @@ int ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
             continue;
         }
         if (n < 0) {
-            return errno;
+            read.error = errno;
+            return read;
         }
         if (n == 0) {
             break;
         }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    return 0;
+    return read;
 }
 
 // Whether the file holds exactly `expected`; a file that can no longer be
@@ -409,6 +424,18 @@ bool StillHolds(const fs::path& file, std::string_view expected) {
     }
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     return bytes == expected;
+}
+
+CReplaceResult Failed(std::string reason) {
+    CReplaceResult result;
+    result.error = std::move(reason);
+    return result;
+}
+
+CReplaceResult Changed() {
+    CReplaceResult result = Failed("the file changed while it was being saved");
+    result.changed = true;
+    return result;
 }
 
 }  // namespace
@@ -438,81 +465,75 @@ void CAtomicFileWriter::RemoveLeftoversBeside(const fs::path& target) {
     }
 }
 
-bool CAtomicFileWriter::Fail(std::string reason) {
-    m_error = std::move(reason);
-    return false;
-}
-
-bool CAtomicFileWriter::Replace(const std::string& target, std::string_view bytes) {
+CReplaceResult CAtomicFileWriter::Replace(const std::string& target, std::string_view bytes) const {
     return Write(target, bytes, std::nullopt);
 }
 
-bool CAtomicFileWriter::Replace(const std::string& target, std::string_view bytes,
-                                std::string_view expected) {
+CReplaceResult CAtomicFileWriter::Replace(const std::string& target, std::string_view bytes,
+                                          std::string_view expected) const {
     return Write(target, bytes, expected);
 }
 
-bool CAtomicFileWriter::Write(const std::string& targetUtf8, std::string_view bytes,
-                              std::optional<std::string_view> expected) {
-    m_error.clear();
-    m_changed = false;
-    m_outcome = {};
+CReplaceResult CAtomicFileWriter::Write(const std::string& targetUtf8, std::string_view bytes,
+                                        std::optional<std::string_view> expected) const {
+    const std::optional<Step>& failAt = m_hooks.failAt;
     std::error_code ec;
     const fs::path target = fs::canonical(ToFsPath(targetUtf8), ec);
     if (ec) {
-        return Fail(FileErrorReason(ec));
+        return Failed(FileErrorReason(ec));
     }
     if (!fs::is_regular_file(target, ec)) {
-        return Fail("it is not a regular file");
+        return Failed("it is not a regular file");
     }
     if (const auto why = WhyNotWritable(target)) {
-        return Fail(*why);
+        return Failed(*why);
     }
 
     const fs::path dir = target.parent_path();
     RemoveLeftoversBeside(target);
-    fs::path temp;
-    int fd = CreateUniqueFile(dir, target.filename(), temp);
-    if (fd < 0 && (errno == EACCES || errno == EPERM) && m_failAt != Step::Create) {
+    const std::optional<TempFile> made = CreateUniqueFile(dir, target.filename());
+    if (!made && (errno == EACCES || errno == EPERM) && failAt != Step::Create) {
         // The folder takes no new file, but the file itself may be written:
         // the game does so, and so do we, keeping the old bytes to put back.
         return RewriteInPlace(target, bytes, expected);
     }
-    if (fd < 0 || m_failAt == Step::Create) {
-        const int error = fd < 0 ? errno : EIO;
-        if (fd >= 0) {
-            CloseFile(fd);
-            fs::remove(temp, ec);
+    if (!made || failAt == Step::Create) {
+        const int error = !made ? errno : EIO;
+        if (made) {
+            CloseFile(made->fd);
+            fs::remove(made->path, ec);
         }
-        return Fail(Reason(error));
+        return Failed(Reason(error));
     }
+    int fd = made->fd;
+    const fs::path& temp = made->path;
     // From here on every failure removes the temporary file and leaves the target alone.
     const auto abandon = [&](int error) {
         if (fd >= 0) {
             CloseFile(fd);
         }
         fs::remove(temp, ec);
-        return Fail(Reason(error));
+        return Failed(Reason(error));
     };
 
     // A failing write stops half-way, as a full disk would.
     if (const int error =
-            WriteAll(fd, m_failAt == Step::Write ? bytes.substr(0, bytes.size() / 2) : bytes)) {
+            WriteAll(fd, failAt == Step::Write ? bytes.substr(0, bytes.size() / 2) : bytes)) {
         return abandon(error);
     }
-    if (m_failAt == Step::Write) {
+    if (failAt == Step::Write) {
         return abandon(EIO);
     }
-    if (SyncData(fd) != 0 || m_failAt == Step::Sync) {
-        return abandon(m_failAt == Step::Sync ? EIO : errno);
+    if (SyncData(fd) != 0 || failAt == Step::Sync) {
+        return abandon(failAt == Step::Sync ? EIO : errno);
     }
-    if (m_beforeCheck) {
-        m_beforeCheck(FromFsPath(target));
+    if (m_hooks.beforeCheck) {
+        m_hooks.beforeCheck(FromFsPath(target));
     }
     // Only now, with the bytes on the disk, does the file take the original's
     // owner and mode: until then it keeps mkstemp's 0600, which marks a file
     // that a killed save left behind as ours.
-    CopyAccess(fd, target, m_failAclCopy);
+    CopyAccess(fd, target, m_hooks.failAclCopy);
     if (SyncFile(fd) != 0) {
         return abandon(errno);
     }
@@ -521,15 +542,14 @@ bool CAtomicFileWriter::Write(const std::string& targetUtf8, std::string_view by
     if (closed != 0) {
         return abandon(errno);
     }
-    if (m_failAt == Step::Rename) {
+    if (failAt == Step::Rename) {
         return abandon(EIO);
     }
     // As late as can be: another program that wrote the file since it was
     // read keeps its write, and the caller reads the file again.
     if (expected && !StillHolds(target, *expected)) {
         fs::remove(temp, ec);
-        m_changed = true;
-        return Fail("the file changed while it was being saved");
+        return Changed();
     }
     // The rename gives the name to the new file; other names stay with the old one.
     const std::uintmax_t links = LinkCount(target);
@@ -539,35 +559,38 @@ bool CAtomicFileWriter::Write(const std::string& targetUtf8, std::string_view by
         return abandon(ec.value());
     }
     SyncFolder(dir);
-    m_outcome.otherNames = links > 1 ? links - 1 : 0;
-    return true;
+    CReplaceResult result;
+    result.replaced = true;
+    result.otherNames = links > 1 ? links - 1 : 0;
+    return result;
 }
 
-bool CAtomicFileWriter::RewriteInPlace(const fs::path& target, std::string_view bytes,
-                                       std::optional<std::string_view> expected) {
+CReplaceResult CAtomicFileWriter::RewriteInPlace(const fs::path& target, std::string_view bytes,
+                                                 std::optional<std::string_view> expected) const {
+    const std::optional<Step>& failAt = m_hooks.failAt;
     int fd = OpenForRewrite(target);
     if (fd < 0) {
-        return Fail(Reason(errno));
+        return Failed(Reason(errno));
     }
     const auto fail = [&](int error) {
         CloseFile(fd);
-        return Fail(Reason(error));
+        return Failed(Reason(error));
     };
-    if (m_beforeCheck) {
-        m_beforeCheck(FromFsPath(target));
+    if (m_hooks.beforeCheck) {
+        m_hooks.beforeCheck(FromFsPath(target));
     }
     // What the file holds now is what goes back if the rewrite fails, and what
     // must still be what the caller read.
-    std::string old;
     const std::size_t limit =
         expected ? expected->size() + 1 : std::numeric_limits<std::size_t>::max();
-    if (const int error = ReadUpTo(fd, limit, old)) {
-        return fail(error);
+    const ReadBytes read = ReadUpTo(fd, limit);
+    if (read.error != 0) {
+        return fail(read.error);
     }
+    const std::string& old = read.bytes;
     if (expected && old != *expected) {
         CloseFile(fd);
-        m_changed = true;
-        return Fail("the file changed while it was being saved");
+        return Changed();
     }
     const auto rewrite = [fd](std::string_view content) {
         if (!SeekToStart(fd)) {
@@ -578,12 +601,12 @@ bool CAtomicFileWriter::RewriteInPlace(const fs::path& target, std::string_view 
         }
         return Truncate(fd, content.size()) == 0 ? 0 : errno;
     };
-    int error = rewrite(m_failAt == Step::Write ? bytes.substr(0, bytes.size() / 2) : bytes);
-    if (error == 0 && m_failAt == Step::Write) {
+    int error = rewrite(failAt == Step::Write ? bytes.substr(0, bytes.size() / 2) : bytes);
+    if (error == 0 && failAt == Step::Write) {
         error = EIO;
     }
-    if (error == 0 && (SyncFile(fd) != 0 || m_failAt == Step::Sync)) {
-        error = m_failAt == Step::Sync ? EIO : errno;
+    if (error == 0 && (SyncFile(fd) != 0 || failAt == Step::Sync)) {
+        error = failAt == Step::Sync ? EIO : errno;
     }
     if (error != 0) {
         // As good as it gets without a second file: the old bytes back in place.
@@ -593,10 +616,12 @@ bool CAtomicFileWriter::RewriteInPlace(const fs::path& target, std::string_view 
         return fail(error);
     }
     if (CloseFile(fd) != 0) {
-        return Fail(Reason(errno));
+        return Failed(Reason(errno));
     }
-    m_outcome.inPlace = true;
-    return true;
+    CReplaceResult result;
+    result.replaced = true;
+    result.inPlace = true;
+    return result;
 }
 
 }  // namespace jibeloom

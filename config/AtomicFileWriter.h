@@ -11,8 +11,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace jibeloom {
+
+// What a replacement gives.
+struct CReplaceResult {
+    // The target now holds the new bytes.
+    bool replaced = false;
+    // When not replaced: the reason in a few words ("the disk is full").
+    std::string error;
+    // When not replaced: another program wrote the target since the caller
+    // read it, so the caller can read it again.
+    bool changed = false;
+    // When replaced: no new file could be made beside the target (a folder
+    // closed to writing), so the target itself was rewritten.
+    bool inPlace = false;
+    // When replaced: the target's other names (hard links), which keep the old content.
+    std::uintmax_t otherNames = 0;
+};
 
 class CAtomicFileWriter {
 public:
@@ -24,57 +41,45 @@ public:
     // the caller read. Tests write the target there, as the game would.
     using BeforeCheck = std::function<void(const std::string& target)>;
 
-    // What the last successful replacement did beyond writing the bytes.
-    struct Outcome {
-        // No new file could be made beside the target (a folder closed to
-        // writing), so the target itself was rewritten.
-        bool inPlace = false;
-        // The target's other names (hard links), which keep the old content.
-        std::uintmax_t otherNames = 0;
+    // What tests make happen during a replacement.
+    struct TestHooks {
+        // Behave as if this step failed with an I/O error.
+        std::optional<Step> failAt;
+        // Behave as if the file system refused to copy the access ACL.
+        bool failAclCopy = false;
+        BeforeCheck beforeCheck;
     };
 
     CAtomicFileWriter() = default;
-    explicit CAtomicFileWriter(BeforeCheck beforeCheck) : m_beforeCheck(std::move(beforeCheck)) {}
+    explicit CAtomicFileWriter(TestHooks hooks) : m_hooks(std::move(hooks)) {}
 
     // Replaces the regular file at `target` (UTF-8; a symbolic link is followed
     // to the file it names, and the link stays). The target must exist. On
-    // failure the target is untouched, the temporary file is gone and Error()
-    // gives the reason in a few words ("the disk is full").
-    bool Replace(const std::string& target, std::string_view bytes);
+    // failure the target is untouched and the temporary file is gone.
+    CReplaceResult Replace(const std::string& target, std::string_view bytes) const;
 
     // As Replace, but only while the target still holds `expected` (what the
     // caller read and made `bytes` from), checked right before it is replaced.
-    // When another program wrote it meanwhile, nothing is replaced, the result
-    // is false and Changed() is true, so the caller can read it again.
-    bool Replace(const std::string& target, std::string_view bytes, std::string_view expected);
-
-    const std::string& Error() const { return m_error; }
-    bool Changed() const { return m_changed; }
-    const Outcome& Done() const { return m_outcome; }
+    // When another program wrote it meanwhile, nothing is replaced and the
+    // result says `changed`.
+    CReplaceResult Replace(const std::string& target, std::string_view bytes,
+                           std::string_view expected) const;
 
     // Removes temporary files that a replacement of `target` left behind when
     // it was killed: regular files beside it named as ours, ours alone to
     // read and write (mode 0600, owned by us), older than a minute. Replace
-    // does this itself; this is for a save with nothing to write.
-    void RemoveLeftovers(const std::string& target);
-
-    // For tests: behave as if `step` failed with an I/O error.
-    std::optional<Step> m_failAt;
-    // For tests: behave as if the file system refused to copy the access ACL.
-    bool m_failAclCopy = false;
+    // does this itself; this is for a save with nothing to write. A file that
+    // cannot be removed is left for the next save, so there is nothing to tell.
+    static void RemoveLeftovers(const std::string& target);
 
 private:
-    bool Write(const std::string& target, std::string_view bytes,
-               std::optional<std::string_view> expected);
-    bool RewriteInPlace(const std::filesystem::path& target, std::string_view bytes,
-                        std::optional<std::string_view> expected);
-    void RemoveLeftoversBeside(const std::filesystem::path& target);
-    bool Fail(std::string reason);
+    CReplaceResult Write(const std::string& target, std::string_view bytes,
+                         std::optional<std::string_view> expected) const;
+    CReplaceResult RewriteInPlace(const std::filesystem::path& target, std::string_view bytes,
+                                  std::optional<std::string_view> expected) const;
+    static void RemoveLeftoversBeside(const std::filesystem::path& target);
 
-    BeforeCheck m_beforeCheck;
-    std::string m_error;
-    bool m_changed = false;
-    Outcome m_outcome;
+    TestHooks m_hooks;
 };
 
 }  // namespace jibeloom

@@ -62,22 +62,21 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::string_view name) {
-    std::error_code ignored;
-    return FindInFolderNoCase(folder, name, ignored);
+    return LookUpInFolderNoCase(folder, name).path;
 }
 
-std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::string_view name,
-                                              std::error_code& error) {
-    error.clear();
+CFolderLookup LookUpInFolderNoCase(std::string_view folder, std::string_view name) {
+    CFolderLookup result;
     if (folder.empty() || name.empty()) {
-        return std::nullopt;
+        return result;
     }
     std::error_code ec;
     const std::string exact = JoinGamePath(folder, name);
     const bool exists = fs::exists(ToFsPath(exact), ec);
 #ifndef _WIN32
     if (exists) {
-        return exact;
+        result.path = exact;
+        return result;
     }
 #else
     // Windows finds the name in any letter case: the spelling on disk, which
@@ -85,18 +84,19 @@ std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::stri
 #endif
     // Not there is an answer; anything else only says the name could not be looked up.
     if (ec && ec != std::errc::no_such_file_or_directory) {
-        error = ec;
+        result.error = ec;
     }
     std::optional<std::string> best;
     fs::directory_iterator it(ToFsPath(folder), ec);
     if (ec) {
         if (exists) {
-            return exact;  // a folder that may be passed through but not listed
+            result.path = exact;  // a folder that may be passed through but not listed
+            return result;
         }
-        if (!error && ec != std::errc::no_such_file_or_directory) {
-            error = ec;
+        if (!result.error && ec != std::errc::no_such_file_or_directory) {
+            result.error = ec;
         }
-        return std::nullopt;
+        return result;
     }
     for (const fs::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) {
@@ -108,10 +108,14 @@ std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::stri
         }
     }
     if (!best) {
-        return exists ? std::optional<std::string>(exact) : std::nullopt;
+        if (exists) {
+            result.path = exact;
+        }
+        return result;
     }
-    error.clear();
-    return JoinGamePath(folder, *best);
+    result.error.clear();
+    result.path = JoinGamePath(folder, *best);
+    return result;
 }
 
 std::string FileErrorReason(std::error_code error) {

@@ -33,11 +33,17 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // found, or nothing when the folder is empty, unreadable or holds no such entry.
 std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::string_view name);
 
-// As above; when nothing is found, `error` says why: empty when the folder
-// holds no such entry, else what kept the look-up from telling (a folder we
-// may not read, a path too long, a loop of symbolic links).
-std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::string_view name,
-                                              std::error_code& error);
+// What LookUpInFolderNoCase gives.
+struct CFolderLookup {
+    std::optional<std::string> path;  // as FindInFolderNoCase gives it
+    // Without a path: empty when the folder holds no such entry, else what
+    // kept the look-up from telling (a folder we may not read, a path too
+    // long, a loop of symbolic links).
+    std::error_code error;
+};
+
+// As FindInFolderNoCase, and why nothing was found.
+CFolderLookup LookUpInFolderNoCase(std::string_view folder, std::string_view name);
 
 // Why a file could not be reached, read or written, in a few words for a
 // message: "permission was denied", "the disk is full".

@@ -44,27 +44,33 @@ std::string TooLarge(std::string_view what, std::uintmax_t size, std::uintmax_t 
            SizeText(limit);
 }
 
-// The whole file as bytes, or nothing with `reason` set. Only regular files
-// are read, so a pipe or device in the file's place cannot hang or flood us,
-// and never more than `limit` bytes, even from a file that grows meanwhile.
-std::optional<std::string> ReadFileBytes(const std::string& path, std::uintmax_t limit,
-                                         std::string& reason) {
+// A file's whole content, or why it could not be read.
+struct FileBytes {
+    std::optional<std::string> bytes;
+    std::string reason;  // without bytes
+};
+
+FileBytes Unread(std::string reason) {
+    return {std::nullopt, std::move(reason)};
+}
+
+// Only regular files are read, so a pipe or device in the file's place cannot
+// hang or flood us, and never more than `limit` bytes, even from a file that
+// grows meanwhile.
+FileBytes ReadFileBytes(const std::string& path, std::uintmax_t limit) {
     std::error_code ec;
     if (!fs::is_regular_file(ToFsPath(path), ec)) {
-        reason = ec ? FileErrorReason(ec) : "it is not a regular file";
-        return std::nullopt;
+        return Unread(ec ? FileErrorReason(ec) : "it is not a regular file");
     }
     const std::uintmax_t size = fs::file_size(ToFsPath(path), ec);
     if (!ec && size > limit) {
-        reason = TooLarge("it is", size, limit);
-        return std::nullopt;
+        return Unread(TooLarge("it is", size, limit));
     }
     errno = 0;
     std::ifstream in(ToFsPath(path), std::ios::binary);
     if (!in) {
         // The streams give no reason of their own; the C library's open left its own.
-        reason = errno != 0 ? FileErrorReason(errno) : "it cannot be opened";
-        return std::nullopt;
+        return Unread(errno != 0 ? FileErrorReason(errno) : "it cannot be opened");
     }
     std::string bytes;
     if (!ec) {
@@ -74,15 +80,13 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::uintmax_t
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
         if (bytes.size() > limit) {
-            reason = "it is larger than the limit of " + SizeText(limit);
-            return std::nullopt;
+            return Unread("it is larger than the limit of " + SizeText(limit));
         }
     }
     if (in.bad()) {
-        reason = "it cannot be read";
-        return std::nullopt;
+        return Unread("it cannot be read");
     }
-    return bytes;
+    return {std::move(bytes), {}};
 }
 
 // How often a save reads the file again when another program wrote it while
@@ -104,27 +108,27 @@ void CTauntConfig::ReadConfigFile(const std::string& gameFolder, std::string_vie
         return;
     }
     // A save rewrites the file that a load reads; a missing one is not created.
-    std::error_code lookup;
-    auto path = FindInFolderNoCase(gameFolder, kFileName, lookup);
-    if (!path) {
+    const CFolderLookup lookup = LookUpInFolderNoCase(gameFolder, kFileName);
+    if (!lookup.path) {
         // A folder that could not be looked in may well hold the file.
-        result.foundFile = static_cast<bool>(lookup);
-        fail(kFileName, lookup ? FileErrorReason(lookup) : "the file is not in the game folder");
+        result.foundFile = static_cast<bool>(lookup.error);
+        fail(kFileName,
+             lookup.error ? FileErrorReason(lookup.error) : "the file is not in the game folder");
         return;
     }
     result.foundFile = true;
-    ConfigFile file{*path, FromFsPath(ToFsPath(*path).filename()), {}};
-    std::string reason;
-    auto bytes = ReadFileBytes(file.path, m_maxFileBytes, reason);
-    if (!bytes) {
-        fail(file.name, reason);
+    const std::string& path = *lookup.path;
+    ConfigFile file{path, FromFsPath(ToFsPath(path).filename()), {}};
+    FileBytes read = ReadFileBytes(file.path, m_maxFileBytes);
+    if (!read.bytes) {
+        fail(file.name, read.reason);
         return;
     }
-    file.bytes = std::move(*bytes);
+    file.bytes = std::move(*read.bytes);
     result.file = std::move(file);
 }
 
-CTauntLoadResult CTauntConfig::LoadTaunts(const std::string& gameFolder) {
+CTauntLoadResult CTauntConfig::LoadTaunts(const std::string& gameFolder) const {
     CTauntLoadResult result;
     ReadResult read;
     try {
@@ -144,12 +148,13 @@ CTauntLoadResult CTauntConfig::LoadTaunts(const std::string& gameFolder) {
     return result;
 }
 
-CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder, const CTauntSlots& slots) {
+CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder,
+                                          const CTauntSlots& slots) const {
     return SaveTaunts(gameFolder, slots, CTauntSlotMask().set());
 }
 
 CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder, const CTauntSlots& slots,
-                                          CTauntSlotMask changed) {
+                                          CTauntSlotMask changed) const {
     CTauntSaveResult result;
     try {
         Save(gameFolder, slots, changed, result);
@@ -164,7 +169,7 @@ CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder, const C
 }
 
 void CTauntConfig::Save(const std::string& gameFolder, const CTauntSlots& slots,
-                        CTauntSlotMask changed, CTauntSaveResult& result) {
+                        CTauntSlotMask changed, CTauntSaveResult& result) const {
     // Only the changed slots are written; the others keep their lines as the file has them.
     CTauntSlots wanted;
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
@@ -212,20 +217,22 @@ void CTauntConfig::Save(const std::string& gameFolder, const CTauntSlots& slots,
         }
         // Nothing to change: leave the file alone, its time stamp included.
         if (rewrite.changedLines == 0) {
-            m_writer.RemoveLeftovers(file.path);
+            CAtomicFileWriter::RemoveLeftovers(file.path);
         } else if (rewrite.bytes.size() > m_maxFileBytes) {
             result.error = "Could not write " + name + ": " +
                            TooLarge("it would be", rewrite.bytes.size(), m_maxFileBytes) + ".";
             return;
-        } else if (!m_writer.Replace(file.path, rewrite.bytes, file.bytes)) {
-            if (m_writer.Changed()) {
+        } else if (const CReplaceResult replace =
+                       m_writer.Replace(file.path, rewrite.bytes, file.bytes);
+                   !replace.replaced) {
+            if (replace.changed) {
                 continue;  // read again, and put the slots into what the other program wrote
             }
-            result.error = "Could not write " + name + ": " + m_writer.Error() + ".";
+            result.error = "Could not write " + name + ": " + replace.error + ".";
             return;
         } else {
-            result.rewrittenInPlace = m_writer.Done().inPlace;
-            result.otherNames = m_writer.Done().otherNames;
+            result.rewrittenInPlace = replace.inPlace;
+            result.otherNames = replace.otherNames;
         }
         CTauntSlots now;
         ReadTauntBytes(rewrite.changedLines == 0 ? file.bytes : rewrite.bytes, now);

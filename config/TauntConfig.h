@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "config/AtomicFileWriter.h"
@@ -58,7 +59,7 @@ struct CTauntSaveResult {
     // The file's name as found in the game folder, for messages.
     std::string fileName;
     // When saved: each slot whose value did not reach the file, in storage
-    // order. When refused for CTauntConfig::m_bAllValuesOrNothing: the slots
+    // order. When refused for CTauntConfig::Options::allValuesOrNothing: the slots
     // whose values have no line to go to (NoLine notes only).
     std::vector<CTauntSaveNote> notes;
     // When saved: the slots as the file now holds them, as a load would give
@@ -74,9 +75,27 @@ struct CTauntSaveResult {
 
 class CTauntConfig {
 public:
+    // How the file is read and saved.
+    struct Options {
+        // Replaces the file on save; tests give one that fails on purpose.
+        CAtomicFileWriter writer;
+        // Files larger than this, and rewrites that would be, are refused; tests lower it.
+        std::uintmax_t maxFileBytes = kMaxTauntFileBytes;
+        // All or nothing: a save in which a slot's value has no line to go to
+        // is refused before anything is written, with a NoLine note for each
+        // such slot. The command line saves this way.
+        bool allValuesOrNothing = false;
+    };
+
+    CTauntConfig() = default;
+    explicit CTauntConfig(Options options)
+        : m_writer(std::move(options.writer)),
+          m_maxFileBytes(options.maxFileBytes),
+          m_bAllValuesOrNothing(options.allValuesOrNothing) {}
+
     // The slots that the folder's autoexec.cfg (found whatever its letter
     // case) holds.
-    CTauntLoadResult LoadTaunts(const std::string& gameFolder);
+    CTauntLoadResult LoadTaunts(const std::string& gameFolder) const;
 
     // Puts the non-empty slots among `changed` into their taunt lines of the
     // folder's autoexec.cfg, as it is when written: every other line keeps
@@ -85,20 +104,9 @@ public:
     // saved, the slots go into its new content; when it keeps changing,
     // nothing is saved.
     CTauntSaveResult SaveTaunts(const std::string& gameFolder, const CTauntSlots& taunts,
-                                CTauntSlotMask changed);
+                                CTauntSlotMask changed) const;
     // All twelve slots.
-    CTauntSaveResult SaveTaunts(const std::string& gameFolder, const CTauntSlots& taunts);
-
-    // Replaces the file on save; tests make it fail on purpose.
-    CAtomicFileWriter m_writer;
-
-    // Files larger than this, and rewrites that would be, are refused; tests lower it.
-    std::uintmax_t m_maxFileBytes = kMaxTauntFileBytes;
-
-    // All or nothing: a save in which a slot's value has no line to go to is
-    // refused before anything is written, with a NoLine note for each such
-    // slot. The command line saves this way.
-    bool m_bAllValuesOrNothing = false;
+    CTauntSaveResult SaveTaunts(const std::string& gameFolder, const CTauntSlots& taunts) const;
 
 private:
     struct ConfigFile {
@@ -118,7 +126,11 @@ private:
     void ReadConfigFile(const std::string& gameFolder, std::string_view verb,
                         ReadResult& result) const;
     void Save(const std::string& gameFolder, const CTauntSlots& taunts, CTauntSlotMask changed,
-              CTauntSaveResult& result);
+              CTauntSaveResult& result) const;
+
+    CAtomicFileWriter m_writer;
+    std::uintmax_t m_maxFileBytes = kMaxTauntFileBytes;
+    bool m_bAllValuesOrNothing = false;
 };
 
 }  // namespace jibeloom

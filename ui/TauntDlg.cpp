@@ -1,11 +1,16 @@
 #include "ui/TauntDlg.h"
 
+#include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
 
 #include <utility>
 #include <vector>
@@ -14,6 +19,7 @@
 #include "app/Preferences.h"
 #include "app/TauntApp.h"
 #include "ui/AboutDlg.h"
+#include "ui/MessageText.h"
 #include "ui/Prompts.h"
 #include "ui/TauntDlgText.h"
 #include "ui/TauntSlotControls.h"
@@ -51,13 +57,57 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, const CVoiceLineTable& t
     CreateMenus();
     // Above the slots, where the user looks first; the window grows by its
     // line while it shows.
-    m_noGameFolder = new QLabel(QString::fromLatin1(kNoGameFolderText), this);
+    m_noGameFolder = new QLabel(tr(kNoGameFolderText), this);
     m_noGameFolder->setObjectName(QStringLiteral("noGameFolder"));
     m_noGameFolder->setContentsMargins(fontMetrics().averageCharWidth() * 2, 4, 0, 0);
     m_noGameFolder->hide();
     if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
         box->insertWidget(0, m_noGameFolder);
     }
+    CreateVoiceIdMarks();
+    CreateStatusLine();
+}
+
+void CTauntDlg::CreateVoiceIdMarks() {
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        QAction* mark = m_edits[slot]->addAction(warning, QLineEdit::TrailingPosition);
+        mark->setObjectName(QStringLiteral("voiceIdMark") + ToQt(kTauntSlots[slot].name).toUpper());
+        mark->setVisible(false);
+        m_voiceIdMarks[slot] = mark;
+        // Typed, read from the file or set by a button: every change of the text.
+        connect(m_edits[slot], &QLineEdit::textChanged, this,
+                [this, slot] { ShowVoiceIdMark(slot); });
+    }
+}
+
+void CTauntDlg::ShowVoiceIdMark(std::size_t slot) {
+    // Marked, not refused: the file may hold such an ID already, and it is saved as it is.
+    const std::string text = m_edits[slot]->text().toStdString();
+    const bool marked = !text.empty() && !m_table.IsVoiceLineId(text);
+    m_voiceIdMarks[slot]->setToolTip(marked ? TranslateMessage(NoVoiceLineText(text)) : QString());
+    m_voiceIdMarks[slot]->setVisible(marked);
+}
+
+void CTauntDlg::CreateStatusLine() {
+    m_statusLine = new QStatusBar(this);
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    m_statusLine->setSizeGripEnabled(false);
+    // A larger window's height is the voice text's, not the status line's.
+    m_statusLine->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
+        box->addWidget(m_statusLine);
+    }
+    m_statusTimer = new QTimer(this);
+    m_statusTimer->setObjectName(QStringLiteral("statusTimer"));
+    m_statusTimer->setSingleShot(true);
+    m_statusTimer->setInterval(kStatusMessageMs);
+    connect(m_statusTimer, &QTimer::timeout, m_statusLine, &QStatusBar::clearMessage);
+}
+
+void CTauntDlg::ShowStatus(const QString& text) {
+    m_statusLine->showMessage(text);
+    m_statusTimer->start();
 }
 
 CTauntDlg::~CTauntDlg() {
@@ -109,7 +159,7 @@ void CTauntDlg::ShowGameFolderState() {
 
 void CTauntDlg::ShowReport(const RezLoadReport& report) {
     for (const std::string& text : report.messages) {
-        Message(ToQt(text));
+        Message(TranslateMessage(text));
     }
 }
 
@@ -143,7 +193,7 @@ bool CTauntDlg::OnInitDialog() {
 
     // What the start-up could not do with the setting comes first: it explains what follows.
     for (const std::string& notice : m_app.m_aNotices) {
-        Message(ToQt(notice));
+        Message(TranslateMessage(notice));
     }
     m_app.m_aNotices.clear();
 
@@ -152,7 +202,7 @@ bool CTauntDlg::OnInitDialog() {
     } else if (!m_app.m_strGameFolder.empty()) {
         LoadGameAndReport(m_app.m_strGameFolder);
     } else {
-        Message(QString::fromLatin1(kFirstRunMessage));
+        Message(tr(kFirstRunMessage));
         ChooseGameFolder();
     }
 
@@ -205,11 +255,7 @@ void CTauntDlg::UpdateData(bool saveAndValidate) {
 }
 
 void CTauntDlg::OnSelchangeVoiceList() {
-    std::string text;
-    if (!Table().Lookup(GetSelectedVoiceId(), text)) {
-        text.clear();
-    }
-    m_strVoiceText = std::move(text);
+    m_strVoiceText = Table().Lookup(GetSelectedVoiceId()).value_or(std::string_view());
     UpdateData(false);
 }
 
@@ -263,7 +309,7 @@ void CTauntDlg::ReadTaunts() {
     m_taunts = loaded.taunts.value_or(CTauntSlots());
     // A missing file is no news; one that is there but unusable is.
     if (!loaded.taunts && loaded.foundFile) {
-        Message(ToQt(loaded.error));
+        Message(TranslateMessage(loaded.error));
     }
     m_baseline.Take(m_taunts);
     UpdateData(false);
@@ -281,12 +327,20 @@ bool CTauntDlg::OnFileSave() {
 
 bool CTauntDlg::SaveTaunts(bool confirm) {
     // Only what the user changed: the game may have written the file since it was read.
-    const CTauntSaveResult save =
-        m_config.SaveTaunts(m_app.m_strGameFolder, m_taunts, m_baseline.Changed(m_taunts));
+    const CTauntSlotMask changed = m_baseline.Changed(m_taunts);
+    CTauntSlotMask noVoiceLine;
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        const std::string& value = m_taunts.Slot(slot);
+        noVoiceLine.set(slot,
+                        changed.test(slot) && !value.empty() && !m_table.IsVoiceLineId(value));
+    }
+    const CTauntSaveResult save = m_config.SaveTaunts(m_app.m_strGameFolder, m_taunts, changed);
     if (!save.saved) {
+        // An earlier save's confirmation is no longer the news.
+        m_statusTimer->stop();
+        m_statusLine->clearMessage();
         const std::string reason = TauntSaveErrorText(save);
-        Message(reason.empty() ? QString::fromLatin1(kNotSavedMessage)
-                               : ToQt(reason));
+        Message(TranslateMessage(reason.empty() ? std::string(kNotSavedMessage) : reason));
         return false;
     }
     // The window shows the file as it now is, the game's changes included.
@@ -295,24 +349,32 @@ bool CTauntDlg::SaveTaunts(bool confirm) {
     }
     m_baseline.Take(m_taunts);
     UpdateData(false);
-    // What did not reach the file is said even when no confirmation is wanted.
+    // What did not reach the file is said in a box, even when no confirmation
+    // is wanted; a save that wrote everything needs no box to dismiss.
+    const std::vector<std::string> notes = TauntSaveNoteTexts(save, noVoiceLine);
+    if (notes.empty()) {
+        if (confirm) {
+            ShowStatus(TranslateMessage(kSavedMessage));
+        }
+        return true;
+    }
     QStringList lines;
     if (confirm) {
-        lines << QString::fromLatin1(kSavedMessage);
+        lines << TranslateMessage(kSavedMessage);
     }
-    for (const std::string& note : TauntSaveNoteTexts(save)) {
-        lines << ToQt(note);
+    for (const std::string& note : notes) {
+        lines << TranslateMessage(note);
     }
-    if (!lines.isEmpty()) {
-        Message(lines.join(QLatin1Char('\n')));
-    }
+    Message(lines.join(QLatin1Char('\n')));
     return true;
 }
 
 bool CTauntDlg::LeaveEdits() {
     return LeaveTauntEdits(
         IsModified(),
-        [this] { return m_prompts.AskSaveChanges(PromptOwner(), QString::fromLatin1(kSaveChangesQuestion)); },
+        [this] {
+            return m_prompts.AskSaveChanges(PromptOwner(), TranslateMessage(kSaveChangesQuestion));
+        },
         [this] { return SaveTaunts(false); });
 }
 
@@ -325,16 +387,15 @@ bool CTauntDlg::ChooseGameFolder() {
     const std::string before = m_app.m_strGameFolder;
     bool changed = false;
     RunPreferences(
-        *picker, m_app,
-        [this](const std::string& gameFolder) { LoadGameAndReport(gameFolder); },
+        *picker, m_app, [this](const std::string& gameFolder) { LoadGameAndReport(gameFolder); },
         [this, &before, &changed](const std::string& gameFolder) {
             // The same folder again keeps the edits; another one asks for them first.
             changed = gameFolder != before;
             return !changed || !m_bInitDone || LeaveEdits();
         },
-        [this](const std::string& message) { Message(ToQt(message)); },
+        [this](const std::string& message) { Message(TranslateMessage(message)); },
         [this](const std::string& question) {
-            return m_prompts.AskYesNo(PromptOwner(), ToQt(question));
+            return m_prompts.AskYesNo(PromptOwner(), TranslateMessage(question));
         });
     return changed && m_app.m_strGameFolder != before;
 }
@@ -353,20 +414,20 @@ void CTauntDlg::OnFilePreferences() {
 }
 
 void CTauntDlg::OnAppAbout() {
-    CAboutDlg about(this, QString::fromStdString(m_subtitles.Credit()));
+    CAboutDlg about(this, TranslateMessage(m_subtitles.Credit()));
     about.exec();
 }
 
 void CTauntDlg::OnPlay() {
     const int voiceId = GetSelectedVoiceId();
     if (voiceId < 0) {
-        Message(QString::fromLatin1(kNoVoiceSelectedMessage));
+        Message(tr(kNoVoiceSelectedMessage));
         return;
     }
     const VoicePlayResult played = m_preview.Play(voiceId);
     ShowPlayState();
     if (!played && !played.message.empty()) {
-        Message(ToQt(played.message));
+        Message(TranslateMessage(played.message));
     }
 }
 
@@ -382,7 +443,7 @@ void CTauntDlg::OnVoiceNotify(std::uintptr_t instance) {
     ShowPlayState();
     const std::string text = ended->Message();
     if (!text.empty()) {
-        Message(ToQt(text));
+        Message(TranslateMessage(text));
     }
 }
 
@@ -396,7 +457,7 @@ void CTauntDlg::ShowPlayState() {
         return;
     }
     if (const std::optional<int> voiceId = m_preview.PlayingVoice()) {
-        m_playStatus->setText(QStringLiteral("Playing %1").arg(*voiceId));
+        m_playStatus->setText(tr("Playing %1").arg(*voiceId));
     } else {
         m_playStatus->clear();
     }

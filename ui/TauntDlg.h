@@ -24,11 +24,14 @@
 #include "voice/VoicePlayer.h"
 #include "voice/VoicePreview.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QStatusBar;
+class QTimer;
 
 namespace jibeloom {
 
@@ -48,15 +51,20 @@ inline constexpr int ID_APP_ABOUT = 57664;
 // The About item of the window menu, where the platform has one to extend;
 // on the menu bar it is Help > About Jibeloom.
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
-inline constexpr const char* kAboutMenuText = "&About Jibeloom...";
+inline constexpr const char* kAboutMenuText =
+    QT_TRANSLATE_NOOP("jibeloom::CTauntDlg", "&About Jibeloom...");
 
-inline constexpr const char* kFirstRunMessage =
+inline constexpr const char* kFirstRunMessage = QT_TRANSLATE_NOOP(
+    "jibeloom::CTauntDlg",
     "You're running Jibeloom for the First Time.\r\nPlease locate your Vantelle Folder: the "
-    "folder that holds autoexec.cfg and Vantelle2.rez.";
+    "folder that holds autoexec.cfg and Vantelle2.rez.");
 // The window's line while it has no game folder to work on.
 inline constexpr const char* kNoGameFolderText =
-    "No game folder: choose it with File > Preferences";
-inline constexpr const char* kNoVoiceSelectedMessage = "No voice is selected.";
+    QT_TRANSLATE_NOOP("jibeloom::CTauntDlg", "No game folder: choose it with File > Preferences");
+inline constexpr const char* kNoVoiceSelectedMessage =
+    QT_TRANSLATE_NOOP("jibeloom::CTauntDlg", "No voice is selected.");
+// How long the status line shows a message such as a save's confirmation.
+inline constexpr int kStatusMessageMs = 5000;
 
 class CTauntDlg : public QDialog, public IVoiceNotifyOwner {
     Q_OBJECT
@@ -163,6 +171,13 @@ private:
     void StopPlayback();
     // The status line: the voice playing, if any.
     void ShowPlayState();
+    // The warning mark of each slot edit, shown while its text names no voice line.
+    void CreateVoiceIdMarks();
+    void ShowVoiceIdMark(std::size_t slot);
+    // The line at the window's foot, for news that needs no answer.
+    void CreateStatusLine();
+    // Shows `text` there for kStatusMessageMs, then the line is as before.
+    void ShowStatus(const QString& text);
     void FinishArchiveLoad();
     // The list's rows whose voice the archive lacks are marked after each
     // load that read the archive; a load that could not open it clears them.
@@ -211,6 +226,9 @@ private:
     QPlainTextEdit* m_editVoiceText = nullptr;
     QLabel* m_playStatus = nullptr;
     QLabel* m_noGameFolder = nullptr;
+    std::array<QAction*, kTauntSlotCount> m_voiceIdMarks{};
+    QStatusBar* m_statusLine = nullptr;
+    QTimer* m_statusTimer = nullptr;  // ends the status line's message
     CVoiceFinder* m_finder = nullptr;
     CTauntBaseline m_baseline;
     bool m_bInitDone = false;

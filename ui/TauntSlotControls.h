@@ -66,10 +66,16 @@ std::string TauntSaveErrorText(const CTauntSaveResult& save);
 inline constexpr const char* kSavedMessage = "Taunt Settings Applied to 'Vantelle'!";
 inline constexpr const char* kNotSavedMessage = "The taunt settings could not be saved.";
 
-// After a save: one line for each slot whose value did not reach the file,
-// by the slot's caption (an empty slot whose line was kept, a slot without a
-// line in the file), then what became of the file itself (rewritten in place,
-// other names that keep the old content).
-std::vector<std::string> TauntSaveNoteTexts(const CTauntSaveResult& save);
+// What the window says of a slot holding `id`, which names no voice line
+// (CVoiceLineTable::IsVoiceLineId): "No voice line has the ID 99999".
+std::string NoVoiceLineText(std::string_view id);
+
+// After a save: by the slot's caption, one line for each slot whose value did
+// not reach the file (an empty slot whose line was kept, a slot without a line
+// in the file) and for each slot among `noVoiceLine` that the file now holds
+// with an ID of no voice line; then what became of the file itself (rewritten
+// in place, other names that keep the old content).
+std::vector<std::string> TauntSaveNoteTexts(const CTauntSaveResult& save,
+                                            const CTauntSlotMask& noVoiceLine = {});
 
 }  // namespace jibeloom

@@ -15,13 +15,17 @@ constexpr int kFirstListedId = 10000;
 constexpr int kListEnd = 14000;  // the fill stops before this ID
 
 // A voice ID is plain decimal digits; signs, spaces and values beyond int are rejected.
-bool ParseVoiceId(std::string_view digits, int& id) {
+std::optional<int> ParseVoiceId(std::string_view digits) {
     if (digits.empty() ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return false;
+        return std::nullopt;
     }
+    int id = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-    return ec == std::errc() && end == digits.data() + digits.size();
+    if (ec != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return id;
 }
 
 }  // namespace
@@ -47,15 +51,16 @@ CVoiceLineTable CVoiceLineTable::FromText(std::string_view utf8) {
             line.remove_suffix(1);
         }
         const std::size_t tab = line.find('\t');
-        int id = 0;
-        if (tab == std::string_view::npos || !ParseVoiceId(line.substr(0, tab), id)) {
+        const std::optional<int> id =
+            tab == std::string_view::npos ? std::nullopt : ParseVoiceId(line.substr(0, tab));
+        if (!id) {
             continue;
         }
         const std::string_view text = line.substr(tab + 1);
         if (text.empty()) {
             continue;
         }
-        table.m_aEntries.push_back({id, table.m_strTexts.size(), text.size()});
+        table.m_aEntries.push_back({*id, table.m_strTexts.size(), text.size()});
         table.m_strTexts.append(text);
     }
     // Stable, so that among equal IDs the later line comes last and is kept.
@@ -81,14 +86,21 @@ const CVoiceLineTable::Entry* CVoiceLineTable::Find(int voiceId) const {
     return it != m_aEntries.end() && it->m_nVoiceId == voiceId ? &*it : nullptr;
 }
 
-bool CVoiceLineTable::Lookup(int voiceId, std::string& text) const {
+std::optional<std::string_view> CVoiceLineTable::Lookup(int voiceId) const& {
     const Entry* e = Find(voiceId);
     if (e == nullptr) {
-        text.clear();
-        return false;
+        return std::nullopt;
     }
-    text.assign(m_strTexts, e->m_nOffset, e->m_nLength);
-    return true;
+    return std::string_view(m_strTexts).substr(e->m_nOffset, e->m_nLength);
+}
+
+bool CVoiceLineTable::IsVoiceLineId(std::string_view text) const {
+    int voiceId = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, voiceId);
+    // from_chars takes "-5" and "010000" as well: only the ID's own spelling counts.
+    return ec == std::errc() && ptr == end && std::to_string(voiceId) == text &&
+           Find(voiceId) != nullptr;
 }
 
 std::vector<int> CVoiceLineTable::Ids() const {

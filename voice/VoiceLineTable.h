@@ -3,6 +3,7 @@
 // of the voice list built from it.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,9 +29,15 @@ public:
     // lines with an empty text are skipped; when an ID appears twice the later line wins.
     static CVoiceLineTable FromText(std::string_view utf8);
 
-    // True and the whole text when the table has a non-empty text under the ID;
-    // otherwise text becomes empty and the result is false.
-    bool Lookup(int voiceId, std::string& text) const;
+    // The whole text under the ID, never empty; nothing when the table has
+    // none. The text lives in the table, so a temporary table gives none.
+    std::optional<std::string_view> Lookup(int voiceId) const&;
+    std::optional<std::string_view> Lookup(int voiceId) const&& = delete;
+
+    // True when `text` is one of the table's IDs in decimal, as the taunt lines
+    // and --show write them ("10042": no sign, blank or leading zero). The one
+    // rule for what counts as a voice ID, in the window and on the command line.
+    bool IsVoiceLineId(std::string_view text) const;
 
     // A copy in which each ID from `first` to `last` takes the text that
     // `replacement` gives for it, where that is not empty. IDs are neither

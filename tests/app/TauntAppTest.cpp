@@ -133,6 +133,9 @@ TEST_F(TauntAppProfileTest, StoredSettingWinsEvenWhenItsFolderIsGone) {
 
     app.SettleGameFolder();
     EXPECT_EQ(app.m_strGameFolder, "/no/such/folder");  // exactly as stored, no separator added
+    const CFoundGameFolder found = app.FindGameFolder();
+    EXPECT_EQ(found.folder, "/no/such/folder");
+    EXPECT_EQ(found.source, CFoundGameFolder::Source::Setting);
 }
 
 TEST_F(TauntAppProfileTest, WithoutSettingTheInstallationEntryIsTakenAndStored) {
@@ -146,6 +149,9 @@ TEST_F(TauntAppProfileTest, WithoutSettingTheInstallationEntryIsTakenAndStored) 
             // An empty stored value counts as none.
             app.WriteProfileString("Settings", "Location", "");
         }
+        const CFoundGameFolder found = app.FindGameFolder();
+        EXPECT_EQ(found.folder, folder + "/") << emptySetting;
+        EXPECT_EQ(found.source, CFoundGameFolder::Source::Install) << emptySetting;
         app.SettleGameFolder();
         EXPECT_EQ(app.m_strGameFolder, folder + "/") << emptySetting;
         EXPECT_EQ(app.GetProfileString("Settings", "Location"), folder + "/") << emptySetting;
@@ -192,6 +198,9 @@ TEST_F(TauntAppProfileTest, WithoutSettingOrEntryTheFolderStaysEmptyAndNothingIs
 )");
     CTauntApp app("Jibeloom");
     app.m_strGameFolder = "left over";
+    const CFoundGameFolder found = app.FindGameFolder();
+    EXPECT_EQ(found.folder, "");
+    EXPECT_EQ(found.source, CFoundGameFolder::Source::None);
     app.SettleGameFolder();
     EXPECT_EQ(app.m_strGameFolder, "");
     EXPECT_FALSE(
@@ -303,8 +312,7 @@ TEST_F(TauntAppProfileTest, InitInstanceSettlesTheFolderBeforeTheWindowRunsAndRe
 TEST_F(TauntAppProfileTest, GivenFolderIsUsedForTheRunWithoutLookingUpOrStoring) {
     m_wine.MakeFolder("Games/Vantelle");
     m_wine.WriteSystemReg(FakeWinePrefix::GameKey(kPlainKey, R"(C:\\Games\\Vantelle)"));
-    CTauntApp app("Jibeloom");
-    app.m_givenGameFolder = "/given/";
+    CTauntApp app("Jibeloom", "/given/");
     std::string seen;
     app.m_runMainWindow = [&] { seen = app.m_strGameFolder; };
     app.InitInstance();

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ScopedUserRights.h"
@@ -99,6 +100,27 @@ bool MakeSymlink(const fs::path& target, const fs::path& link) {
     return !ec;
 }
 constexpr const char* kNoSymlinks = "symbolic links cannot be made here";
+
+using Hooks = CAtomicFileWriter::TestHooks;
+
+// A config whose writer behaves as `hooks` say.
+CTauntConfig ConfigWith(Hooks hooks) {
+    CTauntConfig::Options options;
+    options.writer = CAtomicFileWriter(std::move(hooks));
+    return CTauntConfig(std::move(options));
+}
+
+Hooks FailingAt(std::optional<CAtomicFileWriter::Step> step) {
+    Hooks hooks;
+    hooks.failAt = step;
+    return hooks;
+}
+
+Hooks RunningBeforeCheck(CAtomicFileWriter::BeforeCheck beforeCheck) {
+    Hooks hooks;
+    hooks.beforeCheck = std::move(beforeCheck);
+    return hooks;
+}
 
 class TauntConfigTest : public ::testing::Test {
 protected:
@@ -239,7 +261,9 @@ TEST_F(TauntConfigTest, SizeLimitHoldsForTheFileAndForItsRewrite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile(File(), line);
-        config.m_maxFileBytes = c.limit;
+        CTauntConfig::Options options;
+        options.maxFileBytes = c.limit;
+        config = CTauntConfig(std::move(options));
         slots = {};
         EXPECT_EQ(Load(dir.str()), c.loadError.empty());
         EXPECT_EQ(error, c.loadError);
@@ -413,7 +437,9 @@ TEST_F(TauntConfigTest, SaveKeepsExtendedAttributesAndTheAclAndNeverWidensAccess
         const auto aclBefore = Attribute(file, kAccessAcl);
 
         slots.m_strTauntDM0 = "13757";
-        config.m_writer.m_failAclCopy = c.aclRefused;
+        Hooks hooks;
+        hooks.failAclCopy = c.aclRefused;
+        config = ConfigWith(std::move(hooks));
         ASSERT_TRUE(Save(folder.str())) << error;
         ASSERT_NE(ReadFile(file).find("\"TauntDM0\" \"13757\""), std::string::npos);
         EXPECT_EQ(Attribute(file, "user.comment"), "mine");
@@ -533,7 +559,7 @@ TEST_F(TauntConfigTest, TemporaryFileIsOwnerOnlyUntilItTakesTheFilesPlace) {
     WriteFile(File(), kFile);
     ASSERT_EQ(chmod(File().c_str(), 0644), 0);
     std::vector<std::pair<std::string, mode_t>> temps;
-    config.m_writer = CAtomicFileWriter([&](const std::string&) {
+    config = ConfigWith(RunningBeforeCheck([&](const std::string&) {
         for (const auto& entry : fs::directory_iterator(dir.path())) {
             struct stat st {};
             ASSERT_EQ(lstat(entry.path().c_str(), &st), 0);
@@ -543,7 +569,7 @@ TEST_F(TauntConfigTest, TemporaryFileIsOwnerOnlyUntilItTakesTheFilesPlace) {
                 EXPECT_NE(ReadFile(entry.path()).find("\"TauntDM0\" \"13757\""), std::string::npos);
             }
         }
-    });
+    }));
     slots.m_strTauntDM0 = "13757";
     ASSERT_TRUE(Save(dir.str())) << error;
     ASSERT_EQ(temps.size(), 1u);
@@ -562,13 +588,13 @@ TEST_F(TauntConfigTest, FailedReplacementLeavesTheOldFileAndNoTemporaryOne) {
     slots.m_strTauntDM0 = "13757";
     for (Step step : {Step::Create, Step::Write, Step::Sync, Step::Rename}) {
         SCOPED_TRACE(static_cast<int>(step));
-        config.m_writer.m_failAt = step;
+        config = ConfigWith(FailingAt(step));
         EXPECT_FALSE(Save(dir.str()));
         EXPECT_EQ(error, "Could not write 'autoexec.cfg': input/output error.");
         EXPECT_EQ(ReadFile(File()), kFile);
         EXPECT_EQ(EntryCount(dir.path()), 1u);
     }
-    config.m_writer.m_failAt.reset();
+    config = ConfigWith(FailingAt(std::nullopt));
     EXPECT_TRUE(Save(dir.str()));
     EXPECT_TRUE(error.empty());
 }
@@ -661,14 +687,13 @@ TEST_F(TauntConfigTest, FileWrittenByAnotherProgramDuringTheSaveKeepsItsWrite) {
         WriteFile(file, kFile);
         int writes = 0;
         std::string last;
-        CTauntConfig saver;
-        saver.m_writer = CAtomicFileWriter([&](const std::string& target) {
+        const CTauntConfig saver = ConfigWith(RunningBeforeCheck([&](const std::string& target) {
             if (writes == 0 || c.everyTime) {
                 ++writes;
                 last = kGameWrote + "\"Sensitivity\" \"" + std::to_string(writes) + "\"\r\n";
                 WriteFile(target, last);
             }
-        });
+        }));
         slots = {};
         slots.m_strTauntDM0 = "13757";
         std::optional<test::ScopedUserRights> rights;
@@ -727,8 +752,7 @@ TEST_F(TauntConfigTest, FolderClosedToWritingHasTheFileRewrittenInPlace) {
         const std::string before = ReadFile(file);
         const std::uint64_t id = FileId(file);
         fs::permissions(file, c.filePerms);
-        CTauntConfig saver;
-        saver.m_writer.m_failAt = c.failAt;
+        const CTauntConfig saver = ConfigWith(FailingAt(c.failAt));
         slots = {};
         slots.m_strTauntDM0 = "13757";
         {
@@ -932,14 +956,20 @@ TEST(AtomicFileWriter, ReplacesContentWithAFreshlyCreatedFile) {
     WriteFile(target, "old");
     // A file where a predictable temporary name would be is never used.
     WriteFile(dir.path() / ".f.tmp", "bait");
-    CAtomicFileWriter writer;
-    ASSERT_TRUE(writer.Replace(target.string(), std::string(100000, 'n')));
+    const CAtomicFileWriter writer;
+    const CReplaceResult replaced = writer.Replace(target.string(), std::string(100000, 'n'));
+    ASSERT_TRUE(replaced.replaced) << replaced.error;
+    EXPECT_TRUE(replaced.error.empty());
+    EXPECT_FALSE(replaced.inPlace);
+    EXPECT_EQ(replaced.otherNames, 0u);
     EXPECT_EQ(ReadFile(target), std::string(100000, 'n'));
     EXPECT_EQ(ReadFile(dir.path() / ".f.tmp"), "bait");
     EXPECT_EQ(EntryCount(dir.path()), 2u);
 
-    EXPECT_FALSE(writer.Replace((dir.path() / "missing").string(), "x"));
-    EXPECT_EQ(writer.Error(), "the file does not exist");
+    const CReplaceResult missing = writer.Replace((dir.path() / "missing").string(), "x");
+    EXPECT_FALSE(missing.replaced);
+    EXPECT_EQ(missing.error, "the file does not exist");
+    EXPECT_FALSE(missing.changed);
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));
 }
 

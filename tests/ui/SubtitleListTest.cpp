@@ -44,9 +44,7 @@ namespace fs = std::filesystem;
 constexpr int kWindowTimeoutMs = 30000;
 
 std::string BuiltInLine(int voiceId) {
-    std::string text;
-    CVoiceLineTable::BuiltIn().Lookup(voiceId, text);
-    return text;
+    return std::string(CVoiceLineTable::BuiltIn().Lookup(voiceId).value_or(""));
 }
 
 // The sample module's own text, read straight from the module.

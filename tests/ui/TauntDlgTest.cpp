@@ -22,8 +22,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <filesystem>
@@ -130,6 +132,31 @@ public:
         return m_dlg->findChild<QPlainTextEdit*>(QStringLiteral("IDC_VOICE_TEXT"));
     }
     QLabel* PlayStatus() const { return m_dlg->findChild<QLabel*>(QStringLiteral("playStatus")); }
+    QStatusBar* StatusLine() const {
+        return m_dlg->findChild<QStatusBar*>(QStringLiteral("statusLine"));
+    }
+    // The warning mark of a slot's edit: its tool tip while shown, nothing while hidden.
+    std::optional<QString> VoiceIdMark(std::size_t slot) const {
+        auto* mark = m_dlg->findChild<QAction*>(
+            QStringLiteral("voiceIdMark") +
+            QString::fromLatin1(kTauntSlots[slot].name.data(), kTauntSlots[slot].name.size())
+                .toUpper());
+        EXPECT_NE(mark, nullptr);
+        if (mark == nullptr) {
+            return std::nullopt;
+        }
+        // What the edit shows of it: its icon button.
+        bool shown = false;
+        for (const QToolButton* button : Edit(slot)->findChildren<QToolButton*>()) {
+            shown = shown || (button->defaultAction() == mark && button->isVisible());
+        }
+        EXPECT_EQ(shown, mark->isVisible());
+        if (!mark->isVisible()) {
+            return std::nullopt;
+        }
+        EXPECT_FALSE(mark->icon().isNull());
+        return mark->toolTip();
+    }
     QLabel* NoGameLine() const {
         return m_dlg->findChild<QLabel*>(QStringLiteral("noGameFolder"));
     }
@@ -218,9 +245,7 @@ public:
     }
 
     static std::string LineOf(int voiceId) {
-        std::string text;
-        CVoiceLineTable::BuiltIn().Lookup(voiceId, text);
-        return text;
+        return std::string(CVoiceLineTable::BuiltIn().Lookup(voiceId).value_or(""));
     }
 
     fs::path Cfg() const { return m_folder.path() / "autoexec.cfg"; }
@@ -654,20 +679,94 @@ TEST_F(TauntDlgTest, TypedDigitsAreTheSlotValueAndAreSaved) {
     EXPECT_NE(ReadFile(Cfg()).find("\"TauntDM1\" \"12345\"\r\n"), std::string::npos);
 }
 
-TEST_F(TauntDlgTest, SaveWritesTheSlotsAndConfirmsOnce) {
+TEST_F(TauntDlgTest, SlotHoldingAnIdOfNoVoiceLineIsMarkedAsTypedReadOrSet) {
+    // The file holds two such IDs already.
+    const std::string folder = MakeGame();
+    std::string cfg = ReadFile(Cfg());
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\"TauntDM2\" \"10010\"",
+                                                                      "\"TauntDM2\" \"12345678\""},
+                                   {"\"TauntHARM0\" \"11000\"", "\"TauntHARM0\" \"-5\""}}) {
+        ASSERT_NE(cfg.find(from), std::string::npos) << from;
+        cfg.replace(cfg.find(from), from.size(), to);
+    }
+    std::ofstream(Cfg(), std::ios::binary) << cfg;
+    Open(folder);
+    EXPECT_EQ(VoiceIdMark(2), QStringLiteral("No voice line has the ID 12345678"));
+    EXPECT_EQ(VoiceIdMark(4), QStringLiteral("No voice line has the ID -5"));
+    EXPECT_EQ(VoiceIdMark(0), std::nullopt);
+
+    struct Case {
+        const char* typed;
+        std::optional<QString> mark;
+    };
+    const Case cases[] = {
+        {"99999", QStringLiteral("No voice line has the ID 99999")},
+        {"13758", QStringLiteral("No voice line has the ID 13758")},
+        {"010000", QStringLiteral("No voice line has the ID 010000")},
+        {"10000", std::nullopt},
+        {"14000", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(Edit(1), QString::fromLatin1(c.typed));
+        EXPECT_EQ(VoiceIdMark(1), c.mark);
+    }
+
+    // A voice put in by its button, and a value the window sets, change the mark too.
+    Type(Edit(1), QStringLiteral("99999"));
+    Click(Edit(0));  // selects 10000
+    Click(Button("IDC_SET_DM1"));
+    EXPECT_EQ(VoiceIdMark(1), std::nullopt);
+    m_dlg->m_taunts.m_strTauntDM2 = "10010";
+    m_dlg->UpdateData(false);
+    EXPECT_EQ(VoiceIdMark(2), std::nullopt);
+}
+
+TEST_F(TauntDlgTest, SaveOfAnIdOfNoVoiceLineWritesItAndSaysSoInABox) {
+    Open(MakeGame());
+    Type(Edit(0), QStringLiteral("99999"));
+
+    Action("ID_FILE_SAVE")->trigger();
+
+    EXPECT_EQ(m_prompts.m_messages,
+              std::vector<QString>{QString::fromLatin1(kSavedMessage) +
+                                   QStringLiteral("\nDeath Match Taunt 1 holds 99999, which is no "
+                                                  "voice line's ID; it was saved as it is.")});
+    EXPECT_TRUE(StatusLine()->currentMessage().isEmpty());
+    EXPECT_NE(ReadFile(Cfg()).find("\"TauntDM0\" \"99999\"\r\n"), std::string::npos);
+    EXPECT_FALSE(m_dlg->IsModified());
+
+    // Told once: a later save that leaves it as it is says nothing of it.
+    Type(Edit(1), QStringLiteral("10020"));
+    Action("ID_FILE_SAVE")->trigger();
+    EXPECT_EQ(m_prompts.m_messages.size(), 1u);
+    EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
+}
+
+TEST_F(TauntDlgTest, SaveThatWroteEverythingSaysSoInTheStatusLineWithoutABox) {
     Open(MakeGame());
     Click(Edit(1));
     Click(Button("IDC_SET_UNITY0"));
     const std::string before = ReadFile(Cfg());
+    ASSERT_NE(StatusLine(), nullptr);
+    ASSERT_TRUE(StatusLine()->isVisible());
 
     Action("ID_FILE_SAVE")->trigger();
 
-    ASSERT_EQ(m_prompts.m_messages.size(), 1u);
-    EXPECT_EQ(m_prompts.m_messages[0], QString::fromLatin1(kSavedMessage));
+    EXPECT_TRUE(m_prompts.m_messages.empty());
+    EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
     std::string expected = before;
     const std::string oldLine = "\"TauntUnity0\" \"" + std::to_string(m_game.m_aTaunts[8]) + "\"";
     expected.replace(expected.find(oldLine), oldLine.size(), "\"TauntUnity0\" \"10005\"");
     EXPECT_EQ(ReadFile(Cfg()), expected);
+
+    // Its time over, the line is empty again.
+    auto* timer = m_dlg->findChild<QTimer*>(QStringLiteral("statusTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_TRUE(StatusLine()->currentMessage().isEmpty());
 }
 
 TEST_F(TauntDlgTest, SaveWritesOnlyTheSlotsTypedInAndShowsTheFileAsItIsThen) {
@@ -686,7 +785,8 @@ TEST_F(TauntDlgTest, SaveWritesOnlyTheSlotsTypedInAndShowsTheFileAsItIsThen) {
 
     Action("ID_FILE_SAVE")->trigger();
 
-    EXPECT_EQ(m_prompts.m_messages, std::vector<QString>{QString::fromLatin1(kSavedMessage)});
+    EXPECT_TRUE(m_prompts.m_messages.empty());
+    EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
     EXPECT_EQ(ReadFile(Cfg()),
               replaced(gameWrote, "\"TauntDM0\" \"10000\"", "\"TauntDM0\" \"10020\""));
     // The window shows what the file holds now, and that is what it saved.
@@ -713,6 +813,10 @@ TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
         SCOPED_TRACE(c.what);
         m_prompts.m_messages.clear();
         Open(MakeGame());
+        // The confirmation of a save before goes.
+        Type(Edit(0), QStringLiteral("10020"));
+        Action("ID_FILE_SAVE")->trigger();
+        ASSERT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
         Click(Edit(1));
         Click(Button("IDC_SET_DM0"));
         c.damage(Cfg());
@@ -725,6 +829,7 @@ TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
         EXPECT_NE(m_prompts.m_messages[0], QString::fromLatin1(kSavedMessage));
         EXPECT_EQ(m_prompts.m_messages[0].toStdString(), SaveErrorNow());
         EXPECT_FALSE(m_prompts.m_messages[0].isEmpty());
+        EXPECT_TRUE(StatusLine()->currentMessage().isEmpty());
         EXPECT_EQ(fs::exists(Cfg()), existed);
         if (existed) {
             EXPECT_EQ(ReadFile(Cfg()), before);
@@ -1110,8 +1215,7 @@ TEST_F(TauntDlgTest, TypingInTheListsFieldFindsVoicesByDigitsOrWords) {
         EXPECT_EQ(Offered(), c.offered);
         // What was typed stays in the field; the text box shows the selection.
         EXPECT_EQ(Field()->text(), QString::fromUtf8(c.typed));
-        std::string line;
-        SearchTable().Lookup(c.selected, line);
+        const std::string line(SearchTable().Lookup(c.selected).value_or(""));
         EXPECT_EQ(VoiceText()->toPlainText().toStdString(), line);
         QTest::keyClick(Focus(), Qt::Key_Escape);
     }
@@ -1453,7 +1557,8 @@ TEST_F(TauntDlgTest, DesktopKeysSaveOpenAboutAndTheMenuNamesItsDialogs) {
     EXPECT_EQ(Action("ID_FILE_PREFERENCES")->text(), QStringLiteral("&Preferences..."));
     Type(Edit(1), QStringLiteral("10020"));
     QTest::keyClick(Edit(1), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(m_prompts.m_messages, std::vector<QString>{QString::fromLatin1(kSavedMessage)});
+    EXPECT_TRUE(m_prompts.m_messages.empty());
+    EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
     EXPECT_NE(ReadFile(Cfg()).find("\"TauntDM1\" \"10020\""), std::string::npos);
     EXPECT_FALSE(m_dlg->IsModified());
 

@@ -111,6 +111,22 @@ TEST_F(TauntSaveTextTest, SaveNamesTheSlotsWhoseValuesDidNotReachTheFile) {
     EXPECT_TRUE(TauntSaveNoteTexts(save).empty());
 }
 
+TEST_F(TauntSaveTextTest, SaveNamesTheSlotsItWroteWithAnIdOfNoVoiceLineAmongTheOthers) {
+    slots.m_strTauntDM0 = "99999";     // has a line, written
+    slots.m_strTauntHARM2.clear();     // has a line, now empty
+    slots.m_strTauntUnity1 = "99998";  // no line in the file: not written
+    CTauntSlotMask noVoiceLine;
+    noVoiceLine.set(0).set(9);
+    const CTauntSaveResult save = config.SaveTaunts(dir.str(), slots);
+    ASSERT_TRUE(save.saved);
+    EXPECT_EQ(TauntSaveNoteTexts(save, noVoiceLine),
+              (std::vector<std::string>{
+                  "Death Match Taunt 1 holds 99999, which is no voice line's ID; it was saved as "
+                  "it is.",
+                  "Harm Taunt 3 is empty: its line in autoexec.cfg was left as it was.",
+                  "Unity Taunt 2 has no line in autoexec.cfg: its value was not saved."}));
+}
+
 TEST_F(TauntSaveTextTest, SaveSaysWhatBecameOfTheFileItself) {
     namespace fs = std::filesystem;
     const fs::path file = dir.path() / "autoexec.cfg";

@@ -140,9 +140,9 @@ TEST(GameSubtitles, ChoosesTheModuleWithTheMostVoiceLines) {
         EXPECT_EQ(subtitles.table != nullptr, !c.chosen.empty());
         if (!c.chosen.empty()) {
             EXPECT_EQ(subtitles.inArchive, c.inArchive);
-            std::string text;
-            ASSERT_TRUE(subtitles.table->Lookup(kFirstVoiceId, text));
-            EXPECT_EQ(text, c.chosen + " 0");
+            const auto text = subtitles.table->Lookup(kFirstVoiceId);
+            ASSERT_TRUE(text);
+            EXPECT_EQ(*text, c.chosen + " 0");
         }
     }
 }
@@ -253,9 +253,9 @@ TEST(GameSubtitles, AModuleIsReadOnceHoweverManyNamesItHas) {
     EXPECT_EQ(subtitles.modulesRead, folderReads + 2);
     // The shared bytes under the first of their names.
     EXPECT_EQ(subtitles.module, "Text100.DLL");
-    std::string text;
-    ASSERT_TRUE(subtitles.table->Lookup(kFirstVoiceId, text));
-    EXPECT_EQ(text, "shared 0");
+    const auto text = subtitles.table->Lookup(kFirstVoiceId);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "shared 0");
 }
 
 TEST(GameSubtitles, SearchReadsNoMoreThanItsLimitInAll) {
@@ -308,7 +308,6 @@ TEST(GameSubtitles, ModuleTextsReplaceBuiltInOnesOfTheVoiceIdsOnly) {
     WriteBytes(dir.path() / "Text.dll", writer.Build());
 
     // A built-in table with a gap at 10005: the module's text there is not added.
-    std::string text;
     std::string source = "101\t&About Jibeloom...\n14000\tnever listed\n";
     for (int id = kFirstVoiceId; id <= kLastVoiceId; ++id) {
         if (id != kFirstVoiceId + 5) {
@@ -331,10 +330,11 @@ TEST(GameSubtitles, ModuleTextsReplaceBuiltInOnesOfTheVoiceIdsOnly) {
         {14000, "never listed"},
     };
     for (const auto& [id, line] : expected) {
-        ASSERT_TRUE(merged.Lookup(id, text)) << id;
-        EXPECT_EQ(text, line) << id;
+        const auto text = merged.Lookup(id);
+        ASSERT_TRUE(text) << id;
+        EXPECT_EQ(*text, line) << id;
     }
-    EXPECT_FALSE(merged.Lookup(kFirstVoiceId + 5, text));
+    EXPECT_FALSE(merged.Lookup(kFirstVoiceId + 5));
     EXPECT_EQ(FillVoiceList(merged).size(), FillVoiceList(gapped).size());
     EXPECT_EQ(subtitles.Credit(), "Subtitles from your copy of Vantelle (Text.dll)");
     EXPECT_EQ(CGameSubtitles().Credit(), "");

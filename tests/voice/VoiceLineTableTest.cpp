@@ -77,14 +77,12 @@ TEST(VoiceLineTable, LookupReturnsWholeTextsAndClearsOnMiss) {
         {10001, "no newline at the end"},
     };
     for (const auto& [id, text] : hits) {
-        std::string got = "stale";
-        EXPECT_TRUE(table.Lookup(id, got)) << id;
-        EXPECT_EQ(got, text) << id;
+        const auto got = table.Lookup(id);
+        EXPECT_TRUE(got) << id;
+        EXPECT_EQ(got.value_or("none"), text) << id;
     }
     for (int id : {10003, 10004, 10005, 13757, 0, -1, 2147483647}) {
-        std::string got = "stale";
-        EXPECT_FALSE(table.Lookup(id, got)) << id;
-        EXPECT_EQ(got, "") << id;
+        EXPECT_EQ(table.Lookup(id), std::nullopt) << id;
     }
 }
 
@@ -104,9 +102,10 @@ TEST(VoiceLineTable, MalformedTextIsSkippedSafely) {
     for (const auto& [text, size] : cases) {
         EXPECT_EQ(CVoiceLineTable::FromText(text).Size(), size) << testing::PrintToString(text);
     }
-    std::string got;
-    ASSERT_TRUE(CVoiceLineTable::FromText(std::string("7\tnul\0inside\n", 13)).Lookup(7, got));
-    EXPECT_EQ(got, std::string("nul\0inside", 10));
+    const CVoiceLineTable withNul = CVoiceLineTable::FromText(std::string("7\tnul\0inside\n", 13));
+    const auto got = withNul.Lookup(7);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, std::string("nul\0inside", 10));
 }
 
 TEST(VoiceLineTable, BuiltInTableHasEveryVoiceOfTheGame) {
@@ -119,11 +118,27 @@ TEST(VoiceLineTable, BuiltInTableHasEveryVoiceOfTheGame) {
     EXPECT_EQ(list.front().m_strText, "10000 - (no subtitle)");
     EXPECT_EQ(list.back().m_strText, "13757 - (no subtitle)");
 
-    std::string text;
-    EXPECT_TRUE(table.Lookup(14000, text));
-    EXPECT_EQ(text, "(no subtitle)");
-    EXPECT_FALSE(table.Lookup(101, text));  // the About item is the window's string
-    EXPECT_FALSE(table.Lookup(13758, text));
+    EXPECT_EQ(table.Lookup(14000), "(no subtitle)");
+    EXPECT_FALSE(table.Lookup(101));  // the About item is the window's string
+    EXPECT_FALSE(table.Lookup(13758));
+}
+
+TEST(VoiceLineTable, AVoiceIdIsOneOfTheTablesIdsAsItsDecimalDigits) {
+    const auto& table = CVoiceLineTable::BuiltIn();
+    const std::pair<const char*, bool> cases[] = {
+        {"10000", true},   {"13757", true},     {"14000", true},
+        {"13758", false},  {"13999", false},    {"9999", false},
+        {"99999", false},  {"12345678", false}, {"-5", false},
+        {"0", false},      {"", false},         {"010000", false},
+        {"+10000", false}, {" 10000", false},   {"10000 ", false},
+        {"10000x", false}, {"-10000", false},   {"99999999999999999999", false},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(table.IsVoiceLineId(text), expected) << text;
+    }
+    // Another table, other IDs.
+    EXPECT_TRUE(CVoiceLineTable::FromText("7\tseven\n").IsVoiceLineId("7"));
+    EXPECT_FALSE(CVoiceLineTable::FromText("7\tseven\n").IsVoiceLineId("10000"));
 }
 
 }  // namespace

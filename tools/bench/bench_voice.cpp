@@ -136,10 +136,9 @@ BENCHMARK(BM_FillVoiceList)->Unit(benchmark::kMicrosecond);
 
 void BM_Lookup(benchmark::State& state) {
     const auto& table = jibeloom::CVoiceLineTable::BuiltIn();
-    std::string text;
     int id = 10000;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(table.Lookup(id, text));
+        benchmark::DoNotOptimize(table.Lookup(id));
         id = id == 13757 ? 10000 : id + 1;
     }
 }
