@@ -38,16 +38,14 @@ TEST(Utf8, ConvertsUtf16AndReplacesLoneSurrogates) {
         std::string utf8;
     } cases[] = {
         {u"", ""},
-        {u"a\U0001F600b",
-         "a\xF0\x9F\x98\x80"
-         "b"},
-        {std::u16string{u'a', char16_t(0xD83D)}, "a\xEF\xBF\xBD"},  // high at the end
-        {std::u16string{char16_t(0xD83D), u'x'}, "\xEF\xBF\xBDx"},  // high, no low
-        {std::u16string{char16_t(0xDE00), u'x'}, "\xEF\xBF\xBDx"},  // low alone
-        {std::u16string{char16_t(0xD83D), char16_t(0xD83D), char16_t(0xDE00)},
-         "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        {u"z\U00010437", "z\xF0\x90\x90\xB7"},                // a pair
+        {std::u16string{char16_t(0xDC37), char16_t(0xD801)},  // in the wrong order
+         "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {std::u16string{char16_t(0xD801), char16_t(0xD801), char16_t(0xDC37)},  // two highs
+         "\xEF\xBF\xBD\xF0\x90\x90\xB7"},
+        {std::u16string{u'z', char16_t(0xDBFF)}, "z\xEF\xBF\xBD"},  // high at the end
         {std::u16string{u'a', u'\0', u'b'}, std::string("a\0b", 3)},
-        {u"\u00DF\u20AC plain", "\xC3\x9F\xE2\x82\xAC plain"},
+        {u"\u00E9\u4E2D.", "\xC3\xA9\xE4\xB8\xAD."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.utf8);
