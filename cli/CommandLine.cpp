@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,7 @@
 #include "config/GamePath.h"
 #include "config/TauntSlots.h"
 #include "config/TauntText.h"
+#include "ui/MessageText.h"
 #include "ui/TauntSlotControls.h"
 #include "voice/VoiceLineTable.h"
 
@@ -21,43 +23,68 @@ namespace jibeloom {
 
 namespace {
 
-constexpr std::string_view kSlotNames =
-    "DM0 to DM3, HARM0 to HARM3 and Unity0 to Unity3, or a caption such as \"Death Match 1\"";
+// Our texts (each marked with QT_TRANSLATE_NOOP for lupdate) in the user's
+// language, once the application object has the translations; English before.
+QString Tr(const char* source) {
+    return QCoreApplication::translate("CommandLine", source);
+}
+
+// The same with %1, %2... filled in one pass, as UTF-8.
+template <typename... Pieces>
+std::string TrUtf8(const char* source, const Pieces&... pieces) {
+    QString text = Tr(source);
+    if constexpr (sizeof...(pieces) > 0) {
+        text = text.arg(QString::fromStdString(pieces)...);
+    }
+    return text.toStdString();
+}
+
+QString SlotNames() {
+    return Tr(QT_TRANSLATE_NOOP(
+        "CommandLine",
+        "DM0 to DM3, HARM0 to HARM3 and Unity0 to Unity3, or a caption such as \"Death Match 1\""));
+}
 
 struct Options {
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                            QStringLiteral("Show this help and exit.")};
+                            Tr(QT_TRANSLATE_NOOP("CommandLine", "Show this help and exit."))};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                               QStringLiteral("Show the version and exit.")};
+                               Tr(QT_TRANSLATE_NOOP("CommandLine", "Show the version and exit."))};
     QCommandLineOption gameFolder{
         QStringLiteral("game-folder"),
-        QStringLiteral("Use the Vantelle folder DIR for this run, without storing it."),
+        Tr(QT_TRANSLATE_NOOP("CommandLine",
+                             "Use the Vantelle folder DIR for this run, without storing it.")),
         QStringLiteral("DIR")};
     QCommandLineOption list{
         QStringLiteral("list"),
-        QStringLiteral("Print the voice list (ID, tab, subtitle; one voice a line) and exit.")};
+        Tr(QT_TRANSLATE_NOOP(
+            "CommandLine",
+            "Print the voice list (ID, tab, subtitle; one voice a line) and exit."))};
     QCommandLineOption show{
         QStringLiteral("show"),
-        QStringLiteral("Print the twelve taunts (slot, blank, voice ID) and exit.")};
+        Tr(QT_TRANSLATE_NOOP("CommandLine",
+                             "Print the twelve taunts (slot, blank, voice ID) and exit."))};
     QCommandLineOption set{
         QStringLiteral("set"),
-        QStringLiteral("Set taunts and save them as File > Save does; more SLOT=ID may follow. "
-                       "SLOT is ") +
-            QString::fromLatin1(kSlotNames.data(), static_cast<qsizetype>(kSlotNames.size())) +
-            QStringLiteral("."),
+        Tr(QT_TRANSLATE_NOOP("CommandLine",
+                             "Set taunts and save them as File > Save does; more SLOT=ID may "
+                             "follow. SLOT is %1."))
+            .arg(SlotNames()),
         QStringLiteral("SLOT=ID")};
     QCommandLineOption play{
         QStringLiteral("play"),
-        QStringLiteral("Play the voice ID from the game's archive to its end, and exit."),
+        Tr(QT_TRANSLATE_NOOP("CommandLine",
+                             "Play the voice ID from the game's archive to its end, and exit.")),
         QStringLiteral("ID")};
 
     explicit Options(QCommandLineParser& parser) {
         parser.setApplicationDescription(
-            QStringLiteral("Sets the taunts of Vantelle and plays the game's voice lines.\n"
-                           "Without options, the window opens."));
+            Tr(QT_TRANSLATE_NOOP("CommandLine",
+                                 "Sets the taunts of Vantelle and plays the game's voice lines.\n"
+                                 "Without options, the window opens.")));
         parser.addOptions({help, version, gameFolder, list, show, set, play});
         parser.addPositionalArgument(QStringLiteral("SLOT=ID"),
-                                     QStringLiteral("More taunts for --set."),
+                                     Tr(QT_TRANSLATE_NOOP("CommandLine", "More taunts for --set.")),
                                      QStringLiteral("[SLOT=ID...]"));
     }
 };
@@ -144,8 +171,10 @@ std::string UnknownOptions(const QStringList& args, const QStringList& unknown) 
             tell((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
         }
     }
-    return (told.size() == 1 ? "Unknown option: " : "Unknown options: ") +
-           Utf8(told.join(QStringLiteral(", "))) + ".";
+    const std::string list = Utf8(told.join(QStringLiteral(", ")));
+    return told.size() == 1
+               ? TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "Unknown option: %1."), list)
+               : TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "Unknown options: %1."), list);
 }
 
 // Qt's own options, as its application objects take them: those of the
@@ -270,30 +299,35 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
         return result;
     }
     if (actions.size() > 1) {
-        return fail("Choose one of --list, --show, --set and --play, not " +
-                    std::string(actions[0].second) + " and " + actions[1].second + ".");
+        return fail(TrUtf8(QT_TRANSLATE_NOOP("CommandLine",
+                                             "Choose one of --list, --show, --set and --play, not "
+                                             "%1 and %2."),
+                           std::string(actions[0].second), std::string(actions[1].second)));
     }
 
     if (parser.isSet(options.gameFolder)) {
         const QString folder = parser.value(options.gameFolder);
         if (folder.isEmpty()) {
-            return fail("--game-folder needs the Vantelle folder's name.");
+            return fail(TrUtf8(QT_TRANSLATE_NOOP(
+                "CommandLine", "--game-folder needs the Vantelle folder's name.")));
         }
         result.gameFolder = RawGameFolder(arguments, folder).value_or(Utf8(folder));
     }
 
     const QStringList extra = parser.positionalArguments();
     if (result.action != ConsoleAction::Set && !extra.isEmpty()) {
-        return fail("Unexpected argument '" + Utf8(extra.front()) + "'.");
+        return fail(TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "Unexpected argument '%1'."),
+                           Utf8(extra.front())));
     }
 
     if (result.action == ConsoleAction::Play) {
         const std::string id = Utf8(parser.value(options.play));
         if (!IsVoiceIdText(id)) {
-            return fail("--play " + id + ": '" + id + "' is not a voice ID.");
+            return fail(
+                TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "--play %1: '%1' is not a voice ID."), id));
         }
         if (!CVoiceLineTable::BuiltIn().IsVoiceLineId(id)) {
-            return fail(NoVoiceLineText(id) + ".");
+            return fail(TranslateMessageUtf8(NoVoiceLineText(id)) + ".");
         }
         result.playId = std::atoi(id.c_str());
     }
@@ -304,26 +338,34 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
             const std::string text = Utf8(pair);
             const std::size_t equals = text.find('=');
             if (equals == std::string::npos) {
-                return fail("--set " + text + ": give a slot and a voice ID as SLOT=ID.");
+                return fail(
+                    TrUtf8(QT_TRANSLATE_NOOP("CommandLine",
+                                             "--set %1: give a slot and a voice ID as SLOT=ID."),
+                           text));
             }
             const std::string name = text.substr(0, equals);
             const std::string id = text.substr(equals + 1);
             const std::optional<std::size_t> slot = FindTauntSlot(name);
             if (!slot) {
-                return fail("--set " + text + ": there is no taunt slot '" + name +
-                            "'. The slots are " + std::string(kSlotNames) + ".");
+                return fail(TrUtf8(QT_TRANSLATE_NOOP("CommandLine",
+                                                     "--set %1: there is no taunt slot '%2'. The "
+                                                     "slots are %3."),
+                                   text, name, Utf8(SlotNames())));
             }
             if (!IsVoiceIdText(id)) {
-                return fail("--set " + text + ": '" + id + "' is not a voice ID.");
+                return fail(
+                    TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "--set %1: '%2' is not a voice ID."),
+                           text, id));
             }
             // Unlike the window, which keeps what the file may hold already,
             // nothing new names a voice line that does not exist.
             if (!CVoiceLineTable::BuiltIn().IsVoiceLineId(id)) {
-                return fail(NoVoiceLineText(id) + " (" + text + ").");
+                return fail(TranslateMessageUtf8(NoVoiceLineText(id)) + " (" + text + ").");
             }
             if (given[*slot]) {
-                return fail("--set " + text + ": " + std::string(kTauntSlots[*slot].name) +
-                            " is already set by " + *given[*slot] + ".");
+                return fail(
+                    TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "--set %1: %2 is already set by %3."),
+                           text, std::string(kTauntSlots[*slot].name), *given[*slot]));
             }
             given[*slot] = text;
             result.sets.emplace_back(*slot, id);
@@ -335,10 +377,12 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
 std::string CommandLineHelp() {
     QCommandLineParser parser;
     const Options options(parser);
-    return Utf8(parser.helpText()) +
-           "\nExit status: 0 done, 1 the output could not be written, 2 wrong arguments,\n"
-           "3 no game folder, 4 the taunts were not saved, 5 the taunts could not be read,\n"
-           "6 the voice could not be played.\n";
+    return Utf8(parser.helpText()) + "\n" +
+           Utf8(Tr(QT_TRANSLATE_NOOP(
+               "CommandLine",
+               "Exit status: 0 done, 1 the output could not be written, 2 wrong arguments,\n"
+               "3 no game folder, 4 the taunts were not saved, 5 the taunts could not be read,\n"
+               "6 the voice could not be played.\n")));
 }
 
 }  // namespace jibeloom

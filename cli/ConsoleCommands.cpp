@@ -26,6 +26,7 @@
 #include "jibeloom_version.h"
 #include "rez/PrivateTempFolder.h"
 #include "rez/RezCatalog.h"
+#include "ui/MessageText.h"
 #include "ui/TauntSlotControls.h"
 #include "voice/CatalogVoices.h"
 #include "voice/GameSubtitles.h"
@@ -37,8 +38,20 @@ namespace jibeloom {
 
 namespace {
 
-constexpr const char* kNoFolderMessage =
-    "No Vantelle folder is known yet. Please locate your Vantelle Folder with --game-folder DIR.";
+constexpr const char* kNoFolderMessage = QT_TRANSLATE_NOOP(
+    "Console",
+    "No Vantelle folder is known yet. Please locate your Vantelle Folder with --game-folder DIR.");
+
+// One of our texts (marked with QT_TRANSLATE_NOOP for lupdate) in the user's
+// language, its %1, %2... filled in one pass.
+template <typename... Pieces>
+std::string Tr(const char* source, const Pieces&... pieces) {
+    QString text = QCoreApplication::translate("Console", source);
+    if constexpr (sizeof...(pieces) > 0) {
+        text = text.arg(QString::fromStdString(pieces)...);
+    }
+    return text.toStdString();
+}
 
 class Console {
 public:
@@ -47,9 +60,20 @@ public:
     // One message on the error stream, after the program's name. Messages
     // that the window shows on two lines stay on one here.
     void Tell(std::string text) const {
-        for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) {
-            text.replace(at, 2, " ");
+        if (m_err == nullptr) {
+            return;
         }
+        std::string joined;
+        joined.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text.compare(i, 2, "\r\n") == 0) {
+                joined += ' ';
+                ++i;
+            } else {
+                joined += text[i];
+            }
+        }
+        text = std::move(joined);
         // A message of several lines (notes, one a slot) has the name before each.
         std::size_t start = 0;
         while (true) {
@@ -78,7 +102,8 @@ public:
             m_nWriteError = errno != 0 ? errno : EIO;
         }
         if (m_nWriteError != 0) {
-            Tell(std::string("Could not write the output: ") + std::strerror(m_nWriteError) + ".");
+            Tell(Tr(QT_TRANSLATE_NOOP("Console", "Could not write the output: %1."),
+                    std::string(std::strerror(m_nWriteError))));
             return status == kExitOk ? kExitOutputFailed : status;
         }
         return status;
@@ -96,7 +121,8 @@ bool IsFolder(const std::string& folder) {
 }
 
 std::string NoSuchFolder(const std::string& folder) {
-    return "The Vantelle folder '" + ShownName(folder) + "' does not exist.";
+    return Tr(QT_TRANSLATE_NOOP("Console", "The Vantelle folder '%1' does not exist."),
+              ShownName(folder));
 }
 
 // The folder with a separator at its end; nothing and a message when it is
@@ -113,7 +139,7 @@ std::optional<std::string> CheckedFolder(const std::string& given, const Console
 // The archive's catalogue, each message of its load told.
 void LoadCatalog(const Console& console, CRezCatalog& catalog, const std::string& folder) {
     for (const std::string& message : catalog.LoadArchive(folder).messages) {
-        console.Tell(message);
+        console.Tell(TranslateMessageUtf8(message));
     }
 }
 
@@ -127,7 +153,7 @@ std::optional<std::string> GameFolder(const CCommandLine& commandLine, const CTa
     }
     // Told, and then on as if nothing were stored.
     if (const std::optional<std::string> problem = app.SettingsFileProblem()) {
-        console.Tell(*problem);
+        console.Tell(TranslateMessageUtf8(*problem));
     }
     const std::string folder = app.FindGameFolder().folder;
     if (!folder.empty() && !IsFolder(folder)) {
@@ -185,7 +211,7 @@ int List(Console& console, const std::string& folder) {
 int Show(Console& console, const std::string& folder) {
     const CTauntLoadResult loaded = CTauntConfig().LoadTaunts(folder);
     if (!loaded.taunts) {
-        console.Tell(loaded.error);
+        console.Tell(TranslateMessageUtf8(loaded.error));
         return kExitReadFailed;
     }
     std::string out;
@@ -220,15 +246,15 @@ int Set(Console& console, const std::string& folder, const CCommandLine& command
             reasons.push_back(reason.empty() ? kNotSavedMessage : reason);
         }
         for (const std::string& reason : reasons) {
-            console.Tell(reason);
+            console.Tell(TranslateMessageUtf8(reason));
         }
         return kExitSaveFailed;
     }
-    console.Print(std::string(kSavedMessage) + "\n");
+    console.Print(TranslateMessageUtf8(kSavedMessage) + "\n");
     // What the window adds to its confirmation: empty slots whose lines stayed,
     // and what became of the file itself.
     for (const std::string& note : TauntSaveNoteTexts(save)) {
-        console.Tell(note);
+        console.Tell(TranslateMessageUtf8(note));
     }
     return kExitOk;
 }
@@ -265,7 +291,7 @@ int Play(Console& console, const std::string& folder, int voiceId) {
     const VoicePlayResult played = preview.Play(voiceId);
     if (!played) {
         if (!played.message.empty()) {
-            console.Tell(played.message);
+            console.Tell(TranslateMessageUtf8(played.message));
         }
         return kExitPlayFailed;
     }
@@ -274,7 +300,7 @@ int Play(Console& console, const std::string& folder, int voiceId) {
     watch.m_onNotify = [&](std::uintptr_t instance) {
         if (const std::optional<VoiceEnded> ended = preview.OnNotify(instance)) {
             if (const std::string message = ended->Message(); !message.empty()) {
-                console.Tell(message);
+                console.Tell(TranslateMessageUtf8(message));
                 status = kExitPlayFailed;
             }
             loop.quit();
@@ -285,7 +311,8 @@ int Play(Console& console, const std::string& folder, int voiceId) {
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, &loop, [&] {
-        console.Tell("The voice '" + std::to_string(voiceId) + ".wav' did not come to its end.");
+        console.Tell(Tr(QT_TRANSLATE_NOOP("Console", "The voice '%1' did not come to its end."),
+                        std::to_string(voiceId) + ".wav"));
         status = kExitPlayFailed;
         loop.quit();
     });
@@ -315,7 +342,7 @@ int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE
                       std::FILE* err) {
     Console console(out, err);
     if (!commandLine.error.empty()) {
-        console.Tell(commandLine.error + " See --help.");
+        console.Tell(Tr(QT_TRANSLATE_NOOP("Console", "%1 See --help."), commandLine.error));
         return kExitBadArguments;
     }
     switch (commandLine.action) {
@@ -341,7 +368,7 @@ int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE
     }
     // The list too: without the game it would be the built-in texts, not the game's.
     if (folder->empty()) {
-        console.Tell(kNoFolderMessage);
+        console.Tell(Tr(kNoFolderMessage));
         return kExitNoGameFolder;
     }
     switch (commandLine.action) {

@@ -26,7 +26,7 @@ int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE
 int PlayWatchdogMilliseconds(double durationSeconds);
 
 // The game folder given on the command line, with a separator appended;
-// nothing, after telling why on `err`, when it is no folder.
+// nothing, after telling why on `err` (unless it is null), when it is no folder.
 std::optional<std::string> GivenGameFolder(const std::string& given, std::FILE* err);
 
 }  // namespace jibeloom

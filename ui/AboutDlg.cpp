@@ -86,9 +86,8 @@ CAboutDlg::CAboutDlg(QWidget* parent, const QString& subtitleCredit) : QDialog(p
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    QString credit =
-        QStringLiteral("Built on Qt %1 and GStreamer:\nqt.io, gstreamer.freedesktop.org")
-            .arg(QLatin1StringView(qVersion()));
+    QString credit = tr("Built on Qt %1 and GStreamer:\nqt.io, gstreamer.freedesktop.org")
+                         .arg(QLatin1StringView(qVersion()));
     if (!subtitleCredit.isEmpty()) {
         credit += QLatin1Char('\n') + subtitleCredit;
     }

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QString>
 
+#include "ui/MessageText.h"
+
 namespace jibeloom {
 
 CFolderPicker::CFolderPicker(QWidget* parent) : m_pParent(parent) {}
@@ -20,7 +22,7 @@ void CFolderPicker::SetStartFolder(std::string folder) {
 
 bool CFolderPicker::Browse() {
     const QString chosen = QFileDialog::getExistingDirectory(
-        m_pParent, QString::fromStdString(m_strTitle), QString::fromStdString(m_strStartFolder),
+        m_pParent, TranslateMessage(m_strTitle), QString::fromStdString(m_strStartFolder),
         QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty()) {
         m_strPath.clear();

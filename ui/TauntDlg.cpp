@@ -19,6 +19,7 @@
 #include "app/Preferences.h"
 #include "app/TauntApp.h"
 #include "ui/AboutDlg.h"
+#include "ui/MessageText.h"
 #include "ui/Prompts.h"
 #include "ui/TauntDlgText.h"
 #include "ui/TauntSlotControls.h"
@@ -56,7 +57,7 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, const CVoiceLineTable& t
     CreateMenus();
     // Above the slots, where the user looks first; the window grows by its
     // line while it shows.
-    m_noGameFolder = new QLabel(QString::fromLatin1(kNoGameFolderText), this);
+    m_noGameFolder = new QLabel(tr(kNoGameFolderText), this);
     m_noGameFolder->setObjectName(QStringLiteral("noGameFolder"));
     m_noGameFolder->setContentsMargins(fontMetrics().averageCharWidth() * 2, 4, 0, 0);
     m_noGameFolder->hide();
@@ -84,7 +85,7 @@ void CTauntDlg::ShowVoiceIdMark(std::size_t slot) {
     // Marked, not refused: the file may hold such an ID already, and it is saved as it is.
     const std::string text = m_edits[slot]->text().toStdString();
     const bool marked = !text.empty() && !m_table.IsVoiceLineId(text);
-    m_voiceIdMarks[slot]->setToolTip(marked ? ToQt(NoVoiceLineText(text)) : QString());
+    m_voiceIdMarks[slot]->setToolTip(marked ? TranslateMessage(NoVoiceLineText(text)) : QString());
     m_voiceIdMarks[slot]->setVisible(marked);
 }
 
@@ -158,7 +159,7 @@ void CTauntDlg::ShowGameFolderState() {
 
 void CTauntDlg::ShowReport(const RezLoadReport& report) {
     for (const std::string& text : report.messages) {
-        Message(ToQt(text));
+        Message(TranslateMessage(text));
     }
 }
 
@@ -192,7 +193,7 @@ bool CTauntDlg::OnInitDialog() {
 
     // What the start-up could not do with the setting comes first: it explains what follows.
     for (const std::string& notice : m_app.m_aNotices) {
-        Message(ToQt(notice));
+        Message(TranslateMessage(notice));
     }
     m_app.m_aNotices.clear();
 
@@ -201,7 +202,7 @@ bool CTauntDlg::OnInitDialog() {
     } else if (!m_app.m_strGameFolder.empty()) {
         LoadGameAndReport(m_app.m_strGameFolder);
     } else {
-        Message(QString::fromLatin1(kFirstRunMessage));
+        Message(tr(kFirstRunMessage));
         ChooseGameFolder();
     }
 
@@ -308,7 +309,7 @@ void CTauntDlg::ReadTaunts() {
     m_taunts = loaded.taunts.value_or(CTauntSlots());
     // A missing file is no news; one that is there but unusable is.
     if (!loaded.taunts && loaded.foundFile) {
-        Message(ToQt(loaded.error));
+        Message(TranslateMessage(loaded.error));
     }
     m_baseline.Take(m_taunts);
     UpdateData(false);
@@ -339,8 +340,7 @@ bool CTauntDlg::SaveTaunts(bool confirm) {
         m_statusTimer->stop();
         m_statusLine->clearMessage();
         const std::string reason = TauntSaveErrorText(save);
-        Message(reason.empty() ? QString::fromLatin1(kNotSavedMessage)
-                               : ToQt(reason));
+        Message(TranslateMessage(reason.empty() ? std::string(kNotSavedMessage) : reason));
         return false;
     }
     // The window shows the file as it now is, the game's changes included.
@@ -354,16 +354,16 @@ bool CTauntDlg::SaveTaunts(bool confirm) {
     const std::vector<std::string> notes = TauntSaveNoteTexts(save, noVoiceLine);
     if (notes.empty()) {
         if (confirm) {
-            ShowStatus(QString::fromLatin1(kSavedMessage));
+            ShowStatus(TranslateMessage(kSavedMessage));
         }
         return true;
     }
     QStringList lines;
     if (confirm) {
-        lines << QString::fromLatin1(kSavedMessage);
+        lines << TranslateMessage(kSavedMessage);
     }
     for (const std::string& note : notes) {
-        lines << ToQt(note);
+        lines << TranslateMessage(note);
     }
     Message(lines.join(QLatin1Char('\n')));
     return true;
@@ -372,7 +372,9 @@ bool CTauntDlg::SaveTaunts(bool confirm) {
 bool CTauntDlg::LeaveEdits() {
     return LeaveTauntEdits(
         IsModified(),
-        [this] { return m_prompts.AskSaveChanges(PromptOwner(), QString::fromLatin1(kSaveChangesQuestion)); },
+        [this] {
+            return m_prompts.AskSaveChanges(PromptOwner(), TranslateMessage(kSaveChangesQuestion));
+        },
         [this] { return SaveTaunts(false); });
 }
 
@@ -385,16 +387,15 @@ bool CTauntDlg::ChooseGameFolder() {
     const std::string before = m_app.m_strGameFolder;
     bool changed = false;
     RunPreferences(
-        *picker, m_app,
-        [this](const std::string& gameFolder) { LoadGameAndReport(gameFolder); },
+        *picker, m_app, [this](const std::string& gameFolder) { LoadGameAndReport(gameFolder); },
         [this, &before, &changed](const std::string& gameFolder) {
             // The same folder again keeps the edits; another one asks for them first.
             changed = gameFolder != before;
             return !changed || !m_bInitDone || LeaveEdits();
         },
-        [this](const std::string& message) { Message(ToQt(message)); },
+        [this](const std::string& message) { Message(TranslateMessage(message)); },
         [this](const std::string& question) {
-            return m_prompts.AskYesNo(PromptOwner(), ToQt(question));
+            return m_prompts.AskYesNo(PromptOwner(), TranslateMessage(question));
         });
     return changed && m_app.m_strGameFolder != before;
 }
@@ -413,20 +414,20 @@ void CTauntDlg::OnFilePreferences() {
 }
 
 void CTauntDlg::OnAppAbout() {
-    CAboutDlg about(this, QString::fromStdString(m_subtitles.Credit()));
+    CAboutDlg about(this, TranslateMessage(m_subtitles.Credit()));
     about.exec();
 }
 
 void CTauntDlg::OnPlay() {
     const int voiceId = GetSelectedVoiceId();
     if (voiceId < 0) {
-        Message(QString::fromLatin1(kNoVoiceSelectedMessage));
+        Message(tr(kNoVoiceSelectedMessage));
         return;
     }
     const VoicePlayResult played = m_preview.Play(voiceId);
     ShowPlayState();
     if (!played && !played.message.empty()) {
-        Message(ToQt(played.message));
+        Message(TranslateMessage(played.message));
     }
 }
 
@@ -442,7 +443,7 @@ void CTauntDlg::OnVoiceNotify(std::uintptr_t instance) {
     ShowPlayState();
     const std::string text = ended->Message();
     if (!text.empty()) {
-        Message(ToQt(text));
+        Message(TranslateMessage(text));
     }
 }
 
@@ -456,7 +457,7 @@ void CTauntDlg::ShowPlayState() {
         return;
     }
     if (const std::optional<int> voiceId = m_preview.PlayingVoice()) {
-        m_playStatus->setText(QStringLiteral("Playing %1").arg(*voiceId));
+        m_playStatus->setText(tr("Playing %1").arg(*voiceId));
     } else {
         m_playStatus->clear();
     }

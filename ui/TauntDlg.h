@@ -51,15 +51,18 @@ inline constexpr int ID_APP_ABOUT = 57664;
 // The About item of the window menu, where the platform has one to extend;
 // on the menu bar it is Help > About Jibeloom.
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
-inline constexpr const char* kAboutMenuText = "&About Jibeloom...";
+inline constexpr const char* kAboutMenuText =
+    QT_TRANSLATE_NOOP("jibeloom::CTauntDlg", "&About Jibeloom...");
 
-inline constexpr const char* kFirstRunMessage =
+inline constexpr const char* kFirstRunMessage = QT_TRANSLATE_NOOP(
+    "jibeloom::CTauntDlg",
     "You're running Jibeloom for the First Time.\r\nPlease locate your Vantelle Folder: the "
-    "folder that holds autoexec.cfg and Vantelle2.rez.";
+    "folder that holds autoexec.cfg and Vantelle2.rez.");
 // The window's line while it has no game folder to work on.
 inline constexpr const char* kNoGameFolderText =
-    "No game folder: choose it with File > Preferences";
-inline constexpr const char* kNoVoiceSelectedMessage = "No voice is selected.";
+    QT_TRANSLATE_NOOP("jibeloom::CTauntDlg", "No game folder: choose it with File > Preferences");
+inline constexpr const char* kNoVoiceSelectedMessage =
+    QT_TRANSLATE_NOOP("jibeloom::CTauntDlg", "No voice is selected.");
 // How long the status line shows a message such as a save's confirmation.
 inline constexpr int kStatusMessageMs = 5000;
 

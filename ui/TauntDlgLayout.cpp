@@ -27,6 +27,7 @@
 
 #include "ui/DialogUnits.h"
 #include "ui/ElidingLineEdit.h"
+#include "ui/MessageText.h"
 #include "ui/TauntDlg.h"
 #include "ui/TauntDlgText.h"
 #include "ui/TauntSlotControls.h"
@@ -55,8 +56,7 @@ QString ControlName(std::string_view prefix, std::string_view slotName) {
 // "Taunt 1" becomes "Taunt &1": Alt and the row's digit goes to that row's
 // button, in each group in turn, as a desktop does with a mnemonic that
 // several controls share.
-QString WithRowMnemonic(std::string_view caption) {
-    QString text = ToQt(caption);
+QString WithRowMnemonic(QString text) {
     if (!text.isEmpty()) {
         text.insert(text.size() - 1, QLatin1Char('&'));
     }
@@ -93,17 +93,17 @@ void CTauntDlg::CreateControls() {
     for (std::size_t group = 0; group < kGroupColumns.size(); ++group) {
         const GroupColumn& column = kGroupColumns[group];
         const std::size_t first = group * kSlotsPerGroup;
-        auto* box = new QGroupBox(ToQt(kTauntSlotControls[first].group), client);
+        auto* box = new QGroupBox(TauntGroupText(first), client);
         box->setObjectName(QStringLiteral("slotGroup%1").arg(group));
         place(box, column.groupX, 7, 86, 75);
         for (std::size_t slot = first; slot < first + kSlotsPerGroup; ++slot) {
             const CTauntSlotControls& controls = kTauntSlotControls[slot];
             const int y = kFirstRowY + kRowStep * (controls.row - 1);
-            const QString caption = ToQt(TauntSlotCaption(slot));
+            const QString caption = TauntSlotCaptionText(slot);
 
-            auto* button = new QPushButton(WithRowMnemonic(controls.buttonCaption), client);
+            auto* button = new QPushButton(WithRowMnemonic(TauntButtonText(slot)), client);
             button->setObjectName(ControlName("IDC_SET_", kTauntSlots[slot].name));
-            button->setToolTip(QStringLiteral("Set %1 to the selected voice").arg(caption));
+            button->setToolTip(tr("Set %1 to the selected voice").arg(caption));
             place(button, column.buttonX, y, 33, 12);
             connect(button, &QPushButton::clicked, this, [this, slot] { OnSetTaunt(slot); });
             m_buttons[slot] = button;
@@ -127,13 +127,13 @@ void CTauntDlg::CreateControls() {
 
     // The voice's controls stand in their group box, which so names them for a
     // screen reader and takes them with Alt+V.
-    auto* voiceBox = new QGroupBox(QStringLiteral("&Voice Locator"), client);
+    auto* voiceBox = new QGroupBox(tr("&Voice Locator"), client);
     voiceBox->setObjectName(QStringLiteral("voiceLocator"));
     place(voiceBox, 7, 83, 265, 77);
 
     m_editVoiceText = new QPlainTextEdit(voiceBox);
     m_editVoiceText->setObjectName(QStringLiteral("IDC_VOICE_TEXT"));
-    m_editVoiceText->setAccessibleName(QStringLiteral("Subtitle"));
+    m_editVoiceText->setAccessibleName(tr("Subtitle"));
     place(m_editVoiceText, 13, 107, 251, 30);
     m_editVoiceText->setReadOnly(true);
     m_editVoiceText->setTextInteractionFlags(Qt::TextSelectableByMouse |
@@ -154,8 +154,8 @@ void CTauntDlg::CreateControls() {
     // Never size the box after its 3758 entries, some of them hundreds of characters long.
     m_cbVoiceList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_cbVoiceList->setMinimumContentsLength(20);
-    const QString voiceName = QStringLiteral("Voice");
-    const QString voiceHint = QStringLiteral("Type a voice ID, or words of its subtitle to search");
+    const QString voiceName = tr("Voice");
+    const QString voiceHint = tr("Type a voice ID, or words of its subtitle to search");
     m_cbVoiceList->setAccessibleName(voiceName);
     m_cbVoiceList->setToolTip(voiceHint);
     m_cbVoiceList->installEventFilter(this);
@@ -171,14 +171,14 @@ void CTauntDlg::CreateControls() {
     m_finder = new CVoiceFinder(m_cbVoiceList);
     connect(m_finder, &CVoiceFinder::playRequested, this, &CTauntDlg::OnPlay);
 
-    auto* play = new QPushButton(QStringLiteral("&Play"), voiceBox);
+    auto* play = new QPushButton(tr("&Play"), voiceBox);
     play->setObjectName(QStringLiteral("IDC_PLAY"));
-    play->setToolTip(QStringLiteral("Play the selected voice"));
+    play->setToolTip(tr("Play the selected voice"));
     place(play, 94, 142, 43, 12);
     connect(play, &QPushButton::clicked, this, &CTauntDlg::OnPlay);
-    auto* stop = new QPushButton(QStringLiteral("&Stop"), voiceBox);
+    auto* stop = new QPushButton(tr("&Stop"), voiceBox);
     stop->setObjectName(QStringLiteral("IDC_STOP"));
-    stop->setToolTip(QStringLiteral("Stop the voice that is playing"));
+    stop->setToolTip(tr("Stop the voice that is playing"));
     place(stop, 139, 142, 43, 12);
     connect(stop, &QPushButton::clicked, this, &CTauntDlg::OnStop);
     // Which voice is playing; no tab stop.
@@ -272,23 +272,22 @@ void CTauntDlg::CreateMenus() {
     bar->setObjectName(QStringLiteral("menuBar"));
     layout()->setMenuBar(bar);
 
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    QMenu* file = bar->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("menuFile"));
-    QAction* save = file->addAction(QStringLiteral("&Save"), this, [this] { OnFileSave(); });
+    QAction* save = file->addAction(tr("&Save"), this, [this] { OnFileSave(); });
     save->setObjectName(QStringLiteral("ID_FILE_SAVE"));
     save->setShortcut(QKeySequence::Save);
-    QAction* prefs =
-        file->addAction(QStringLiteral("&Preferences..."), this, &CTauntDlg::OnFilePreferences);
+    QAction* prefs = file->addAction(tr("&Preferences..."), this, &CTauntDlg::OnFilePreferences);
     prefs->setObjectName(QStringLiteral("ID_FILE_PREFERENCES"));
     file->addSeparator();
-    QAction* exit = file->addAction(QStringLiteral("E&xit"), this, &CTauntDlg::OnFileExit);
+    QAction* exit = file->addAction(tr("E&xit"), this, &CTauntDlg::OnFileExit);
     exit->setObjectName(QStringLiteral("ID_FILE_EXIT"));
     // Ctrl+Q on every platform, where the platform's own Quit key may be none.
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    QMenu* help = bar->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
-    QAction* about = help->addAction(QStringLiteral("&About Jibeloom"));
+    QAction* about = help->addAction(tr("&About Jibeloom"));
     about->setObjectName(QStringLiteral("ID_APP_ABOUT"));
     about->setShortcuts({QKeySequence(Qt::Key_F1), QKeySequence(Qt::Key_Help)});
     connect(about, &QAction::triggered, this, &CTauntDlg::OnAppAbout);
@@ -300,7 +299,7 @@ void CTauntDlg::ExtendSystemMenu() {
     // on the menu bar alone.
     HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE);
     if (menu != nullptr) {
-        const std::wstring text = QString::fromLatin1(kAboutMenuText).toStdWString();
+        const std::wstring text = tr(kAboutMenuText).toStdWString();
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, text.c_str());
     }

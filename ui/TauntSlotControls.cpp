@@ -1,20 +1,35 @@
 #include "ui/TauntSlotControls.h"
 
+// Only for QT_TRANSLATE_NOOP: the captions are shown translated (ui/MessageText).
+#include <QtGlobal>
+
 namespace jibeloom {
 
 constinit const std::array<CTauntSlotControls, kTauntSlotCount> kTauntSlotControls = {{
-    {IDC_EDIT_DM0, IDC_SET_DM0, "Death Match Taunts", 1, "Taunt 1"},
-    {IDC_EDIT_DM1, IDC_SET_DM1, "Death Match Taunts", 2, "Taunt 2"},
-    {IDC_EDIT_DM2, IDC_SET_DM2, "Death Match Taunts", 3, "Taunt 3"},
-    {IDC_EDIT_DM3, IDC_SET_DM3, "Death Match Taunts", 4, "Taunt 4"},
-    {IDC_EDIT_HARM0, IDC_SET_HARM0, "Harm Taunts", 1, "Taunt 1"},
-    {IDC_EDIT_HARM1, IDC_SET_HARM1, "Harm Taunts", 2, "Taunt 2"},
-    {IDC_EDIT_HARM2, IDC_SET_HARM2, "Harm Taunts", 3, "Taunt 3"},
-    {IDC_EDIT_HARM3, IDC_SET_HARM3, "Harm Taunts", 4, "Taunt 4"},
-    {IDC_EDIT_UNITY0, IDC_SET_UNITY0, "Unity Taunts", 1, "Taunt 1"},
-    {IDC_EDIT_UNITY1, IDC_SET_UNITY1, "Unity Taunts", 2, "Taunt 2"},
-    {IDC_EDIT_UNITY2, IDC_SET_UNITY2, "Unity Taunts", 3, "Taunt 3"},
-    {IDC_EDIT_UNITY3, IDC_SET_UNITY3, "Unity Taunts", 4, "Taunt 4"},
+    {IDC_EDIT_DM0, IDC_SET_DM0, QT_TRANSLATE_NOOP("TauntSlots", "Death Match Taunts"), 1,
+     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 1")},
+    {IDC_EDIT_DM1, IDC_SET_DM1, QT_TRANSLATE_NOOP("TauntSlots", "Death Match Taunts"), 2,
+     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 2")},
+    {IDC_EDIT_DM2, IDC_SET_DM2, QT_TRANSLATE_NOOP("TauntSlots", "Death Match Taunts"), 3,
+     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 3")},
+    {IDC_EDIT_DM3, IDC_SET_DM3, QT_TRANSLATE_NOOP("TauntSlots", "Death Match Taunts"), 4,
+     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 4")},
+    {IDC_EDIT_HARM0, IDC_SET_HARM0, QT_TRANSLATE_NOOP("TauntSlots", "Harm Taunts"), 1,
+     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 1")},
+    {IDC_EDIT_HARM1, IDC_SET_HARM1, QT_TRANSLATE_NOOP("TauntSlots", "Harm Taunts"), 2,
+     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 2")},
+    {IDC_EDIT_HARM2, IDC_SET_HARM2, QT_TRANSLATE_NOOP("TauntSlots", "Harm Taunts"), 3,
+     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 3")},
+    {IDC_EDIT_HARM3, IDC_SET_HARM3, QT_TRANSLATE_NOOP("TauntSlots", "Harm Taunts"), 4,
+     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 4")},
+    {IDC_EDIT_UNITY0, IDC_SET_UNITY0, QT_TRANSLATE_NOOP("TauntSlots", "Unity Taunts"), 1,
+     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 1")},
+    {IDC_EDIT_UNITY1, IDC_SET_UNITY1, QT_TRANSLATE_NOOP("TauntSlots", "Unity Taunts"), 2,
+     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 2")},
+    {IDC_EDIT_UNITY2, IDC_SET_UNITY2, QT_TRANSLATE_NOOP("TauntSlots", "Unity Taunts"), 3,
+     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 3")},
+    {IDC_EDIT_UNITY3, IDC_SET_UNITY3, QT_TRANSLATE_NOOP("TauntSlots", "Unity Taunts"), 4,
+     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 4")},
 }};
 
 std::string TauntSlotGroupName(std::size_t index) {

@@ -92,7 +92,8 @@ QVariant CVoiceListModel::data(const QModelIndex& index, int role) const {
             return {};
         case Qt::ToolTipRole:
             if (IsMissing(index.row())) {
-                return QStringLiteral("%1 holds no voice %2").arg(m_archiveName).arg(entry.m_nVoiceId);
+                return tr("%1 holds no voice %2")
+                    .arg(m_archiveName, QString::number(entry.m_nVoiceId));
             }
             return {};
         default:

@@ -17,6 +17,7 @@
 #include "ui/FirstPaintProbe.h"
 #include "ui/TauntDlg.h"
 #include "ui/ToolkitWarmUp.h"
+#include "ui/Translations.h"
 #include "ui/VoiceListLoader.h"
 #include "ui/WidgetPrompts.h"
 #include "voice/Background.h"
@@ -33,10 +34,17 @@ std::string ApplicationName() {
 }
 
 // The folder of --game-folder, if given; false, after telling why, when it is no folder.
-bool TakeGivenFolder(const jibeloom::CCommandLine& commandLine,
+bool TakeGivenFolder(int argc, char* argv[], const jibeloom::CCommandLine& commandLine,
                      std::optional<std::string>& folder) {
     if (commandLine.gameFolder) {
-        folder = jibeloom::GivenGameFolder(*commandLine.gameFolder, stderr);
+        folder = jibeloom::GivenGameFolder(*commandLine.gameFolder, nullptr);
+        if (!folder) {
+            // Told in the user's language, which needs an application object;
+            // a core one needs no display.
+            QCoreApplication application(argc, argv);
+            const jibeloom::CTranslations translations;
+            jibeloom::GivenGameFolder(*commandLine.gameFolder, stderr);
+        }
         return folder.has_value();
     }
     folder.reset();
@@ -44,8 +52,13 @@ bool TakeGivenFolder(const jibeloom::CCommandLine& commandLine,
 }
 
 // A command without a window: no display needed, nothing of the window made.
-int RunConsole(int argc, char* argv[], const jibeloom::CCommandLine& commandLine) {
+int RunConsole(int argc, char* argv[]) {
+    const std::vector<std::string> arguments = Arguments(argc, argv);
     QCoreApplication application(argc, argv);
+    const jibeloom::CTranslations translations;
+    // Read again with the translations in place, so that what is wrong with
+    // the arguments is told in the user's language.
+    const jibeloom::CCommandLine commandLine = jibeloom::ParseCommandLine(arguments);
     jibeloom::CTauntApp app(ApplicationName());
     return jibeloom::RunConsoleCommand(commandLine, app, stdout, stderr);
 }
@@ -58,18 +71,19 @@ int main(int argc, char* argv[]) {
     const jibeloom::CCommandLine commandLine = jibeloom::ParseCommandLine(Arguments(argc, argv));
     // Wrong arguments are told, and the commands run, without a window.
     if (commandLine.action != jibeloom::ConsoleAction::Window || !commandLine.error.empty()) {
-        return RunConsole(argc, argv, commandLine);
+        return RunConsole(argc, argv);
     }
 
     // A folder that is not there is told before the toolkit looks for a display.
     std::optional<std::string> folder;
-    if (!TakeGivenFolder(commandLine, folder)) {
+    if (!TakeGivenFolder(argc, argv, commandLine, folder)) {
         return jibeloom::kExitNoGameFolder;
     }
 
     // The voice list is built while the toolkit starts.
     jibeloom::CVoiceListLoader::StartBuiltIn();
     QApplication application(argc, argv);
+    const jibeloom::CTranslations translations;
     jibeloom::CTauntApp app(ApplicationName(), folder);
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.jibeloom"));
 

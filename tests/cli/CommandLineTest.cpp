@@ -136,6 +136,13 @@ public:
         for (const auto& [name, value] : m_soundEnv) {
             env.insert(QString::fromStdString(name), QString::fromStdString(value));
         }
+        // The program speaks the system's language: English unless a test asks for another.
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+            env.remove(QString::fromLatin1(name));
+        }
+        for (const auto& [name, value] : m_localeEnv) {
+            env.insert(QString::fromStdString(name), QString::fromStdString(value));
+        }
         m_process = std::make_unique<QProcess>();
         m_process->setProcessEnvironment(env);
         if (!stdoutFile.isEmpty()) {
@@ -174,6 +181,7 @@ public:
     test::TempDir m_dir;
     std::unique_ptr<QProcess> m_process;
     test::SoundEnv m_soundEnv;  // the sound output the program is given
+    std::map<std::string, std::string> m_localeEnv{{"LANG", "C.UTF-8"}};
 };
 
 constexpr const char* kShownSample =
@@ -479,6 +487,84 @@ TEST_F(CommandLineTest, HelpNamesEveryOptionAndTheExitStatuses) {
     for (const char* text : {"--help", "--version", "--game-folder <DIR>", "--list", "--show",
                              "--set <SLOT=ID>", "--play <ID>", "Exit status:"}) {
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
+    }
+}
+
+// The language comes from the system's locale as Qt reads it (LC_ALL, then
+// LC_MESSAGES and LANG; LANGUAGE's list first), also where the C library has
+// no such locale generated: our texts, Qt's own ("Aufruf:"), and the core's
+// messages, translated where they are told.
+TEST_F(CommandLineTest, TellsInTheLanguageOfTheSystemLocale) {
+    const std::string missing = (m_dir.path() / "missing").string();
+    const std::string empty = (m_dir.path() / "empty").string();
+    fs::create_directories(empty);
+    using Env = std::map<std::string, std::string>;
+    const struct {
+        Env env;
+        QStringList args;
+        int status;
+        std::vector<std::string> out;  // each somewhere in standard output
+        std::string told;              // the first message, whole
+    } cases[] = {
+        {{{"LANG", "de_DE.UTF-8"}},
+         {"--help"},
+         kExitOk,
+         {"Aufruf:", "  -h, --help           Diese Hilfe anzeigen und beenden.",
+          "Exit-Status: 0 erledigt"},
+         ""},
+        {{{"LANG", "de_DE.UTF-8"}},
+         {"--bogus"},
+         kExitBadArguments,
+         {},
+         "Unbekannte Option: --bogus. Siehe --help."},
+        {{{"LANG", "de_DE.UTF-8"}},
+         {"--set", "DM0=12x"},
+         kExitBadArguments,
+         {},
+         "--set DM0=12x: „12x“ ist keine Stimmen-ID. Siehe --help."},
+        // Told before the window's toolkit starts.
+        {{{"LANG", "de_DE.UTF-8"}},
+         {"--game-folder", QString::fromStdString(missing)},
+         kExitNoGameFolder,
+         {},
+         "Der Vantelle-Ordner „" + missing + "/“ existiert nicht."},
+        // A message of the core.
+        {{{"LANG", "de_DE.UTF-8"}},
+         {"--game-folder", QString::fromStdString(empty), "--show"},
+         kExitReadFailed,
+         {},
+         "„autoexec.cfg“ ließ sich nicht lesen: Die Datei liegt nicht im Spielordner."},
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "fr"}},
+         {"--help"},
+         kExitOk,
+         {"Utilisation", "Affiche cette aide et quitte.", "Code de sortie"},
+         ""},
+        {{{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "fr_FR.UTF-8"}},
+         {"--bogus"},
+         kExitBadArguments,
+         {},
+         "Option inconnue\u00a0: --bogus. Voir --help."},
+        // English first in the user's list: our texts are English, whatever follows.
+        {{{"LANG", "de_DE.UTF-8"}, {"LANGUAGE", "en:de"}},
+         {"--help"},
+         kExitOk,
+         {"Usage:", "Show this help and exit.", "Exit status:"},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString() + " in " + c.env.begin()->second);
+        m_localeEnv = c.env;
+        const Result result = Run(c.args);
+        EXPECT_EQ(result.status, c.status);
+        for (const std::string& text : c.out) {
+            EXPECT_NE(result.out.find(text), std::string::npos) << text << "\n" << result.out;
+        }
+        if (c.told.empty()) {
+            EXPECT_TRUE(result.told.empty()) << result.err;
+        } else {
+            ASSERT_FALSE(result.told.empty()) << result.err;
+            EXPECT_EQ(result.told[0], c.told);
+        }
     }
 }
 

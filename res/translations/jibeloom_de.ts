@@ -1,0 +1,533 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>DM0 to DM3, HARM0 to HARM3 and Unity0 to Unity3, or a caption such as &quot;Death Match 1&quot;</source>
+        <translation>DM0 bis DM3, HARM0 bis HARM3 und Unity0 bis Unity3, oder eine Beschriftung wie „Death Match 1“</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Diese Hilfe anzeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Die Version anzeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Use the Vantelle folder DIR for this run, without storing it.</source>
+        <translation>Den Vantelle-Ordner DIR für diesen Lauf verwenden, ohne ihn zu speichern.</translation>
+    </message>
+    <message>
+        <source>Print the voice list (ID, tab, subtitle; one voice a line) and exit.</source>
+        <translation>Die Liste der Stimmen ausgeben (ID, Tabulator, Untertitel; eine Stimme pro Zeile) und beenden.</translation>
+    </message>
+    <message>
+        <source>Print the twelve taunts (slot, blank, voice ID) and exit.</source>
+        <translation>Die zwölf Sprüche ausgeben (Platz, Leerzeichen, Stimmen-ID) und beenden.</translation>
+    </message>
+    <message>
+        <source>Set taunts and save them as File &gt; Save does; more SLOT=ID may follow. SLOT is %1.</source>
+        <translation>Sprüche setzen und speichern wie Datei &gt; Speichern; weitere SLOT=ID dürfen folgen. SLOT ist %1.</translation>
+    </message>
+    <message>
+        <source>Play the voice ID from the game&apos;s archive to its end, and exit.</source>
+        <translation>Die Stimme ID aus dem Archiv des Spiels bis zu ihrem Ende abspielen und beenden.</translation>
+    </message>
+    <message>
+        <source>Sets the taunts of Vantelle and plays the game&apos;s voice lines.
+Without options, the window opens.</source>
+        <translation>Setzt die Sprüche von Vantelle und spielt die Sprachzeilen des Spiels ab.
+Ohne Optionen öffnet sich das Fenster.</translation>
+    </message>
+    <message>
+        <source>More taunts for --set.</source>
+        <translation>Weitere Sprüche für --set.</translation>
+    </message>
+    <message>
+        <source>Unknown option: %1.</source>
+        <translation>Unbekannte Option: %1.</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Unbekannte Optionen: %1.</translation>
+    </message>
+    <message>
+        <source>Choose one of --list, --show, --set and --play, not %1 and %2.</source>
+        <translation>Wählen Sie nur eine von --list, --show, --set und --play, nicht %1 und %2.</translation>
+    </message>
+    <message>
+        <source>--game-folder needs the Vantelle folder&apos;s name.</source>
+        <translation>--game-folder braucht den Namen des Vantelle-Ordners.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>Unerwartetes Argument „%1“.</translation>
+    </message>
+    <message>
+        <source>--play %1: &apos;%1&apos; is not a voice ID.</source>
+        <translation>--play %1: „%1“ ist keine Stimmen-ID.</translation>
+    </message>
+    <message>
+        <source>--set %1: give a slot and a voice ID as SLOT=ID.</source>
+        <translation>--set %1: Geben Sie einen Platz und eine Stimmen-ID als SLOT=ID an.</translation>
+    </message>
+    <message>
+        <source>--set %1: there is no taunt slot &apos;%2&apos;. The slots are %3.</source>
+        <translation>--set %1: Es gibt keinen Spruchplatz „%2“. Die Plätze sind %3.</translation>
+    </message>
+    <message>
+        <source>--set %1: &apos;%2&apos; is not a voice ID.</source>
+        <translation>--set %1: „%2“ ist keine Stimmen-ID.</translation>
+    </message>
+    <message>
+        <source>--set %1: %2 is already set by %3.</source>
+        <translation>--set %1: %2 ist schon durch %3 gesetzt.</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 done, 1 the output could not be written, 2 wrong arguments,
+3 no game folder, 4 the taunts were not saved, 5 the taunts could not be read,
+6 the voice could not be played.
+</source>
+        <translation>Exit-Status: 0 erledigt, 1 die Ausgabe ließ sich nicht schreiben, 2 falsche
+Argumente, 3 kein Spielordner, 4 die Sprüche wurden nicht gespeichert, 5 die
+Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
+</translation>
+    </message>
+</context>
+<context>
+    <name>Console</name>
+    <message>
+        <source>No Vantelle folder is known yet. Please locate your Vantelle Folder with --game-folder DIR.</source>
+        <translation>Noch ist kein Vantelle-Ordner bekannt. Bitte geben Sie Ihren Vantelle-Ordner mit --game-folder DIR an.</translation>
+    </message>
+    <message>
+        <source>Could not write the output: %1.</source>
+        <translation>Die Ausgabe ließ sich nicht schreiben: %1.</translation>
+    </message>
+    <message>
+        <source>The Vantelle folder &apos;%1&apos; does not exist.</source>
+        <translation>Der Vantelle-Ordner „%1“ existiert nicht.</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; did not come to its end.</source>
+        <translation>Die Stimme „%1“ wurde nicht bis zu ihrem Ende abgespielt.</translation>
+    </message>
+    <message>
+        <source>%1 See --help.</source>
+        <translation>%1 Siehe --help.</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>Could not write &apos;%1&apos;: %2 holds no voice ID.</source>
+        <translation>„%1“ ließ sich nicht schreiben: %2 enthält keine Stimmen-ID.</translation>
+    </message>
+    <message>
+        <source>Could not write &apos;%1&apos;: the game (or another program) kept changing it while Jibeloom saved; nothing was saved. Try again once the game has closed.</source>
+        <translation>„%1“ ließ sich nicht schreiben: Das Spiel (oder ein anderes Programm) hat die Datei während des Speicherns immer wieder geändert; nichts wurde gespeichert. Versuchen Sie es erneut, sobald das Spiel beendet ist.</translation>
+    </message>
+    <message>
+        <source>Could not read &apos;%1&apos;: %2.</source>
+        <translation>„%1“ ließ sich nicht lesen: %2.</translation>
+    </message>
+    <message>
+        <source>Could not write &apos;%1&apos;: %2.</source>
+        <translation>„%1“ ließ sich nicht schreiben: %2.</translation>
+    </message>
+    <message>
+        <source>no game folder is set</source>
+        <translation>Es ist kein Spielordner festgelegt</translation>
+    </message>
+    <message>
+        <source>the file is not in the game folder</source>
+        <translation>Die Datei liegt nicht im Spielordner</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>Der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>permission was denied</source>
+        <translation>Der Zugriff wurde verweigert</translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>Das Dateisystem ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>Die Datei existiert nicht</translation>
+    </message>
+    <message>
+        <source>its path is too long</source>
+        <translation>Der Pfad ist zu lang</translation>
+    </message>
+    <message>
+        <source>its path goes through too many symbolic links</source>
+        <translation>Der Pfad führt über zu viele symbolische Verknüpfungen</translation>
+    </message>
+    <message>
+        <source>a part of its path is not a folder</source>
+        <translation>Ein Teil des Pfads ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>Das ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>it is %1, larger than the limit of %2</source>
+        <translation>Die Datei ist %1 groß und überschreitet die Grenze von %2</translation>
+    </message>
+    <message>
+        <source>it would be %1, larger than the limit of %2</source>
+        <translation>Die Datei würde %1 groß werden und die Grenze von %2 überschreiten</translation>
+    </message>
+    <message>
+        <source>it is larger than the limit of %1</source>
+        <translation>Die Datei überschreitet die Grenze von %1</translation>
+    </message>
+    <message>
+        <source>it cannot be opened</source>
+        <translation>Die Datei lässt sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>Die Datei lässt sich nicht lesen</translation>
+    </message>
+    <message>
+        <source>there is not enough memory</source>
+        <translation>Es ist nicht genug Arbeitsspeicher frei</translation>
+    </message>
+    <message>
+        <source>the file is read-only</source>
+        <translation>Die Datei ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>the file changed while it was being saved</source>
+        <translation>Die Datei hat sich während des Speicherns geändert</translation>
+    </message>
+    <message>
+        <source>its contents are not in the settings format</source>
+        <translation>Der Inhalt hat nicht das Format einer Einstellungsdatei</translation>
+    </message>
+    <message>
+        <source>it cannot be written</source>
+        <translation>Die Datei lässt sich nicht schreiben</translation>
+    </message>
+    <message>
+        <source>%1 byte</source>
+        <translation>%1 Byte</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 Byte</translation>
+    </message>
+    <message>
+        <source>%1 KiB</source>
+        <translation>%1 KiB</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>File: &apos;%1&apos; is damaged; some voices may be missing.</source>
+        <translation>Die Datei „%1“ ist beschädigt; manche Stimmen fehlen womöglich.</translation>
+    </message>
+    <message>
+        <source>Error opening: %1 (%2)</source>
+        <translation>Fehler beim Öffnen: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Error opening: %1</source>
+        <translation>Fehler beim Öffnen: %1</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>does not exist</source>
+        <translation>existiert nicht</translation>
+    </message>
+    <message>
+        <source>name too long</source>
+        <translation>Name zu lang</translation>
+    </message>
+    <message>
+        <source>too many symbolic links</source>
+        <translation>zu viele symbolische Verknüpfungen</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>The voice cannot be played: %1 could not be opened.</source>
+        <translation>Die Stimme kann nicht abgespielt werden: %1 ließ sich nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>The voice cannot be played: %1 is not a valid archive.</source>
+        <translation>Die Stimme kann nicht abgespielt werden: %1 ist kein gültiges Archiv.</translation>
+    </message>
+    <message>
+        <source>The voice cannot be played: no Vantelle folder is known.</source>
+        <translation>Die Stimme kann nicht abgespielt werden: Es ist kein Vantelle-Ordner bekannt.</translation>
+    </message>
+    <message>
+        <source>File: &apos;%1&apos; does not appear to be a Valid Rez File!</source>
+        <translation>Die Datei „%1“ scheint keine gültige Rez-Datei zu sein!</translation>
+    </message>
+    <message>
+        <source>Voice %1 is not in %2</source>
+        <translation>Die Stimme %1 ist nicht in %2</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; is too large to play: %2 bytes, more than 64 MiB.</source>
+        <translation>Die Stimme „%1“ ist zu groß zum Abspielen: %2 Byte, mehr als 64 MiB.</translation>
+    </message>
+    <message>
+        <source>Error writing temp File</source>
+        <translation>Fehler beim Schreiben der temporären Datei</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; cannot be played: the sound system could not be started.</source>
+        <translation>Die Stimme „%1“ kann nicht abgespielt werden: Das Tonsystem ließ sich nicht starten.</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; cannot be played: a part of the sound system is missing.</source>
+        <translation>Die Stimme „%1“ kann nicht abgespielt werden: Ein Teil des Tonsystems fehlt.</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; cannot be read.</source>
+        <translation>Die Stimme „%1“ lässt sich nicht lesen.</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; is not a WAV file.</source>
+        <translation>Die Stimme „%1“ ist keine WAV-Datei.</translation>
+    </message>
+    <message>
+        <source>No sound output was found, so the voice cannot be heard: %1</source>
+        <translation>Es wurde keine Tonausgabe gefunden, daher ist die Stimme nicht zu hören: %1</translation>
+    </message>
+    <message>
+        <source>no sound device answered.</source>
+        <translation>Kein Audiogerät hat geantwortet.</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; cannot be played.</source>
+        <translation>Die Stimme „%1“ kann nicht abgespielt werden.</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; stopped: its sound is damaged, or the sound device failed.</source>
+        <translation>Die Stimme „%1“ brach ab: Der Ton ist beschädigt, oder das Audiogerät ist ausgefallen.</translation>
+    </message>
+    <message>
+        <source>Subtitles from your copy of Vantelle (%1)</source>
+        <translation>Untertitel aus Ihrem Exemplar von Vantelle (%1)</translation>
+    </message>
+    <message>
+        <source>%1 holds no Vantelle game (no %2, no %3). Use it anyway?</source>
+        <translation>%1 enthält kein Vantelle-Spiel (weder %2 noch %3). Trotzdem verwenden?</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is not a regular file; Jibeloom neither reads the game folder from it nor stores one in it.</source>
+        <translation>Die Einstellungsdatei %1 ist keine reguläre Datei; Jibeloom liest den Spielordner weder daraus, noch speichert es ihn darin.</translation>
+    </message>
+    <message>
+        <source>Jibeloom could not store the game folder in %1: %2; it is used for this run only.</source>
+        <translation>Jibeloom konnte den Spielordner nicht in %1 speichern: %2; er gilt nur für diesen Lauf.</translation>
+    </message>
+    <message>
+        <source>Please Locate Your Vantelle Folder</source>
+        <translation>Bitte wählen Sie Ihren Vantelle-Ordner</translation>
+    </message>
+    <message>
+        <source>%1 is empty: its line in %2 was left as it was.</source>
+        <translation>%1 ist leer: Die zugehörige Zeile in %2 blieb unverändert.</translation>
+    </message>
+    <message>
+        <source>%1 has no line in %2: its value was not saved.</source>
+        <translation>%1 hat keine Zeile in %2: Der Wert wurde nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>The folder of %1 cannot be written to, so the file was rewritten in place.</source>
+        <translation>In den Ordner von %1 lässt sich nicht schreiben, daher wurde die Datei an Ort und Stelle überschrieben.</translation>
+    </message>
+    <message>
+        <source>%1 had 1 other name (a hard link); it keeps the old content.</source>
+        <translation>%1 hatte einen weiteren Namen (einen harten Link); er behält den alten Inhalt.</translation>
+    </message>
+    <message>
+        <source>%1 had %2 other names (hard links); they keep the old content.</source>
+        <translation>%1 hatte %2 weitere Namen (harte Links); sie behalten den alten Inhalt.</translation>
+    </message>
+    <message>
+        <source>Taunt Settings Applied to &apos;Vantelle&apos;!</source>
+        <translation>Sprüche für „Vantelle“ übernommen!</translation>
+    </message>
+    <message>
+        <source>The taunt settings could not be saved.</source>
+        <translation>Die Sprüche ließen sich nicht speichern.</translation>
+    </message>
+    <message>
+        <source>Save the changes to your taunts?</source>
+        <translation>Änderungen an Ihren Sprüchen speichern?</translation>
+    </message>
+    <message>
+        <source>%1 holds %2, which is no voice line&apos;s ID; it was saved as it is.</source>
+        <translation>%1 enthält %2, die ID keiner Sprachzeile; sie wurde so gespeichert, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>No voice line has the ID %1</source>
+        <translation>Keine Sprachzeile hat die ID %1</translation>
+    </message>
+</context>
+<context>
+    <name>TauntSlots</name>
+    <message>
+        <source>%1 Taunt %2</source>
+        <translation>Spruch %2 (%1)</translation>
+    </message>
+    <message>
+        <source>Death Match Taunts</source>
+        <translation>Sprüche: Death Match</translation>
+    </message>
+    <message>
+        <source>Taunt 1</source>
+        <translation>Spruch 1</translation>
+    </message>
+    <message>
+        <source>Taunt 2</source>
+        <translation>Spruch 2</translation>
+    </message>
+    <message>
+        <source>Taunt 3</source>
+        <translation>Spruch 3</translation>
+    </message>
+    <message>
+        <source>Taunt 4</source>
+        <translation>Spruch 4</translation>
+    </message>
+    <message>
+        <source>Harm Taunts</source>
+        <translation>Sprüche: Harm</translation>
+    </message>
+    <message>
+        <source>Unity Taunts</source>
+        <translation>Sprüche: Unity</translation>
+    </message>
+</context>
+<context>
+    <name>jibeloom::CAboutDlg</name>
+    <message>
+        <source>About Jibeloom</source>
+        <translation>Über Jibeloom</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Built on Qt %1 and GStreamer:
+qt.io, gstreamer.freedesktop.org</source>
+        <translation>Erstellt mit Qt %1 und GStreamer:
+qt.io, gstreamer.freedesktop.org</translation>
+    </message>
+</context>
+<context>
+    <name>jibeloom::CTauntDlg</name>
+    <message>
+        <source>Playing %1</source>
+        <translation>Wiedergabe: %1</translation>
+    </message>
+    <message>
+        <source>&amp;About Jibeloom...</source>
+        <translation>&amp;Über Jibeloom…</translation>
+    </message>
+    <message>
+        <source>You&apos;re running Jibeloom for the First Time.<byte value="xd"/>
+Please locate your Vantelle Folder: the folder that holds autoexec.cfg and Vantelle2.rez.</source>
+        <translation>Sie starten Jibeloom zum ersten Mal.<byte value="xd"/>
+Bitte wählen Sie Ihren Vantelle-Ordner: den Ordner mit autoexec.cfg und Vantelle2.rez.</translation>
+    </message>
+    <message>
+        <source>No game folder: choose it with File &gt; Preferences</source>
+        <translation>Kein Spielordner: Wählen Sie ihn unter Datei &gt; Einstellungen</translation>
+    </message>
+    <message>
+        <source>No voice is selected.</source>
+        <translation>Es ist keine Stimme ausgewählt.</translation>
+    </message>
+    <message>
+        <source>Set %1 to the selected voice</source>
+        <translation>%1 auf die ausgewählte Stimme setzen</translation>
+    </message>
+    <message>
+        <source>&amp;Voice Locator</source>
+        <translation>Stimme &amp;finden</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>Untertitel</translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation>Stimme</translation>
+    </message>
+    <message>
+        <source>Type a voice ID, or words of its subtitle to search</source>
+        <translation>Geben Sie zum Suchen eine Stimmen-ID oder Wörter aus ihrem Untertitel ein</translation>
+    </message>
+    <message>
+        <source>&amp;Play</source>
+        <translation>&amp;Abspielen</translation>
+    </message>
+    <message>
+        <source>Play the selected voice</source>
+        <translation>Die ausgewählte Stimme abspielen</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Stopp</translation>
+    </message>
+    <message>
+        <source>Stop the voice that is playing</source>
+        <translation>Die laufende Stimme anhalten</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences...</source>
+        <translation>&amp;Einstellungen…</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;About Jibeloom</source>
+        <translation>&amp;Über Jibeloom</translation>
+    </message>
+</context>
+<context>
+    <name>jibeloom::CVoiceListModel</name>
+    <message>
+        <source>%1 holds no voice %2</source>
+        <translation>%1 enthält keine Stimme %2</translation>
+    </message>
+</context>
+</TS>

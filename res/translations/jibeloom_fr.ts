@@ -1,0 +1,533 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>DM0 to DM3, HARM0 to HARM3 and Unity0 to Unity3, or a caption such as &quot;Death Match 1&quot;</source>
+        <translation>DM0 à DM3, HARM0 à HARM3 et Unity0 à Unity3, ou un intitulé tel que « Death Match 1 »</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Affiche cette aide et quitte.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Affiche la version et quitte.</translation>
+    </message>
+    <message>
+        <source>Use the Vantelle folder DIR for this run, without storing it.</source>
+        <translation>Utilise le dossier de Vantelle DIR pour cette exécution, sans l’enregistrer.</translation>
+    </message>
+    <message>
+        <source>Print the voice list (ID, tab, subtitle; one voice a line) and exit.</source>
+        <translation>Affiche la liste des voix (ID, tabulation, sous-titre ; une voix par ligne) et quitte.</translation>
+    </message>
+    <message>
+        <source>Print the twelve taunts (slot, blank, voice ID) and exit.</source>
+        <translation>Affiche les douze provocations (emplacement, espace, ID de voix) et quitte.</translation>
+    </message>
+    <message>
+        <source>Set taunts and save them as File &gt; Save does; more SLOT=ID may follow. SLOT is %1.</source>
+        <translation>Définit des provocations et les enregistre comme Fichier &gt; Enregistrer ; d’autres SLOT=ID peuvent suivre. SLOT est %1.</translation>
+    </message>
+    <message>
+        <source>Play the voice ID from the game&apos;s archive to its end, and exit.</source>
+        <translation>Lit la voix ID depuis l’archive du jeu jusqu’à sa fin, puis quitte.</translation>
+    </message>
+    <message>
+        <source>Sets the taunts of Vantelle and plays the game&apos;s voice lines.
+Without options, the window opens.</source>
+        <translation>Définit les provocations de Vantelle et lit les répliques du jeu.
+Sans option, la fenêtre s’ouvre.</translation>
+    </message>
+    <message>
+        <source>More taunts for --set.</source>
+        <translation>D’autres provocations pour --set.</translation>
+    </message>
+    <message>
+        <source>Unknown option: %1.</source>
+        <translation>Option inconnue : %1.</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Options inconnues : %1.</translation>
+    </message>
+    <message>
+        <source>Choose one of --list, --show, --set and --play, not %1 and %2.</source>
+        <translation>Choisissez une seule option parmi --list, --show, --set et --play, et non %1 et %2.</translation>
+    </message>
+    <message>
+        <source>--game-folder needs the Vantelle folder&apos;s name.</source>
+        <translation>--game-folder attend le nom du dossier de Vantelle.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>Argument inattendu « %1 ».</translation>
+    </message>
+    <message>
+        <source>--play %1: &apos;%1&apos; is not a voice ID.</source>
+        <translation>--play %1 : « %1 » n’est pas un ID de voix.</translation>
+    </message>
+    <message>
+        <source>--set %1: give a slot and a voice ID as SLOT=ID.</source>
+        <translation>--set %1 : indiquez un emplacement et un ID de voix sous la forme SLOT=ID.</translation>
+    </message>
+    <message>
+        <source>--set %1: there is no taunt slot &apos;%2&apos;. The slots are %3.</source>
+        <translation>--set %1 : il n’y a pas d’emplacement de provocation « %2 ». Les emplacements sont %3.</translation>
+    </message>
+    <message>
+        <source>--set %1: &apos;%2&apos; is not a voice ID.</source>
+        <translation>--set %1 : « %2 » n’est pas un ID de voix.</translation>
+    </message>
+    <message>
+        <source>--set %1: %2 is already set by %3.</source>
+        <translation>--set %1 : %2 est déjà défini par %3.</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 done, 1 the output could not be written, 2 wrong arguments,
+3 no game folder, 4 the taunts were not saved, 5 the taunts could not be read,
+6 the voice could not be played.
+</source>
+        <translation>Code de sortie : 0 terminé, 1 la sortie n’a pas pu être écrite, 2 arguments
+erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistrées,
+5 les provocations n’ont pas pu être lues, 6 la voix n’a pas pu être jouée.
+</translation>
+    </message>
+</context>
+<context>
+    <name>Console</name>
+    <message>
+        <source>No Vantelle folder is known yet. Please locate your Vantelle Folder with --game-folder DIR.</source>
+        <translation>Aucun dossier de Vantelle n’est encore connu. Veuillez indiquer votre dossier de Vantelle avec --game-folder DIR.</translation>
+    </message>
+    <message>
+        <source>Could not write the output: %1.</source>
+        <translation>Impossible d’écrire la sortie : %1.</translation>
+    </message>
+    <message>
+        <source>The Vantelle folder &apos;%1&apos; does not exist.</source>
+        <translation>Le dossier de Vantelle « %1 » n’existe pas.</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; did not come to its end.</source>
+        <translation>La lecture de la voix « %1 » ne s’est pas terminée.</translation>
+    </message>
+    <message>
+        <source>%1 See --help.</source>
+        <translation>%1 Voir --help.</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>Could not write &apos;%1&apos;: %2 holds no voice ID.</source>
+        <translation>Impossible d’écrire « %1 » : %2 ne contient aucun ID de voix.</translation>
+    </message>
+    <message>
+        <source>Could not write &apos;%1&apos;: the game (or another program) kept changing it while Jibeloom saved; nothing was saved. Try again once the game has closed.</source>
+        <translation>Impossible d’écrire « %1 » : le jeu (ou un autre programme) n’a cessé de le modifier pendant l’enregistrement ; rien n’a été enregistré. Réessayez une fois le jeu fermé.</translation>
+    </message>
+    <message>
+        <source>Could not read &apos;%1&apos;: %2.</source>
+        <translation>Impossible de lire « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>Could not write &apos;%1&apos;: %2.</source>
+        <translation>Impossible d’écrire « %1 » : %2.</translation>
+    </message>
+    <message>
+        <source>no game folder is set</source>
+        <translation>aucun dossier de jeu n’est défini</translation>
+    </message>
+    <message>
+        <source>the file is not in the game folder</source>
+        <translation>le fichier n’est pas dans le dossier du jeu</translation>
+    </message>
+    <message>
+        <source>the disk is full</source>
+        <translation>le disque est plein</translation>
+    </message>
+    <message>
+        <source>permission was denied</source>
+        <translation>l’accès a été refusé</translation>
+    </message>
+    <message>
+        <source>the file system is read-only</source>
+        <translation>le système de fichiers est en lecture seule</translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation>le fichier n’existe pas</translation>
+    </message>
+    <message>
+        <source>its path is too long</source>
+        <translation>son chemin est trop long</translation>
+    </message>
+    <message>
+        <source>its path goes through too many symbolic links</source>
+        <translation>son chemin passe par trop de liens symboliques</translation>
+    </message>
+    <message>
+        <source>a part of its path is not a folder</source>
+        <translation>une partie de son chemin n’est pas un dossier</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ce n’est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>it is %1, larger than the limit of %2</source>
+        <translation>il fait %1, au-delà de la limite de %2</translation>
+    </message>
+    <message>
+        <source>it would be %1, larger than the limit of %2</source>
+        <translation>il ferait %1, au-delà de la limite de %2</translation>
+    </message>
+    <message>
+        <source>it is larger than the limit of %1</source>
+        <translation>il dépasse la limite de %1</translation>
+    </message>
+    <message>
+        <source>it cannot be opened</source>
+        <translation>il ne peut pas être ouvert</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>il ne peut pas être lu</translation>
+    </message>
+    <message>
+        <source>there is not enough memory</source>
+        <translation>la mémoire est insuffisante</translation>
+    </message>
+    <message>
+        <source>the file is read-only</source>
+        <translation>le fichier est en lecture seule</translation>
+    </message>
+    <message>
+        <source>the file changed while it was being saved</source>
+        <translation>le fichier a changé pendant son enregistrement</translation>
+    </message>
+    <message>
+        <source>its contents are not in the settings format</source>
+        <translation>son contenu n’est pas au format des paramètres</translation>
+    </message>
+    <message>
+        <source>it cannot be written</source>
+        <translation>il ne peut pas être écrit</translation>
+    </message>
+    <message>
+        <source>%1 byte</source>
+        <translation>%1 octet</translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation>%1 octets</translation>
+    </message>
+    <message>
+        <source>%1 KiB</source>
+        <translation>%1 Kio</translation>
+    </message>
+    <message>
+        <source>%1 MiB</source>
+        <translation>%1 Mio</translation>
+    </message>
+    <message>
+        <source>File: &apos;%1&apos; is damaged; some voices may be missing.</source>
+        <translation>Le fichier « %1 » est endommagé ; certaines voix peuvent manquer.</translation>
+    </message>
+    <message>
+        <source>Error opening: %1 (%2)</source>
+        <translation>Erreur à l’ouverture : %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Error opening: %1</source>
+        <translation>Erreur à l’ouverture : %1</translation>
+    </message>
+    <message>
+        <source>permission denied</source>
+        <translation>accès refusé</translation>
+    </message>
+    <message>
+        <source>does not exist</source>
+        <translation>n’existe pas</translation>
+    </message>
+    <message>
+        <source>name too long</source>
+        <translation>nom trop long</translation>
+    </message>
+    <message>
+        <source>too many symbolic links</source>
+        <translation>trop de liens symboliques</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>The voice cannot be played: %1 could not be opened.</source>
+        <translation>La voix ne peut pas être jouée : %1 n’a pas pu être ouvert.</translation>
+    </message>
+    <message>
+        <source>The voice cannot be played: %1 is not a valid archive.</source>
+        <translation>La voix ne peut pas être jouée : %1 n’est pas une archive valide.</translation>
+    </message>
+    <message>
+        <source>The voice cannot be played: no Vantelle folder is known.</source>
+        <translation>La voix ne peut pas être jouée : aucun dossier de Vantelle n’est connu.</translation>
+    </message>
+    <message>
+        <source>File: &apos;%1&apos; does not appear to be a Valid Rez File!</source>
+        <translation>Le fichier « %1 » ne semble pas être un fichier Rez valide !</translation>
+    </message>
+    <message>
+        <source>Voice %1 is not in %2</source>
+        <translation>La voix %1 n’est pas dans %2</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; is too large to play: %2 bytes, more than 64 MiB.</source>
+        <translation>La voix « %1 » est trop grande pour être jouée : %2 octets, plus de 64 Mio.</translation>
+    </message>
+    <message>
+        <source>Error writing temp File</source>
+        <translation>Erreur d’écriture du fichier temporaire</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; cannot be played: the sound system could not be started.</source>
+        <translation>La voix « %1 » ne peut pas être jouée : le système audio n’a pas pu démarrer.</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; cannot be played: a part of the sound system is missing.</source>
+        <translation>La voix « %1 » ne peut pas être jouée : une partie du système audio est absente.</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; cannot be read.</source>
+        <translation>La voix « %1 » est illisible.</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; is not a WAV file.</source>
+        <translation>La voix « %1 » n’est pas un fichier WAV.</translation>
+    </message>
+    <message>
+        <source>No sound output was found, so the voice cannot be heard: %1</source>
+        <translation>Aucune sortie audio n’a été trouvée, la voix ne peut donc pas être entendue : %1</translation>
+    </message>
+    <message>
+        <source>no sound device answered.</source>
+        <translation>aucun périphérique audio n’a répondu.</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; cannot be played.</source>
+        <translation>La voix « %1 » ne peut pas être jouée.</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; stopped: its sound is damaged, or the sound device failed.</source>
+        <translation>La voix « %1 » s’est arrêtée : son audio est endommagé, ou le périphérique audio a failli.</translation>
+    </message>
+    <message>
+        <source>Subtitles from your copy of Vantelle (%1)</source>
+        <translation>Sous-titres de votre exemplaire de Vantelle (%1)</translation>
+    </message>
+    <message>
+        <source>%1 holds no Vantelle game (no %2, no %3). Use it anyway?</source>
+        <translation>%1 ne contient aucun jeu Vantelle (ni %2, ni %3). L’utiliser quand même ?</translation>
+    </message>
+    <message>
+        <source>The settings file %1 is not a regular file; Jibeloom neither reads the game folder from it nor stores one in it.</source>
+        <translation>Le fichier de paramètres %1 n’est pas un fichier ordinaire ; Jibeloom n’y lit pas le dossier du jeu et n’y en enregistre pas non plus.</translation>
+    </message>
+    <message>
+        <source>Jibeloom could not store the game folder in %1: %2; it is used for this run only.</source>
+        <translation>Jibeloom n’a pas pu enregistrer le dossier du jeu dans %1 : %2 ; il ne sert que pour cette exécution.</translation>
+    </message>
+    <message>
+        <source>Please Locate Your Vantelle Folder</source>
+        <translation>Veuillez indiquer votre dossier de Vantelle</translation>
+    </message>
+    <message>
+        <source>%1 is empty: its line in %2 was left as it was.</source>
+        <translation>%1 est vide : sa ligne dans %2 est restée telle quelle.</translation>
+    </message>
+    <message>
+        <source>%1 has no line in %2: its value was not saved.</source>
+        <translation>%1 n’a pas de ligne dans %2 : sa valeur n’a pas été enregistrée.</translation>
+    </message>
+    <message>
+        <source>The folder of %1 cannot be written to, so the file was rewritten in place.</source>
+        <translation>Le dossier de %1 n’est pas accessible en écriture, le fichier a donc été réécrit sur place.</translation>
+    </message>
+    <message>
+        <source>%1 had 1 other name (a hard link); it keeps the old content.</source>
+        <translation>%1 avait 1 autre nom (un lien physique) ; celui-ci garde l’ancien contenu.</translation>
+    </message>
+    <message>
+        <source>%1 had %2 other names (hard links); they keep the old content.</source>
+        <translation>%1 avait %2 autres noms (liens physiques) ; ceux-ci gardent l’ancien contenu.</translation>
+    </message>
+    <message>
+        <source>Taunt Settings Applied to &apos;Vantelle&apos;!</source>
+        <translation>Provocations appliquées à « Vantelle » !</translation>
+    </message>
+    <message>
+        <source>The taunt settings could not be saved.</source>
+        <translation>Les provocations n’ont pas pu être enregistrées.</translation>
+    </message>
+    <message>
+        <source>Save the changes to your taunts?</source>
+        <translation>Enregistrer les modifications de vos provocations ?</translation>
+    </message>
+    <message>
+        <source>%1 holds %2, which is no voice line&apos;s ID; it was saved as it is.</source>
+        <translation>%1 contient %2, qui n’est l’ID d’aucune réplique ; il a été enregistré tel quel.</translation>
+    </message>
+    <message>
+        <source>No voice line has the ID %1</source>
+        <translation>Aucune réplique n’a l’ID %1</translation>
+    </message>
+</context>
+<context>
+    <name>TauntSlots</name>
+    <message>
+        <source>%1 Taunt %2</source>
+        <translation>Provocation %2 (%1)</translation>
+    </message>
+    <message>
+        <source>Death Match Taunts</source>
+        <translation>Provoc. Death Match</translation>
+    </message>
+    <message>
+        <source>Taunt 1</source>
+        <translation>Provoc. 1</translation>
+    </message>
+    <message>
+        <source>Taunt 2</source>
+        <translation>Provoc. 2</translation>
+    </message>
+    <message>
+        <source>Taunt 3</source>
+        <translation>Provoc. 3</translation>
+    </message>
+    <message>
+        <source>Taunt 4</source>
+        <translation>Provoc. 4</translation>
+    </message>
+    <message>
+        <source>Harm Taunts</source>
+        <translation>Provoc. Harm</translation>
+    </message>
+    <message>
+        <source>Unity Taunts</source>
+        <translation>Provoc. Unity</translation>
+    </message>
+</context>
+<context>
+    <name>jibeloom::CAboutDlg</name>
+    <message>
+        <source>About Jibeloom</source>
+        <translation>À propos de Jibeloom</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Built on Qt %1 and GStreamer:
+qt.io, gstreamer.freedesktop.org</source>
+        <translation>Conçu avec Qt %1 et GStreamer :
+qt.io, gstreamer.freedesktop.org</translation>
+    </message>
+</context>
+<context>
+    <name>jibeloom::CTauntDlg</name>
+    <message>
+        <source>Playing %1</source>
+        <translation>Lecture de %1</translation>
+    </message>
+    <message>
+        <source>&amp;About Jibeloom...</source>
+        <translation>À &amp;propos de Jibeloom…</translation>
+    </message>
+    <message>
+        <source>You&apos;re running Jibeloom for the First Time.<byte value="xd"/>
+Please locate your Vantelle Folder: the folder that holds autoexec.cfg and Vantelle2.rez.</source>
+        <translation>Vous lancez Jibeloom pour la première fois.<byte value="xd"/>
+Veuillez indiquer votre dossier de Vantelle : celui qui contient autoexec.cfg et Vantelle2.rez.</translation>
+    </message>
+    <message>
+        <source>No game folder: choose it with File &gt; Preferences</source>
+        <translation>Aucun dossier de jeu : choisissez-le dans Fichier &gt; Préférences</translation>
+    </message>
+    <message>
+        <source>No voice is selected.</source>
+        <translation>Aucune voix n’est sélectionnée.</translation>
+    </message>
+    <message>
+        <source>Set %1 to the selected voice</source>
+        <translation>Attribuer la voix sélectionnée à %1</translation>
+    </message>
+    <message>
+        <source>&amp;Voice Locator</source>
+        <translation>Recherche de &amp;voix</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>Sous-titre</translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation>Voix</translation>
+    </message>
+    <message>
+        <source>Type a voice ID, or words of its subtitle to search</source>
+        <translation>Saisissez un ID de voix, ou des mots de son sous-titre, pour chercher</translation>
+    </message>
+    <message>
+        <source>&amp;Play</source>
+        <translation>&amp;Jouer</translation>
+    </message>
+    <message>
+        <source>Play the selected voice</source>
+        <translation>Jouer la voix sélectionnée</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>Arrê&amp;ter</translation>
+    </message>
+    <message>
+        <source>Stop the voice that is playing</source>
+        <translation>Arrêter la voix en cours</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences...</source>
+        <translation>&amp;Préférences…</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>&amp;About Jibeloom</source>
+        <translation>À &amp;propos de Jibeloom</translation>
+    </message>
+</context>
+<context>
+    <name>jibeloom::CVoiceListModel</name>
+    <message>
+        <source>%1 holds no voice %2</source>
+        <translation>%1 ne contient pas la voix %2</translation>
+    </message>
+</context>
+</TS>
