@@ -11,6 +11,7 @@
 #include <limits>
 #include <system_error>
 
+#include "base/FileIo.h"
 #include "config/GamePath.h"
 
 #ifdef _WIN32
@@ -137,9 +138,6 @@ int OpenForRewrite(const fs::path& file) {
 long ReadSome(int fd, char* data, std::size_t size) {
     return _read(fd, data, static_cast<unsigned>(size > 0x40000000 ? 0x40000000 : size));
 }
-long WriteSome(int fd, const char* data, std::size_t size) {
-    return _write(fd, data, static_cast<unsigned>(size > 0x40000000 ? 0x40000000 : size));
-}
 bool SeekToStart(int fd) {
     return _lseeki64(fd, 0, SEEK_SET) == 0;
 }
@@ -217,9 +215,6 @@ int OpenForRewrite(const fs::path& file) {
 }
 long ReadSome(int fd, char* data, std::size_t size) {
     return read(fd, data, size);
-}
-long WriteSome(int fd, const char* data, std::size_t size) {
-    return write(fd, data, size);
 }
 bool SeekToStart(int fd) {
     return lseek(fd, 0, SEEK_SET) == 0;
@@ -382,18 +377,7 @@ void SyncFolder(const fs::path& dir) {
 
 // Writes all of `bytes`; 0, or the error that stopped it.
 int WriteAll(int fd, std::string_view bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const long n = WriteSome(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return n < 0 ? errno : EIO;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return 0;
+    return jibeloom::WriteAll(fd, bytes.data(), bytes.size());
 }
 
 // What ReadUpTo gives: the bytes, or the error that stopped it.

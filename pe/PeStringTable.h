@@ -9,12 +9,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
-#include <new>
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace jibeloom {
@@ -44,8 +41,9 @@ public:
     static PeStringTable FromBytes(std::span<const unsigned char> module);
     // The module in a file, or in `size` bytes at `offset` of a file (a module
     // packed in an archive); a range running past the file's end is cut there.
-    // With `readBudget`, every byte read from the file is taken from it, and a
-    // read that needs more than is left fails as a read error would.
+    // With `readBudget`, every byte read from the file is taken from it; a
+    // read that needs more than is left fails as a read error would, and
+    // spends what is left.
     static PeStringTable FromFile(const std::filesystem::path& path, std::uint64_t offset = 0,
                                   std::uint64_t size = UINT64_MAX,
                                   std::uint64_t* readBudget = nullptr);
@@ -59,7 +57,7 @@ public:
     // the lowest language ID.
     const std::vector<Entry>& Entries() const { return m_aEntries; }
     std::string_view Text(const Entry& entry) const {
-        return std::string_view(m_texts.data(), m_texts.size()).substr(entry.offset, entry.length);
+        return std::string_view(m_texts).substr(entry.offset, entry.length);
     }
     // The text under `id`; empty when there is none.
     std::string_view Find(std::uint32_t id) const;
@@ -67,27 +65,10 @@ public:
 private:
     class Reader;
 
-    // Leaves the bytes that a resize adds as they are: the reader sizes the
-    // text store first and then writes every byte of it.
-    template <typename T>
-    struct Uninitialized : std::allocator<T> {
-        Uninitialized() = default;
-        template <typename U>
-        Uninitialized(const Uninitialized<U>&) noexcept {}
-        template <typename U, typename... Args>
-        void construct(U* p, Args&&... args) {
-            if constexpr (sizeof...(Args) == 0) {
-                ::new (static_cast<void*>(p)) U;
-            } else {
-                ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-            }
-        }
-    };
-
     Status m_status = Status::Ok;
     std::string m_strReason;
     std::vector<Entry> m_aEntries;
-    std::vector<char, Uninitialized<char>> m_texts;  // every text, back to back
+    std::string m_texts;  // every text, back to back
 };
 
 }  // namespace jibeloom

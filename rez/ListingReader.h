@@ -32,21 +32,8 @@ public:
     const unsigned char* Peek(std::size_t count) {
         return m_nEnd - m_nBegin >= count || Fill(count) ? m_buffer.data() + m_nBegin : nullptr;
     }
-    // Passes over bytes that Peek or Window has shown.
+    // Passes over bytes that Peek has shown.
     void Consume(std::size_t count) { m_nBegin += count; }
-
-    // The unconsumed bytes in the window, topped up first to at least
-    // `want` (at most kMaxPeek) or the rest of the listing, whichever is
-    // less, when the file gives them. For reading runs of entries in place.
-    const unsigned char* Window(std::size_t want, std::size_t& available) {
-        const std::uint64_t remaining = Remaining();
-        const std::size_t need = want < remaining ? want : static_cast<std::size_t>(remaining);
-        if (m_nEnd - m_nBegin < need) {
-            Fill(need);
-        }
-        available = m_nEnd - m_nBegin;
-        return m_buffer.data() + m_nBegin;
-    }
 
     // Passes over `count` bytes; false when the listing ends first.
     bool Skip(std::uint64_t count) {
@@ -58,7 +45,6 @@ public:
     }
     // A zero-terminated string of at most `maxLength` (at most kMaxPeek - 1)
     // bytes before its zero, viewed in place until the next call.
-    // Inline: it runs for every entry of every listing.
     bool ReadString(std::string_view& out, std::size_t maxLength) {
         // The terminator must lie among the next maxLength + 1 bytes.
         const std::uint64_t remaining = Remaining();
@@ -68,7 +54,6 @@ public:
         if (start == nullptr) {
             return false;
         }
-        // Names are short; a plain loop beats a library call here.
         std::size_t length = 0;
         while (length < span && start[length] != 0) {
             ++length;

@@ -1,7 +1,6 @@
 #include "rez/RezCatalog.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +13,8 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "base/ByteOrder.h"
+#include "base/FileIo.h"
 #include "config/GamePath.h"
 #include "config/ShownName.h"
 #include "rez/ListingReader.h"
@@ -41,128 +42,24 @@ std::uint64_t HashNoCase(std::string_view name) {
     return hash;
 }
 
-bool WriteAll(int fd, const unsigned char* data, std::size_t count) {
-    while (count > 0) {
-#ifdef _WIN32
-        const int chunk = count > (1u << 30) ? (1 << 30) : static_cast<int>(count);
-        const int written = _write(fd, data, static_cast<unsigned>(chunk));
-#else
-        const ssize_t written = ::write(fd, data, count);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-#endif
-        if (written <= 0) {
-            return false;
-        }
-        data += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-void AddModule(std::vector<CRezEntry>& modules, const unsigned char fixed[16],
+void AddModule(std::vector<CRezEntry>& modules, std::span<const unsigned char> fixed,
                std::string_view fileName) {
     CRezEntry& entry = modules.emplace_back();
-    entry.m_nPos = rez::ReadLE32(fixed);
-    entry.m_nSize = rez::ReadLE32(fixed + 4);
-    entry.m_nTime = rez::ReadLE32(fixed + 8);
-    entry.m_nID = rez::ReadLE32(fixed + 12);
+    entry.m_nPos = ReadLE32(fixed, 0);
+    entry.m_nSize = ReadLE32(fixed, 4);
+    entry.m_nTime = ReadLE32(fixed, 8);
+    entry.m_nID = ReadLE32(fixed, 12);
     entry.m_strFile = fileName;
     entry.m_strType = fileName.substr(fileName.size() - 3);
-}
-
-// Names up to this length are copied in one fixed-size step.
-constexpr std::size_t kShortName = 16;
-
-// The shortest resource entry: type word, fixed part, empty name and description.
-constexpr std::size_t kMinResourceEntry = rez::kTypeWordSize + rez::kResourceFixedSize + 2;
-
-// Writes "." and the type text at `out` when the type is not empty, and
-// gives the type's length. The text is stored back to front and ends at its
-// first zero byte. Writes up to eight bytes at `out` in any case.
-std::size_t AppendType(char* out, std::uint32_t word) {
-    const std::uint32_t zeros = (word - 0x01010101u) & ~word & 0x80808080u;
-    const std::size_t length =
-        zeros == 0 ? 4 : static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
-    if (length == 0) {
-        return 0;
-    }
-    if constexpr (std::endian::native == std::endian::little) {
-        // Turned around in one step: the type's last byte comes first.
-        if (length < 4) {
-            word &= (std::uint32_t{1} << (8 * length)) - 1;
-        }
-        const std::uint32_t turned =
-            (word >> 24) | ((word >> 8) & 0xff00u) | ((word << 8) & 0xff0000u) | (word << 24);
-        const std::uint64_t text = turned >> (8 * (4 - length));
-        const std::uint64_t suffix = (text << 8) | '.';
-        std::memcpy(out, &suffix, 8);
-    } else {
-        out[0] = '.';
-        for (std::size_t i = 0; i < length; ++i) {
-            out[1 + i] = static_cast<char>(word >> (8 * (length - 1 - i)));
-        }
-    }
-    return length;
-}
-
-// The type text is stored back to front: "LLD" is a DLL, "EXE" an EXE; here
-// read as a little-endian word. Runs for every resource of the archive.
-bool IsModuleWord(std::uint32_t word) {
-    // Setting bit 5 lowers a letter, and turns no other byte into l, d, e or x.
-    const std::uint32_t lower = word | 0x00202020u;
-    return (word >> 24) == 0 && (lower == 0x00646c6cu || lower == 0x00657865u);
 }
 
 // Whether the resource's data, as its entry's fixed part gives it, lies in
 // the file. Data outside it is damage of that resource alone: its entry was
 // read whole, so the entries after it are still trusted.
-bool DataInFile(const unsigned char* fixed, std::uint64_t fileSize) {
-    const std::uint32_t position = rez::ReadLE32(fixed);
-    const std::uint32_t size = rez::ReadLE32(fixed + 4);
+bool DataInFile(std::span<const unsigned char> fixed, std::uint64_t fileSize) {
+    const std::uint32_t position = ReadLE32(fixed, 0);
+    const std::uint32_t size = ReadLE32(fixed, 4);
     return position <= fileSize && size <= fileSize - position;
-}
-
-// For a name at `name` with eight bytes of the window at hand: a mark in the
-// top bit of each zero byte among those eight, none when the first seven
-// hold no zero (a longer name, or too little window: the caller searches).
-// Exact for every byte, unlike the usual borrowing test.
-std::uint64_t ShortNameZeros(const unsigned char* name, const unsigned char* end) {
-    if constexpr (std::endian::native != std::endian::little) {
-        return 0;
-    }
-    if (end - name < 8) {
-        return 0;
-    }
-    std::uint64_t v;
-    std::memcpy(&v, name, 8);
-    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7full;
-    const std::uint64_t zeros = ~(((v & kLow7) + kLow7) | v) & ~kLow7;
-    return (zeros & 0x0080808080808080ull) != 0 ? zeros : 0;
-}
-
-// The offset of the first zero byte among the `count` at `p`, or `count`.
-// Eight bytes at a time where the machine's byte order allows it: a name is
-// looked for in every entry of the archive.
-std::size_t ZeroAt(const unsigned char* p, std::size_t count) {
-    std::size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-        constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-        for (; i + 8 <= count; i += 8) {
-            std::uint64_t v;
-            std::memcpy(&v, p + i, 8);
-            const std::uint64_t zeros = (v - kOnes) & ~v & kHighs;
-            if (zeros != 0) {
-                return i + static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
-            }
-        }
-    }
-    while (i < count && p[i] != 0) {
-        ++i;
-    }
-    return i;
 }
 
 int CloseFile(int fd) {
@@ -177,14 +74,17 @@ int CloseFile(int fd) {
 
 // What one load's walk shares across its listings.
 struct CRezCatalog::WalkState {
-    explicit WalkState(const RezSource& f) : file(f), budget(f.Size()), buffers(kMaxDepth) {}
+    explicit WalkState(const RezSource& f)
+        : file(f), fileSize(f.Size()), budget(fileSize), buffers(kMaxDepth) {}
 
     const RezSource& file;
+    const std::uint64_t fileSize;
     std::vector<CRezEntry> modules;
     std::unordered_set<std::uint64_t> listings;  // positions of listings entered so far
     std::uint64_t budget = 0;                    // listing bytes left to read
     // One window per depth, reused; sized once so that no window moves while in use.
     std::vector<std::vector<unsigned char>> buffers;
+    std::string fileName;  // of the resource being read, reused
 };
 
 CRezCatalog::CRezCatalog() = default;
@@ -235,50 +135,35 @@ std::unique_ptr<RezSource> CRezCatalog::OpenArchive(const std::string& path,
 
 void CRezCatalog::Clear() {
     m_root.reset();
-    m_records.Release();
-    m_names.Release();
-    m_nVoices = 0;
-    m_nNamesUsed = 0;
+    m_aRecords.clear();
+    m_strNames.clear();
     m_aModules.clear();
-    m_index.Release();
-    m_nIndexSlots = 0;
+    m_aIndex.clear();
     m_rezHeader.fill(0);
 }
 
-void CRezCatalog::GrowStorage(std::size_t records, std::size_t nameBytes) {
+void CRezCatalog::AddVoice(std::span<const unsigned char> fixed, std::string_view fileName,
+                           std::size_t typeLength) {
     // Offsets of names must fit below the type's bits, and voice numbers in
     // the lookup index.
-    if (nameBytes > kNameOffsetMask - m_nNamesUsed ||
-        records > std::size_t{UINT32_MAX - 1} - m_nVoices) {
+    if (fileName.size() > kNameOffsetMask - m_strNames.size() ||
+        m_aRecords.size() >= std::size_t{UINT32_MAX - 1}) {
         throw std::bad_alloc();
     }
-    m_records.Grow((m_nVoices + records) * sizeof(VoiceRecord), m_nVoices * sizeof(VoiceRecord));
-    m_names.Grow(m_nNamesUsed + nameBytes, m_nNamesUsed);
-}
-
-void CRezCatalog::WriteRecord(VoiceRecord& r, const unsigned char fixed[16],
-                              std::size_t nameOffset, std::size_t typeLength) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&r, fixed, 16);  // position, size, time and ID as stored
-    } else {
-        r.position = rez::ReadLE32(fixed);
-        r.size = rez::ReadLE32(fixed + 4);
-        r.time = rez::ReadLE32(fixed + 8);
-        r.id = rez::ReadLE32(fixed + 12);
+    const auto name = static_cast<std::uint32_t>(m_strNames.size()) |
+                      static_cast<std::uint32_t>(typeLength << kTypeLengthShift);
+    m_aRecords.push_back(VoiceRecord{ReadLE32(fixed, 0), ReadLE32(fixed, 4), ReadLE32(fixed, 8),
+                                     ReadLE32(fixed, 12), name});
+    try {
+        m_strNames += fileName;
+    } catch (...) {
+        m_aRecords.pop_back();
+        throw;
     }
-    r.name = static_cast<std::uint32_t>(nameOffset) |
-             static_cast<std::uint32_t>(typeLength << kTypeLengthShift);
-}
-
-void CRezCatalog::AddVoice(const unsigned char fixed[16], std::size_t fileLength,
-                           std::size_t typeLength) {
-    WriteRecord(Records()[m_nVoices], fixed, m_nNamesUsed, typeLength);
-    m_nNamesUsed += fileLength;
-    ++m_nVoices;
 }
 
 RezVoice CRezCatalog::VoiceAt(std::size_t index) const {
-    const VoiceRecord& r = Records()[index];
+    const VoiceRecord& r = m_aRecords[index];
     const std::string_view fileName = FileNameOf(index);
     return RezVoice{r.position, r.size,
                     r.time,     r.id,
@@ -308,16 +193,13 @@ RezLoadReport CRezCatalog::LoadArchive(const std::string& gameFolder) {
         report.outcome = RezLoadReport::Outcome::Damaged;
         report.messages.push_back(DamagedMessage(fileName));
     }
-    // The catalogue is complete: give back the room it did not fill.
-    m_records.Fit(m_nVoices * sizeof(VoiceRecord));
-    m_names.Fit(m_nNamesUsed);
     std::error_code ec;
     const fs::path absolute = fs::absolute(path, ec);
     if (!ec) {
         m_strRezPath = FromFsPath(absolute);
     }
     report.archivePath = m_strRezPath;
-    report.voices = m_nVoices;
+    report.voices = m_aRecords.size();
     report.modules = m_aModules.size();
     m_lastOutcome = report.outcome;
     return report;
@@ -357,7 +239,7 @@ void CRezCatalog::Serialize(const RezSource& file, const std::string& fileName,
     unsigned char values[4 * rez::kHeaderValueCount] = {};
     file.ReadAt(rez::kTextBlockSize, values, sizeof values);
     for (std::size_t i = 0; i < rez::kHeaderValueCount; ++i) {
-        m_rezHeader[i] = rez::ReadLE32(values + 4 * i);
+        m_rezHeader[i] = ReadLE32(values, 4 * i);
     }
 
     CRezDirRecord& root = m_root.emplace();
@@ -373,12 +255,6 @@ void CRezCatalog::Serialize(const RezSource& file, const std::string& fileName,
         report.messages.push_back(DamagedMessage(fileName));
         return;
     }
-    // Listings hold at most the file, and each voice takes at least
-    // kMinResourceEntry bytes of one, more than its file name: room for
-    // that much is reserved up front, and only what the voices fill is used.
-    const std::uint64_t most = std::min<std::uint64_t>(file.Size(), SIZE_MAX / 2);
-    m_records.Reset(0, static_cast<std::size_t>(most / kMinResourceEntry) * sizeof(VoiceRecord));
-    m_names.Reset(0, static_cast<std::size_t>(most));
     WalkState state(file);
     // The root has no name of its own, so resources directly in it are not voices.
     const bool intact =
@@ -397,7 +273,7 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
     if (size == 0) {
         return true;  // an empty directory
     }
-    const std::uint64_t fileSize = state.file.Size();
+    const std::uint64_t fileSize = state.fileSize;
     // Well-formed listings do not overlap, so together they fit in the file;
     // more than that means listings are being read again and again.
     if (size < 0 || position > fileSize || static_cast<std::uint64_t>(size) > fileSize - position ||
@@ -410,82 +286,33 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
                           state.buffers[static_cast<std::size_t>(depth)]);
     const bool isVoice = EqualsNoCase(dirName, "Voice");
     bool intact = true;
-    std::string_view name;
-    for (;;) {
-        // Most entries are resources lying whole in the window; the loop
-        // below reads the others one at a time.
-        ReadResourceRun(state, listing, isVoice, intact);
-        if (listing.AtEnd()) {
-            break;
-        }
+    while (!listing.AtEnd()) {
         const unsigned char* word = listing.Peek(rez::kTypeWordSize);
         if (word == nullptr) {
             return false;
         }
-        const std::uint32_t type = rez::ReadLE32(word);
+        const std::uint32_t type = ReadLE32({word, rez::kTypeWordSize});
         listing.Consume(rez::kTypeWordSize);
-        if (type == rez::kDirectoryEntry) {
+        if (type == rez::kResourceEntry) {
+            if (!ReadResource(state, listing, isVoice, intact)) {
+                return false;
+            }
+        } else if (type == rez::kDirectoryEntry) {
             const unsigned char* fixed = listing.Peek(rez::kDirectoryFixedSize);
             if (fixed == nullptr) {
                 return false;
             }
-            const std::uint32_t subPosition = rez::ReadLE32(fixed);
-            const auto subSize = static_cast<std::int32_t>(rez::ReadLE32(fixed + 4));
+            const std::uint32_t subPosition = ReadLE32({fixed, rez::kDirectoryFixedSize}, 0);
+            const auto subSize =
+                static_cast<std::int32_t>(ReadLE32({fixed, rez::kDirectoryFixedSize}, 4));
             listing.Consume(rez::kDirectoryFixedSize);
+            std::string_view name;
             if (!listing.ReadString(name, rez::kMaxNameLength)) {
                 return false;
             }
             // Damage below ends only that listing; this one goes on.
             if (!ReadDirectory(state, subPosition, subSize, name, depth + 1)) {
                 intact = false;
-            }
-        } else if (type == rez::kResourceEntry) {
-            const unsigned char* p = listing.Peek(rez::kResourceFixedSize);
-            if (p == nullptr) {
-                return false;
-            }
-            unsigned char fixed[rez::kResourceFixedSize];
-            std::memcpy(fixed, p, sizeof fixed);
-            listing.Consume(rez::kResourceFixedSize);
-            if (!listing.ReadString(name, rez::kMaxNameLength)) {
-                return false;
-            }
-            // Copied out now: the view does not outlive the next read. A
-            // voice's name goes straight to where the catalogue keeps it.
-            char moduleName[kMaxFileNameLength + kNameSlack];
-            const std::uint32_t typeWord = rez::ReadLE32(fixed + 16);
-            const bool isModule = IsModuleWord(typeWord);
-            if (isVoice) {
-                MakeRoom(1, kMaxFileNameLength + kNameSlack);
-            }
-            char* const fileName = isVoice ? Names() + m_nNamesUsed : moduleName;
-            std::size_t fileLength = name.size();
-            if (isVoice || isModule) {
-                for (std::size_t i = 0; i < fileLength; ++i) {  // names are short
-                    fileName[i] = name[i];
-                }
-            }
-            if (!listing.SkipString() ||
-                !listing.Skip(std::uint64_t{rez::ReadLE32(fixed + 20)} * rez::kKeySize)) {
-                return false;
-            }
-            if (!isVoice && !isModule) {
-                continue;
-            }
-            if (!DataInFile(fixed, fileSize)) {
-                intact = false;
-                continue;
-            }
-            // With a type, the file name is "name.TYPE".
-            const std::size_t typeLength = AppendType(fileName + fileLength, typeWord);
-            if (typeLength > 0) {
-                fileLength += typeLength + 1;
-            }
-            if (isModule) {
-                AddModule(state.modules, fixed, std::string_view(fileName, fileLength));
-            }
-            if (isVoice) {
-                AddVoice(fixed, fileLength, typeLength);
             }
         } else {
             return false;  // neither kind: the listing is damaged
@@ -494,123 +321,67 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
     return intact;
 }
 
-void CRezCatalog::ReadResourceRun(WalkState& state, ListingReader& listing, bool isVoice,
-                                  bool& intact) {
-    const std::uint64_t fileSize = state.file.Size();
-    std::size_t available = 0;
-    const unsigned char* const start = listing.Window(ListingReader::kMaxPeek, available);
-    const unsigned char* const end = start + available;
-    if (isVoice) {
-        // Every entry takes more of the window than its file name takes of
-        // the arena, so the whole run fits without another check.
-        MakeRoom(available / kMinResourceEntry + 1, available + kNameSlack);
+bool CRezCatalog::ReadResource(WalkState& state, ListingReader& listing, bool isVoice,
+                               bool& intact) {
+    const unsigned char* p = listing.Peek(rez::kResourceFixedSize);
+    if (p == nullptr) {
+        return false;
     }
-    // Kept in locals for the run: the stores into the arena could otherwise
-    // alias the members, which would then be read again for every entry.
-    VoiceRecord* const records = Records();
-    char* const names = Names();
-    std::size_t voices = m_nVoices;
-    std::size_t namesUsed = m_nNamesUsed;
-    // "." and the type, kept from the last entry: most entries share one type.
-    std::uint32_t lastType = 0;
-    char typeSuffix[8] = {};
+    // Copied out now: the views do not outlive the next read.
+    std::array<unsigned char, rez::kResourceFixedSize> fixed;
+    std::copy_n(p, fixed.size(), fixed.begin());
+    listing.Consume(rez::kResourceFixedSize);
+    std::string_view name;
+    if (!listing.ReadString(name, rez::kMaxNameLength)) {
+        return false;
+    }
+    std::string& fileName = state.fileName;
+    fileName.assign(name);
+    // The description, then four bytes per key.
+    if (!listing.SkipString() ||
+        !listing.Skip(std::uint64_t{ReadLE32(fixed, 20)} * rez::kKeySize)) {
+        return false;
+    }
+    // The type text is stored back to front and ends at its first zero
+    // byte: "VAW" is a WAV. With a type, the file name is "name.TYPE".
+    const unsigned char* const typeText = fixed.data() + 16;
     std::size_t typeLength = 0;
-    const unsigned char* p = start;
-    while (static_cast<std::size_t>(end - p) >= kMinResourceEntry &&
-           rez::ReadLE32(p) == rez::kResourceEntry) {
-        const unsigned char* const fixed = p + rez::kTypeWordSize;
-        const unsigned char* const name = fixed + rez::kResourceFixedSize;
-        const unsigned char* keys = nullptr;
-        std::size_t nameLength = 0;
-        if (const std::uint64_t zeros = ShortNameZeros(name, end)) {
-            // A name of up to seven bytes; the usual empty description
-            // follows it in the same eight bytes.
-            nameLength = static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
-            const std::uint64_t terminator = zeros & (~zeros + 1);
-            if ((zeros & (terminator << 8)) != 0) {
-                keys = name + nameLength + 2;
-            }
-        } else {
-            // The name's terminator among its longest length + 1 bytes, in the window.
-            const std::size_t span = std::min<std::size_t>(static_cast<std::size_t>(end - name),
-                                                           rez::kMaxNameLength + 1);
-            nameLength = ZeroAt(name, span);
-            if (nameLength == span) {
-                break;  // longer than a name may be, or past the window: the slow path decides
-            }
-        }
-        if (keys == nullptr) {
-            const unsigned char* description = name + nameLength + 1;
-            if (description == end) {
-                break;
-            }
-            if (*description != 0) {
-                const void* zero =
-                    std::memchr(description, 0, static_cast<std::size_t>(end - description));
-                if (zero == nullptr) {
-                    break;
-                }
-                description = static_cast<const unsigned char*>(zero);
-            }
-            keys = description + 1;
-        }
-        const std::uint64_t keyBytes = std::uint64_t{rez::ReadLE32(fixed + 20)} * rez::kKeySize;
-        if (keyBytes > static_cast<std::uint64_t>(end - keys)) {
-            break;
-        }
-        p = keys + keyBytes;
-
-        const std::uint32_t typeWord = rez::ReadLE32(fixed + 16);
-        const bool isModule = IsModuleWord(typeWord);
-        if (!isVoice && !isModule) {
-            continue;
-        }
-        if (!DataInFile(fixed, fileSize)) {
-            intact = false;
-            continue;
-        }
-        char moduleName[kMaxFileNameLength + kNameSlack];
-        char* const fileName = isVoice ? names + namesUsed : moduleName;
-        if (nameLength < kShortName && static_cast<std::size_t>(end - name) >= kShortName) {
-            // A short name in one fixed-size copy; the bytes after it are
-            // overwritten next or lie in the slack.
-            std::memcpy(fileName, name, kShortName);
-        } else {
-            std::memcpy(fileName, name, nameLength);
-        }
-        if (typeWord != lastType) {
-            lastType = typeWord;
-            std::memset(typeSuffix, 0, sizeof typeSuffix);
-            typeLength = AppendType(typeSuffix, typeWord);
-        }
-        std::memcpy(fileName + nameLength, typeSuffix, sizeof typeSuffix);
-        const std::size_t fileLength = nameLength + (typeLength > 0 ? typeLength + 1 : 0);
-        if (isVoice) {
-            WriteRecord(records[voices++], fixed, namesUsed, typeLength);
-            namesUsed += fileLength;
-        }
-        if (isModule) {
-            m_nVoices = voices;  // kept should the module's copy run out of memory
-            m_nNamesUsed = namesUsed;
-            AddModule(state.modules, fixed, std::string_view(fileName, fileLength));
+    while (typeLength < rez::kTypeTextSize && typeText[typeLength] != 0) {
+        ++typeLength;
+    }
+    if (typeLength > 0) {
+        fileName += '.';
+        for (std::size_t i = typeLength; i-- > 0;) {
+            fileName += static_cast<char>(typeText[i]);
         }
     }
-    m_nVoices = voices;
-    m_nNamesUsed = namesUsed;
-    listing.Consume(static_cast<std::size_t>(p - start));
+    const std::string_view type = std::string_view(fileName).substr(fileName.size() - typeLength);
+    const bool isModule = EqualsNoCase(type, "DLL") || EqualsNoCase(type, "EXE");
+    if (!isVoice && !isModule) {
+        return true;
+    }
+    if (!DataInFile(fixed, state.fileSize)) {
+        intact = false;
+        return true;
+    }
+    if (isVoice) {
+        AddVoice(fixed, fileName, typeLength);
+    }
+    if (isModule) {
+        AddModule(state.modules, fixed, fileName);
+    }
+    return true;
 }
 
 void CRezCatalog::BuildIndex() const {
     std::size_t slots = 16;
-    while (slots < 2 * m_nVoices) {
+    while (slots < 2 * m_aRecords.size()) {
         slots *= 2;
     }
-    // Fresh memory is zero, and so every slot free.
-    m_index.Reset(slots * sizeof(IndexSlot), slots * sizeof(IndexSlot));
-    m_nIndexSlots = slots;
-    IndexSlot* const index = reinterpret_cast<IndexSlot*>(m_index.Data());
+    std::vector<IndexSlot>& index = m_aIndex;
+    index.assign(slots, IndexSlot{0, 0});
     const std::size_t mask = slots - 1;
-    for (std::size_t i = 0; i < m_nVoices; ++i) {
+    for (std::size_t i = 0; i < m_aRecords.size(); ++i) {
         const std::string_view name = FileNameOf(i);
         const std::uint64_t hash = HashNoCase(name);
         for (std::size_t s = static_cast<std::size_t>(hash) & mask;; s = (s + 1) & mask) {
@@ -633,12 +404,12 @@ std::optional<std::size_t> CRezCatalog::FindIndex(std::string_view name) const {
     if (!m_root) {
         return std::nullopt;
     }
-    if (m_nIndexSlots == 0) {
+    if (m_aIndex.empty()) {
         BuildIndex();
     }
-    const IndexSlot* const index = reinterpret_cast<const IndexSlot*>(m_index.Data());
+    const std::vector<IndexSlot>& index = m_aIndex;
     const std::uint64_t hash = HashNoCase(name);
-    const std::size_t mask = m_nIndexSlots - 1;
+    const std::size_t mask = index.size() - 1;
     for (std::size_t s = static_cast<std::size_t>(hash) & mask;; s = (s + 1) & mask) {
         const IndexSlot& slot = index[s];
         if (slot.entry == 0) {
@@ -666,7 +437,8 @@ std::string CRezCatalog::ArchiveFileName() const {
 
 std::string CRezCatalog::VoiceNotFoundMessage(std::string_view voice) const {
     constexpr std::string_view kWav = ".wav";
-    if (voice.size() > kWav.size() && EqualsNoCase(voice.substr(voice.size() - kWav.size()), kWav)) {
+    if (voice.size() > kWav.size() &&
+        EqualsNoCase(voice.substr(voice.size() - kWav.size()), kWav)) {
         voice.remove_suffix(kWav.size());
     }
     return "Voice " + std::string(voice) + " is not in " + ArchiveFileName();
@@ -680,7 +452,7 @@ RezExtraction CRezCatalog::ExtractVoice(const std::string& name) {
         result.message = VoiceNotFoundMessage(name);
         return result;
     }
-    const VoiceRecord& r = Records()[*index];
+    const VoiceRecord& r = m_aRecords[*index];
     return ExtractRange(name, r.position, r.size);
 }
 
@@ -730,7 +502,7 @@ RezExtraction CRezCatalog::ExtractRange(const std::string& name, std::uint32_t p
             readOk = false;  // the archive shrank under us
             break;
         }
-        if (!WriteAll(fd, block.data(), want)) {
+        if (WriteAll(fd, block.data(), want) != 0) {
             writeOk = false;
             break;
         }

@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "rez/LargeBuffer.h"
 #include "rez/PrivateTempFolder.h"
 #include "rez/RezDirRecord.h"
 #include "rez/RezEntry.h"
@@ -122,7 +122,7 @@ public:
     std::string VoiceNotFoundMessage(std::string_view voice) const;
 
     // The voices in the order the walk found them.
-    std::size_t VoiceCount() const { return m_nVoices; }
+    std::size_t VoiceCount() const { return m_aRecords.size(); }
     RezVoice VoiceAt(std::size_t index) const;
     // The first voice whose file name equals `name` ignoring letter case.
     std::optional<RezVoice> FindVoice(std::string_view name) const;
@@ -172,65 +172,43 @@ protected:
     // it was damaged.
     bool ReadDirectory(WalkState& state, std::uint64_t position, std::int64_t size,
                        std::string_view dirName, int depth);
-    // Reads the resource entries that lie whole in the listing's window, in
-    // place, and stops before anything else: a directory entry, an entry
-    // that reaches past the window, damage. Clears `intact` for a resource
-    // whose data lies outside the file.
-    void ReadResourceRun(WalkState& state, ListingReader& listing, bool isVoice, bool& intact);
+    // Reads one resource entry after its type word, and keeps it as a voice
+    // when `isVoice`, as a module when its type is DLL or EXE. False for
+    // damage that ends the listing; clears `intact` for a resource whose
+    // data lies outside the file, which is not kept.
+    bool ReadResource(WalkState& state, ListingReader& listing, bool isVoice, bool& intact);
 
 private:
-    // A voice as kept: 20 bytes. Its file name is the slice of the name arena
-    // from its own offset to the next voice's, or to the end of the arena.
+    // A voice as kept: 20 bytes. Its file name is the slice of the names
+    // from its own offset to the next voice's, or to the end.
     struct VoiceRecord {
         std::uint32_t position;
         std::uint32_t size;
         std::uint32_t time;
         std::uint32_t id;
-        std::uint32_t name;  // arena offset of the file name; the type's length in the top bits
+        std::uint32_t name;  // offset of the file name; the type's length in the top bits
     };
     static constexpr unsigned kTypeLengthShift = 29;
     static constexpr std::uint32_t kNameOffsetMask = (std::uint32_t{1} << kTypeLengthShift) - 1;
-    // A file name is written with wide stores that may reach this far past it.
-    static constexpr std::size_t kNameSlack = 16;
-
-    // Longest file name: the name, a dot and the type.
-    static constexpr std::size_t kMaxFileNameLength = rez::kMaxNameLength + 1 + rez::kTypeTextSize;
 
     void Clear();
-    // Room for `records` more voices and `nameBytes` more bytes of names;
-    // std::bad_alloc when memory or the arena's offsets run out, also where
-    // the buffers themselves would have room.
-    void MakeRoom(std::size_t records, std::size_t nameBytes) {
-        if (m_records.Capacity() / sizeof(VoiceRecord) - m_nVoices < records ||
-            m_names.Capacity() - m_nNamesUsed < nameBytes ||
-            nameBytes > kNameOffsetMask - m_nNamesUsed ||
-            records > std::size_t{UINT32_MAX - 1} - m_nVoices) {
-            GrowStorage(records, nameBytes);
-        }
-    }
-    void GrowStorage(std::size_t records, std::size_t nameBytes);
-    VoiceRecord* Records() const { return reinterpret_cast<VoiceRecord*>(m_records.Data()); }
-    char* Names() const { return reinterpret_cast<char*>(m_names.Data()); }
-    // Keeps the voice whose file name was written at the end of the arena.
-    void AddVoice(const unsigned char fixed[16], std::size_t fileLength, std::size_t typeLength);
-    // A record from an entry's fixed part, for a file name at `nameOffset`.
-    static void WriteRecord(VoiceRecord& r, const unsigned char fixed[16], std::size_t nameOffset,
-                            std::size_t typeLength);
+    // Keeps a voice; std::bad_alloc, with the catalogue as it was, when
+    // memory runs out or the names would pass what a record addresses.
+    void AddVoice(std::span<const unsigned char> fixed, std::string_view fileName,
+                  std::size_t typeLength);
     std::string_view FileNameOf(std::size_t index) const {
-        const VoiceRecord* const records = Records();
-        const std::uint32_t at = records[index].name & kNameOffsetMask;
-        const std::size_t end =
-            index + 1 < m_nVoices ? records[index + 1].name & kNameOffsetMask : m_nNamesUsed;
-        return {Names() + at, end - at};
+        const std::uint32_t at = m_aRecords[index].name & kNameOffsetMask;
+        const std::size_t end = index + 1 < m_aRecords.size()
+                                    ? m_aRecords[index + 1].name & kNameOffsetMask
+                                    : m_strNames.size();
+        return std::string_view(m_strNames).substr(at, end - at);
     }
     std::optional<std::size_t> FindIndex(std::string_view name) const;
     void BuildIndex() const;
 
     std::optional<CRezDirRecord> m_root;  // set by a load that found a valid header
-    LargeBuffer m_records;                // VoiceRecord, m_nVoices of them
-    LargeBuffer m_names;                  // the file names, back to back
-    std::size_t m_nVoices = 0;
-    std::size_t m_nNamesUsed = 0;
+    std::vector<VoiceRecord> m_aRecords;  // the voices in the order found
+    std::string m_strNames;               // their file names, back to back
     std::vector<CRezEntry> m_aModules;
     std::vector<std::string> m_aTempFiles;
     std::array<std::uint32_t, rez::kHeaderValueCount> m_rezHeader{};  // offsets 127 to 170
@@ -244,8 +222,7 @@ private:
         std::uint32_t hash;   // upper half of the name's hash
         std::uint32_t entry;  // voice index + 1; 0 marks a free slot
     };
-    mutable LargeBuffer m_index;
-    mutable std::size_t m_nIndexSlots = 0;  // none until built
+    mutable std::vector<IndexSlot> m_aIndex;  // empty until built
 };
 
 }  // namespace jibeloom

@@ -49,9 +49,4 @@ inline constexpr std::size_t kTypeTextSize = 4;
 // Longest name the format allows, without its terminator.
 inline constexpr std::size_t kMaxNameLength = 255;
 
-inline std::uint32_t ReadLE32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
 }  // namespace jibeloom::rez

@@ -139,7 +139,8 @@ void CompleteMsAdpcmBlock(const Format& f, std::vector<unsigned char>& block, st
     int delta = Le16s(&block[1]);
     int s1 = Le16s(&block[3]);
     int s2 = Le16s(&block[5]);
-    auto step = [&](int code) {
+    // Copied in by name: clang before 16 cannot capture a structured binding.
+    auto step = [&, c1 = c1, c2 = c2](int code) {
         const int predicted = (s1 * c1 + s2 * c2) / 256;
         const int signedCode = code >= 8 ? code - 16 : code;
         const int sample = std::clamp(predicted + signedCode * delta, -32768, 32767);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "support/TempDir.h"
+#include "ui/ModalWindows.h"
 
 namespace jibeloom {
 namespace {
@@ -33,15 +34,24 @@ protected:
         s_app = nullptr;
     }
 
-    // Runs `answer` on the chooser once it is open, as a user would.
+    // Runs `answer` on the chooser once it is open, as a user would. Whatever
+    // modal window is open then and is still open after the answer is closed,
+    // so that a chooser that does not close fails the test instead of holding it.
     static void WhenOpen(std::function<void(QFileDialog&)> answer) {
         auto* poll = new QTimer(s_app);
         QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                poll->stop();
-                poll->deleteLater();
-                answer(*dialog);
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr) {
+                return;
             }
+            poll->stop();
+            poll->deleteLater();
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                answer(*dialog);
+            } else {
+                ADD_FAILURE() << "a modal window that is no folder chooser";
+            }
+            test::CloseModalWindows();
         });
         poll->start(10);
     }

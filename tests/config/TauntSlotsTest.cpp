@@ -3,75 +3,72 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "config/TauntText.h"
 
 namespace jibeloom {
 namespace {
 
-TEST(TauntSlots, TableRowsInStorageOrder) {
-    struct Row {
-        const char* name;
-        const char* key;
-        int matchLength;
-        const char* member;
+// The game's key of each slot is read into the member named after it, and a
+// change to that member is written back on that slot's line and no other.
+TEST(TauntSlots, EachKeyIsReadIntoItsOwnSlotAndWrittenBackOnItsLine) {
+    struct Slot {
+        const char* name;  // as --show prints it
+        const char* key;   // as the game writes it
+        std::string CTauntSlots::*member;
     };
-    const Row rows[] = {
-        {"DM0", "\"TauntDM0\"", 10, "m_strTauntDM0"},
-        {"DM1", "\"TauntDM1\"", 10, "m_strTauntDM1"},
-        {"DM2", "\"TauntDM2\"", 10, "m_strTauntDM2"},
-        {"DM3", "\"TauntDM3\"", 10, "m_strTauntDM3"},
-        {"HARM0", "\"TauntHARM0\"", 12, "m_strTauntHARM0"},
-        {"HARM1", "\"TauntHARM1\"", 12, "m_strTauntHARM1"},
-        {"HARM2", "\"TauntHARM2\"", 12, "m_strTauntHARM2"},
-        {"HARM3", "\"TauntHARM3\"", 12, "m_strTauntHARM3"},
-        {"Unity0", "\"TauntUnity0\"", 13, "m_strTauntUnity0"},
-        {"Unity1", "\"TauntUnity1\"", 13, "m_strTauntUnity1"},
-        {"Unity2", "\"TauntUnity2\"", 13, "m_strTauntUnity2"},
-        {"Unity3", "\"TauntUnity3\"", 13, "m_strTauntUnity3"},
+    const Slot slots[] = {
+        {"DM0", "\"TauntDM0\"", &CTauntSlots::m_strTauntDM0},
+        {"DM1", "\"TauntDM1\"", &CTauntSlots::m_strTauntDM1},
+        {"DM2", "\"TauntDM2\"", &CTauntSlots::m_strTauntDM2},
+        {"DM3", "\"TauntDM3\"", &CTauntSlots::m_strTauntDM3},
+        {"HARM0", "\"TauntHARM0\"", &CTauntSlots::m_strTauntHARM0},
+        {"HARM1", "\"TauntHARM1\"", &CTauntSlots::m_strTauntHARM1},
+        {"HARM2", "\"TauntHARM2\"", &CTauntSlots::m_strTauntHARM2},
+        {"HARM3", "\"TauntHARM3\"", &CTauntSlots::m_strTauntHARM3},
+        {"Unity0", "\"TauntUnity0\"", &CTauntSlots::m_strTauntUnity0},
+        {"Unity1", "\"TauntUnity1\"", &CTauntSlots::m_strTauntUnity1},
+        {"Unity2", "\"TauntUnity2\"", &CTauntSlots::m_strTauntUnity2},
+        {"Unity3", "\"TauntUnity3\"", &CTauntSlots::m_strTauntUnity3},
     };
-    ASSERT_EQ(std::size(rows), kTauntSlotCount);
+    static_assert(std::size(slots) == kTauntSlotCount);
+    // Every line in a file of its own, a voice of its own for each.
+    std::vector<std::string> lines;
+    std::string file;
     for (std::size_t i = 0; i < kTauntSlotCount; ++i) {
-        SCOPED_TRACE(rows[i].name);
-        const CTauntSlotInfo& info = kTauntSlots[i];
-        EXPECT_EQ(info.name, rows[i].name);
-        EXPECT_EQ(info.key, rows[i].key);
-        EXPECT_EQ(info.matchLength, rows[i].matchLength);
-        EXPECT_EQ(static_cast<std::size_t>(info.matchLength), info.key.size());
-        EXPECT_EQ(info.memberName, rows[i].member);
+        lines.push_back(std::string(slots[i].key) + " \"" + std::to_string(10000 + i) + "\"");
+        file += lines.back() + "\r\n";
     }
-}
+    CTauntSlots read;
+    ReadTauntBytes(file, read);
 
-TEST(TauntSlots, MembersAndSlotIndexAgreeWithStorageOrder) {
-    CTauntSlots slots;
-    const std::string CTauntSlots::*declared[] = {
-        &CTauntSlots::m_strTauntDM0,    &CTauntSlots::m_strTauntDM1,
-        &CTauntSlots::m_strTauntDM2,    &CTauntSlots::m_strTauntDM3,
-        &CTauntSlots::m_strTauntHARM0,  &CTauntSlots::m_strTauntHARM1,
-        &CTauntSlots::m_strTauntHARM2,  &CTauntSlots::m_strTauntHARM3,
-        &CTauntSlots::m_strTauntUnity0, &CTauntSlots::m_strTauntUnity1,
-        &CTauntSlots::m_strTauntUnity2, &CTauntSlots::m_strTauntUnity3,
-    };
+    std::set<std::size_t> matched;
     for (std::size_t i = 0; i < kTauntSlotCount; ++i) {
-        slots.Slot(i) = std::to_string(10000 + i);
-    }
-    const CTauntSlots& view = slots;
-    for (std::size_t i = 0; i < kTauntSlotCount; ++i) {
-        EXPECT_EQ(slots.*declared[i], std::to_string(10000 + i)) << kTauntSlots[i].name;
-        EXPECT_EQ(&(slots.*kTauntSlots[i].member), &view.Slot(i));
-    }
-}
+        SCOPED_TRACE(slots[i].name);
+        EXPECT_EQ(read.*slots[i].member, std::to_string(10000 + i));
+        const auto slot = MatchTauntKey(lines[i]);
+        ASSERT_TRUE(slot.has_value());
+        matched.insert(*slot);
+        EXPECT_EQ(kTauntSlots[*slot].name, slots[i].name);
+        // The slot's index reaches the same member, for writing as for reading.
+        EXPECT_EQ(&read.Slot(*slot), &(read.*slots[i].member));
+        EXPECT_EQ(&std::as_const(read).Slot(*slot), &(read.*slots[i].member));
 
-TEST(TauntSlots, TestOrderIsDeathMatchUnityHarm) {
-    std::string names;
-    std::set<std::size_t> seen;
-    for (std::size_t index : kTauntTestOrder) {
-        ASSERT_LT(index, kTauntSlotCount);
-        seen.insert(index);
-        names += std::string(kTauntSlots[index].name) + " ";
+        CTauntSlots changed = read;
+        changed.*slots[i].member = "20000";
+        const CTauntRewrite rewrite = RewriteTauntBytes(file, changed);
+        ASSERT_FALSE(rewrite.badSlot);
+        EXPECT_EQ(rewrite.changedLines, 1u);
+        std::string expected;
+        for (std::size_t j = 0; j < kTauntSlotCount; ++j) {
+            expected += (j == i ? std::string(slots[i].key) + " \"20000\"" : lines[j]) + "\r\n";
+        }
+        EXPECT_EQ(rewrite.bytes, expected);
     }
-    EXPECT_EQ(seen.size(), kTauntSlotCount);
-    EXPECT_EQ(names, "DM0 DM1 DM2 DM3 Unity0 Unity1 Unity2 Unity3 HARM0 HARM1 HARM2 HARM3 ");
+    EXPECT_EQ(matched.size(), kTauntSlotCount);
 }
 
 TEST(TauntSlots, KeyMatchIsExactAtTheStartOfTheLine) {

@@ -113,9 +113,9 @@ TEST_P(FixtureModule, ReadsTheSameFromMemoryAndFromARangeOfALargerFile) {
     EXPECT_TRUE(SameStrings(fromFile, fromRange));
 }
 
-// A file is read a piece at a time: a table many pieces long, with blocks
-// across the ends of pieces and strings that are not ASCII among them, reads
-// as it does from memory, whole and as a range of a larger file.
+// A large table far from the headers, with strings that are not ASCII among
+// them, reads from a file as it does from memory, whole and as a range of a
+// larger file.
 TEST(PeStringTable, LargeTableReadsTheSameFromAFileAsFromMemory) {
     PeWriter writer(PeWriter::Kind::Pe32Plus);
     writer.SetFiller(100000);  // the resources far from the headers
@@ -255,9 +255,8 @@ TEST(PeStringTable, JoinsSurrogatePairsAndReplacesLoneSurrogates) {
     }
 }
 
-// ASCII is copied many units at a time and other text converted one unit at a
-// time: every length up to a few groups, with one other character at every
-// place or none; each block's last string ends where the block does.
+// ASCII runs of every length up to a few dozen, with one other character at
+// every place or none; each block's last string ends where the block does.
 TEST(PeStringTable, ConvertsAsciiRunsOfEveryLengthAroundOtherCharacters) {
     PeWriter writer(PeWriter::Kind::Pe32Plus);
     std::vector<std::pair<std::uint32_t, std::string>> expected;

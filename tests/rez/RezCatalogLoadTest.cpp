@@ -515,8 +515,8 @@ TEST(RezWalk, ListingsLongerThanOneReadBufferAreReadWhole) {
     EXPECT_EQ(h.Files().back(), "13999.WAV");
 }
 
-// Large catalogues grow through many runs of entries and keep their names
-// in memory of their own; a small one in a large file gives that memory back.
+// Every voice keeps its name and values, in a catalogue of tens of thousands
+// and in a small one of a large file alike.
 TEST(RezWalk, EveryVoiceKeepsItsNameAndValuesWhateverTheCatalogueSize) {
     struct Case {
         const char* what;

@@ -89,6 +89,12 @@ TEST(RezDamage, DamageEndsTheListingOrSkipsTheVoiceAndIsReportedOnce) {
              PatchLE32(f.bytes, f.Entry(4) + 8, 0x7fffffff);
          },
          {"10002.WAV"}},
+        {"empty voice data right at the end, which is no damage",
+         [](Fixture& f) {
+             PatchLE32(f.bytes, f.Entry(3) + 4, f.layout.fileSize);
+             PatchLE32(f.bytes, f.Entry(3) + 8, 0);
+         },
+         kAllVoices, false},
         {"data past the end outside the voices",
          [](Fixture& f) { PatchLE32(f.bytes, f.Entry(0) + 4, f.layout.fileSize + 1); }, kAllVoices,
          false},
@@ -324,7 +330,7 @@ TEST(RezDamage, VoiceNamesBeyondWhatTheCatalogueAddressesEndTheLoad) {
     EXPECT_LT(catalog.VoiceCount(), kEntries);
     for (const std::size_t i : {std::size_t{0}, catalog.VoiceCount() / 2, catalog.VoiceCount() - 1}) {
         SCOPED_TRACE(i);
-        // Sizes first: a name read across the end of the arena is huge.
+        // Sizes first: a name read past the end of the names is huge.
         const RezVoice voice = catalog.VoiceAt(i);
         ASSERT_EQ(voice.fileName.size(), name.size());
         EXPECT_TRUE(voice.fileName == name);

@@ -49,6 +49,15 @@ TEST(RezModules, TypesDllAndExeInAnyDirectoryAndAnyCase) {
     EXPECT_EQ(game->m_nSize, 40u);
     EXPECT_EQ(game->m_strType, "exe");
 
+    // A module whose data lies past the end is damage, and not listed.
+    RezWriter::Layout layout;
+    std::vector<std::uint8_t> damaged = w.Build(&layout);
+    test::PatchLE32(damaged, layout.resources[0].entryPos + 4, layout.fileSize + 1);
+    h.WriteAndLoad(damaged);
+    EXPECT_EQ(h.messages, std::vector<std::string>{test::kDamaged});
+    ASSERT_EQ(h.catalog.Modules().size(), 1u);
+    EXPECT_EQ(h.catalog.Modules()[0].m_strFile, "Game.exe");
+
     // A load of an archive without modules forgets the earlier ones.
     RezWriter plain;
     plain.AddResource(plain.AddDirectory(plain.Root(), "Voice"), "10002", "WAV", test::Bytes(4, 7));

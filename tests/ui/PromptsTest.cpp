@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ui/DialogUnits.h"
+#include "ui/ModalWindows.h"
 #include "ui/QtTestApp.h"
 #include "ui/TauntDlg.h"
 #include "ui/WidgetPrompts.h"
@@ -25,19 +26,23 @@ TEST(WidgetPromptsTest, ShowsAnOkOnlyBoxTitledJibeloomAndReturnsWhenClosed) {
     QString text;
     QMessageBox::StandardButtons buttons;
     qsizetype buttonCount = 0;
+    bool shown = false;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        buttons = box->standardButtons();
-        buttonCount = box->buttons().size();
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = true;
+            title = box->windowTitle();
+            text = box->text();
+            buttons = box->standardButtons();
+            buttonCount = box->buttons().size();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        }
+        test::CloseModalWindows();
     });
 
     CWidgetPrompts prompts;
     prompts.ShowMessage(nullptr, QString::fromLatin1(kFirstRunMessage));
 
+    ASSERT_TRUE(shown);
     EXPECT_EQ(title, QStringLiteral("Jibeloom"));
     // The two sentences stand on two lines, with no stray carriage return.
     EXPECT_EQ(text, QStringLiteral("You're running Jibeloom for the First Time.\n"
@@ -90,6 +95,7 @@ TEST(WidgetPromptsTest, SaveChangesBoxOffersSaveDiscardCancelAndGivesTheAnswerCh
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr) {
+                test::CloseModalWindows();
                 return;
             }
             shown = true;
@@ -154,6 +160,7 @@ TEST(WidgetPromptsTest, YesNoBoxDefaultsToNoAndGivesTheAnswerChosen) {
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (box == nullptr) {
+                test::CloseModalWindows();
                 return;
             }
             shown = true;

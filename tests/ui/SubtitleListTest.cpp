@@ -31,6 +31,7 @@
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 #include "ui/ElidingLineEdit.h"
+#include "ui/ModalWindows.h"
 #include "ui/QtTestApp.h"
 #include "ui/ScriptedPrompts.h"
 #include "ui/TauntDlg.h"
@@ -96,15 +97,19 @@ public:
 
     QStringList AboutTexts() {
         QStringList texts;
-        QTimer::singleShot(0, m_dlg.get(), [this, &texts] {
-            auto* box = m_dlg->findChild<QDialog*>(QStringLiteral("aboutBox"));
-            ASSERT_NE(box, nullptr);
-            for (QLabel* label : box->findChildren<QLabel*>()) {
-                texts << label->text();
+        bool found = false;
+        QTimer::singleShot(0, m_dlg.get(), [this, &texts, &found] {
+            if (auto* box = m_dlg->findChild<QDialog*>(QStringLiteral("aboutBox"))) {
+                found = true;
+                for (QLabel* label : box->findChildren<QLabel*>()) {
+                    texts << label->text();
+                }
+                box->reject();
             }
-            box->reject();
+            test::CloseModalWindows();
         });
         m_dlg->findChild<QAction*>(QStringLiteral("ID_APP_ABOUT"))->trigger();
+        EXPECT_TRUE(found) << "no About box";
         return texts;
     }
 

@@ -55,6 +55,7 @@
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 #include "ui/AboutDlg.h"
+#include "ui/ModalWindows.h"
 #include "ui/QtTestApp.h"
 #include "ui/ScriptedPrompts.h"
 #include "ui/TauntDlg.h"
@@ -1106,10 +1107,15 @@ TEST_F(TauntDlgTest, AboutBoxOpensFromTheMenuAndChangesNothing) {
     Open(MakeGame());
     Click(Edit(1));
     QStringList texts;
-    QTimer::singleShot(0, m_dlg.get(), [this, &texts] {
+    bool found = false;
+    QTimer::singleShot(0, m_dlg.get(), [this, &texts, &found] {
         // Found as the window's child, so that a failed check still closes it.
         auto* box = m_dlg->findChild<QDialog*>(QStringLiteral("aboutBox"));
-        ASSERT_NE(box, nullptr);
+        if (box == nullptr) {
+            test::CloseModalWindows();
+            return;
+        }
+        found = true;
         EXPECT_EQ(QApplication::activeModalWidget(), box);
         EXPECT_EQ(box->windowTitle(), QStringLiteral("About Jibeloom"));
         for (QLabel* label : box->findChildren<QLabel*>()) {
@@ -1129,6 +1135,7 @@ TEST_F(TauntDlgTest, AboutBoxOpensFromTheMenuAndChangesNothing) {
     EXPECT_FALSE(m_dlg->findChild<QMenuBar*>(QStringLiteral("menuBar"))->actions().contains(about));
     about->trigger();
 
+    ASSERT_TRUE(found);
     const QString all = texts.join(QLatin1Char('\n'));
     // The one version of the program, as --version prints it.
     EXPECT_TRUE(texts.contains(QStringLiteral("Jibeloom " JIBELOOM_VERSION_TEXT)));
@@ -1597,6 +1604,7 @@ TEST_F(TauntDlgTest, DesktopKeysSaveOpenAboutAndTheMenuNamesItsDialogs) {
             if (box != nullptr) {
                 box->reject();
             }
+            test::CloseModalWindows();
         });
         QTest::keyClick(Edit(1), key);
         EXPECT_TRUE(opened) << key;

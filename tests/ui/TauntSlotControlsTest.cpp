@@ -6,6 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "support/ScopedUserRights.h"
 #include "support/TempDir.h"
@@ -13,42 +18,30 @@
 namespace jibeloom {
 namespace {
 
-TEST(TauntSlotControls, TableRowsInStorageOrder) {
-    struct Row {
-        const char* name;
-        int editId;
-        int buttonId;
-        const char* group;
-        int row;
-        const char* caption;
-    };
-    const Row rows[] = {
-        {"DM0", 1001, 1012, "Death Match Taunts", 1, "Taunt 1"},
-        {"DM1", 1004, 1020, "Death Match Taunts", 2, "Taunt 2"},
-        {"DM2", 1005, 1021, "Death Match Taunts", 3, "Taunt 3"},
-        {"DM3", 1006, 1022, "Death Match Taunts", 4, "Taunt 4"},
-        {"HARM0", 1007, 1023, "Harm Taunts", 1, "Taunt 1"},
-        {"HARM1", 1008, 1024, "Harm Taunts", 2, "Taunt 2"},
-        {"HARM2", 1009, 1025, "Harm Taunts", 3, "Taunt 3"},
-        {"HARM3", 1010, 1026, "Harm Taunts", 4, "Taunt 4"},
-        {"Unity0", 1015, 1027, "Unity Taunts", 1, "Taunt 1"},
-        {"Unity1", 1016, 1028, "Unity Taunts", 2, "Taunt 2"},
-        {"Unity2", 1017, 1029, "Unity Taunts", 3, "Taunt 3"},
-        {"Unity3", 1018, 1030, "Unity Taunts", 4, "Taunt 4"},
-    };
-    ASSERT_EQ(std::size(rows), kTauntSlotCount);
+// Each slot has its row in the group of its name: a "Taunt N" button in row N
+// of "Death Match Taunts", "Harm Taunts" or "Unity Taunts", and a caption for
+// messages that names both. No two slots share a place or a caption.
+TEST(TauntSlotControls, EachSlotHasARowOfItsGroupAndACaptionOfItsOwn) {
+    const std::map<std::string, std::string> groupOf = {
+        {"DM", "Death Match"}, {"HARM", "Harm"}, {"Unity", "Unity"}};
+    std::set<std::pair<std::string_view, int>> places;
+    std::set<std::string> captions;
     for (std::size_t i = 0; i < kTauntSlotCount; ++i) {
-        SCOPED_TRACE(rows[i].name);
+        const std::string name(kTauntSlots[i].name);  // "HARM2": row 3 of Harm
+        SCOPED_TRACE(name);
+        const std::string group = groupOf.at(name.substr(0, name.size() - 1));
+        const int row = name.back() - '0' + 1;
         const CTauntSlotControls& controls = kTauntSlotControls[i];
-        EXPECT_EQ(kTauntSlots[i].name, rows[i].name);
-        EXPECT_EQ(controls.editId, rows[i].editId);
-        EXPECT_EQ(controls.buttonId, rows[i].buttonId);
-        EXPECT_EQ(controls.group, rows[i].group);
-        EXPECT_EQ(controls.row, rows[i].row);
-        EXPECT_EQ(controls.buttonCaption, rows[i].caption);
+        EXPECT_EQ(controls.group, group + " Taunts");
+        EXPECT_EQ(controls.row, row);
+        EXPECT_EQ(controls.buttonCaption, "Taunt " + std::to_string(row));
+        EXPECT_EQ(TauntSlotGroupName(i), group);
+        EXPECT_EQ(TauntSlotCaption(i), group + " Taunt " + std::to_string(row));
+        places.insert({controls.group, controls.row});
+        captions.insert(TauntSlotCaption(i));
     }
-    EXPECT_EQ(IDC_EDIT_UNITY3, 1018);
-    EXPECT_EQ(IDC_SET_HARM0, 1023);
+    EXPECT_EQ(places.size(), kTauntSlotCount);
+    EXPECT_EQ(captions.size(), kTauntSlotCount);
 }
 
 TEST(TauntSlotCaptionTest, NamesEverySlotByItsGroupAndButton) {

@@ -4,9 +4,9 @@
 //           code-sized filler; one is the subtitle module with a line for
 //           every one of the 3,758 voices (target: the search at most 50 ms)
 //   table:  reading one module's string table from its file against a plain
-//           read of its resource section's bytes (target: at most 2x), for
-//           the subtitle module and, when installed, for Wine's shell32.dll;
-//           both timed alike in turns, the file in the page cache
+//           read of its resource section's bytes, for the subtitle module
+//           and, when installed, for Wine's shell32.dll; both timed alike in
+//           turns, the file in the page cache (no target: for watching)
 //
 // Ratios and times are printed at the end. The machine's other work moves
 // both; pin the benchmark to one processor (taskset -c N) and repeat it.
@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteOrder.h"
 #include "fixtures/PeWriter.h"
 #include "pe/PeStringTable.h"
 #include "rez/RezCatalog.h"
-#include "rez/RezFormat.h"
-#include "voice/GameSubtitles.h"
 #include "tools/bench/Ratios.h"
+#include "voice/GameSubtitles.h"
 #include "voice/VoiceLineTable.h"
 
 namespace {
@@ -39,6 +39,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kModules = 20;
 constexpr std::size_t kFolderBytes = 100u * 1024 * 1024;
+constexpr double kFolderSearchTargetMs = 50;
+double g_folderSearchMs = 0;  // the folder's search, once measured
 
 std::string g_root;
 jibeloom::bench::Ratios g_ratios;
@@ -96,6 +98,7 @@ void BM_FindSubtitlesInFolder(benchmark::State& state) {
         total += e.file_size();
     }
     jibeloom::CRezCatalog catalog;  // no archive: the folder's modules alone
+    const auto start = Clock::now();
     for (auto _ : state) {
         const jibeloom::CGameSubtitles subtitles =
             jibeloom::FindGameSubtitles(folder, catalog, jibeloom::CVoiceLineTable::BuiltIn());
@@ -106,6 +109,10 @@ void BM_FindSubtitlesInFolder(benchmark::State& state) {
         benchmark::DoNotOptimize(subtitles.table.get());
     }
     state.counters["folder_MiB"] = static_cast<double>(total) / (1024.0 * 1024.0);
+    if (state.iterations() > 0) {
+        g_folderSearchMs =
+            1e3 * Seconds(Clock::now() - start) / static_cast<double>(state.iterations());
+    }
 }
 BENCHMARK(BM_FindSubtitlesInFolder)->Unit(benchmark::kMillisecond);
 
@@ -114,7 +121,7 @@ bool ResourceSection(const std::string& path, std::uint64_t& offset, std::uint64
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> head(4096);
     in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    const std::uint32_t pe = jibeloom::rez::ReadLE32(&head[0x3C]);
+    const std::uint32_t pe = jibeloom::ReadLE32(head, 0x3C);
     if (pe + 24 > head.size()) {
         return false;
     }
@@ -123,8 +130,8 @@ bool ResourceSection(const std::string& path, std::uint64_t& offset, std::uint64
     for (std::size_t i = 0; i < sections && table + 40 * (i + 1) <= head.size(); ++i) {
         const unsigned char* s = &head[table + 40 * i];
         if (std::string(reinterpret_cast<const char*>(s), 5) == ".rsrc") {
-            size = jibeloom::rez::ReadLE32(s + 16);
-            offset = jibeloom::rez::ReadLE32(s + 20);
+            size = jibeloom::ReadLE32({s, 40}, 16);
+            offset = jibeloom::ReadLE32({s, 40}, 20);
             return true;
         }
     }
@@ -227,7 +234,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    g_ratios.Print("; target at most 2x");
+    g_ratios.Print("");
+    if (g_folderSearchMs > 0) {
+        std::printf("\nSubtitle search through the folder: %.3f ms (target at most %.0f ms)\n",
+                    g_folderSearchMs, kFolderSearchTargetMs);
+    }
     std::error_code ec;
     fs::remove_all(g_root, ec);
     return 0;

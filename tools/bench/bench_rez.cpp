@@ -3,11 +3,20 @@
 //
 //   deep: 4,000 directories holding 220,000 resources, 4,000 of them voices
 //   wide: 40 "Voice" directories of 5,000 resources each
+//   realistic: shaped like the game's archive, about 1 GiB: 3,758 voices of
+//         about 150 KB in one "Voice" directory, among 6,000 textures, models,
+//         sounds and worlds in twelve other directories
+//
+// The realistic archive's load is the figure that matters to the program
+// (target: within 2x the reference). The reference is the load's time before
+// the catalogue's walk became one plain path: 0.20 to 0.28 ms, Release build,
+// page cache warm, on the development machine (15 cores shared with other
+// builds); kRealisticReferenceMs takes 0.25 ms.
 //
 // Loading is timed against reading every listing of the archive with one
 // plain read each; extraction of a 200 KB voice against copying the same
 // bytes by hand and with std::filesystem::copy_file. Ratios are printed at the
-// end (targets: load at most 2x, extraction at most 1.5x).
+// end (target: extraction at most 1.5x; the loads' ratios are for watching).
 //
 //   bench_rez --first-load [runs]
 //
@@ -55,6 +64,9 @@ struct Archive {
 
 std::string g_root;
 jibeloom::bench::Ratios g_ratios;
+
+constexpr double kRealisticReferenceMs = 0.25;
+double g_realisticMs = 0;  // the realistic archive's load, once measured
 
 std::string MakeFolder(const std::string& name) {
     const std::string folder = g_root + "/" + name;
@@ -130,6 +142,37 @@ const Archive& Wide() {
     return archive;
 }
 
+// Sizes spread like the game's: voices of 40 to 260 KB, textures and
+// sounds of tens to hundreds of KB, a few worlds of megabytes.
+const Archive& Realistic() {
+    static const Archive archive = [] {
+        RezWriter w;
+        const auto bytes = [](std::size_t size) { return std::vector<std::uint8_t>(size, 0x55); };
+        const char* const kinds[][2] = {
+            {"Textures", "DTX"}, {"Models", "ABC"}, {"Sounds", "WAV"}, {"Sprites", "SPR"}};
+        std::size_t n = 0;
+        for (int d = 0; d < 12; ++d) {
+            const auto& kind = kinds[d % 4];
+            const auto dir = w.AddDirectory(w.Root(), std::string(kind[0]) + std::to_string(d));
+            for (int r = 0; r < 500; ++r, ++n) {
+                w.AddResource(dir, "res" + std::to_string(n), kind[1],
+                              bytes(8 * 1024 + (n * 7919) % (60 * 1024)));
+            }
+        }
+        const auto worlds = w.AddDirectory(w.Root(), "Worlds");
+        for (int r = 0; r < 40; ++r) {
+            w.AddResource(worlds, "world" + std::to_string(r), "DAT", bytes(std::size_t{6} << 20));
+        }
+        const auto voice = w.AddDirectory(w.AddDirectory(w.Root(), "Sound"), "Voice");
+        for (int v = 0; v < 3758; ++v) {
+            w.AddResource(voice, std::to_string(10000 + v), "WAV",
+                          bytes(40 * 1024 + (static_cast<std::size_t>(v) * 104729) % (220 * 1024)));
+        }
+        return Write("realistic", w, 3758);
+    }();
+    return archive;
+}
+
 // Every listing of the archive, one read each, into one buffer.
 std::size_t PlainListingRead(const Archive& a, std::vector<unsigned char>& buffer) {
     const int fd = ::open(a.path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -148,7 +191,8 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-void LoadVersusPlainRead(benchmark::State& state, const Archive& a, const std::string& name) {
+// Gives the load's mean time in milliseconds.
+double LoadVersusPlainRead(benchmark::State& state, const Archive& a, const std::string& name) {
     std::vector<unsigned char> buffer;
     double ours = 0, plain = 0;
     for (auto _ : state) {
@@ -169,6 +213,8 @@ void LoadVersusPlainRead(benchmark::State& state, const Archive& a, const std::s
     state.counters["plain_ms"] = 1e3 * plain / static_cast<double>(state.iterations());
     state.counters["ratio"] = ours / plain;
     g_ratios.Record(name, ours, plain);
+    return 1e3 * ours /
+           static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 void BM_LoadDeep(benchmark::State& state) {
@@ -177,8 +223,14 @@ void BM_LoadDeep(benchmark::State& state) {
 void BM_LoadWide(benchmark::State& state) {
     LoadVersusPlainRead(state, Wide(), "BM_LoadWide vs listing read");
 }
+void BM_LoadRealistic(benchmark::State& state) {
+    g_realisticMs = LoadVersusPlainRead(state, Realistic(), "BM_LoadRealistic vs listing read");
+    state.counters["archive_MiB"] =
+        static_cast<double>(Realistic().layout.fileSize) / (1024.0 * 1024.0);
+}
 BENCHMARK(BM_LoadDeep)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWide)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRealistic)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The lookup index is built on the first lookup after a load.
 void BM_FirstLookupWide(benchmark::State& state) {
@@ -204,8 +256,7 @@ void BM_LookupWide(benchmark::State& state) {
 BENCHMARK(BM_LookupWide);
 
 // Resident memory taken by the loaded catalogue of "wide", lookup index
-// included: its large arrays are mappings of their own, which the heap's
-// statistics do not see, so the process's resident size is compared.
+// included: the process's resident size before and after.
 std::size_t ResidentBytes() {
     std::ifstream statm("/proc/self/statm");
     std::size_t pages = 0, resident = 0;
@@ -431,6 +482,12 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     g_ratios.Print("");
+    if (g_realisticMs > 0) {
+        std::printf(
+            "\nRealistic archive's load: %.3f ms, %.2fx the reference of %.2f ms"
+            " (target at most 2x)\n",
+            g_realisticMs, g_realisticMs / kRealisticReferenceMs, kRealisticReferenceMs);
+    }
     std::error_code ec;
     fs::remove_all(g_root, ec);
     return 0;

@@ -1,0 +1,47 @@
+#pragma once
+// Files read at any position and written whole, alike on every system: reads
+// and writes go on after an interrupted or partial call.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+namespace jibeloom {
+
+// A regular file opened read-only.
+class InputFile {
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // False when the file is missing, unreadable or no regular file. Anything
+    // else (a FIFO, a device) is never opened: a FIFO without a writer would
+    // block the open for ever, and opening a device can act on it.
+    bool Open(const std::filesystem::path& path);
+    // After a failed Open: the path exists but names no regular file.
+    bool NotAFile() const { return m_bNotAFile; }
+    // After a failed Open for another reason: the errno value that says why.
+    int OpenError() const { return m_nOpenError; }
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // The size the file had when it was opened; no read reaches past it.
+    std::uint64_t Size() const { return m_nSize; }
+    // Reads up to `count` bytes at `position`; gives the number read, which
+    // is short at the end or on a read error.
+    std::size_t ReadAt(std::uint64_t position, void* buffer, std::size_t count) const;
+
+private:
+    int m_fd = -1;
+    std::uint64_t m_nSize = 0;
+    bool m_bNotAFile = false;
+    int m_nOpenError = 0;
+};
+
+// Writes all `count` bytes to the open file `fd`; 0, or the errno value
+// that stopped it (EIO when nothing was written and no error was given).
+int WriteAll(int fd, const void* data, std::size_t count);
+
+}  // namespace jibeloom
