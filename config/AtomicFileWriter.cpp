@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -412,18 +411,12 @@ ReadBytes ReadUpTo(int fd, std::size_t limit) {
 // Whether the file holds exactly `expected`; a file that can no longer be
 // read counts as changed, and the caller's next read says why.
 bool StillHolds(const fs::path& file, std::string_view expected) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    InputFile in;
+    if (!in.Open(file) || in.Size() != expected.size()) {
         return false;
     }
-    // One byte more than expected shows a file that has grown.
-    std::string bytes(expected.size() + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) {
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes == expected;
+    std::string bytes(expected.size(), '\0');
+    return in.ReadAt(0, bytes.data(), bytes.size()) == bytes.size() && bytes == expected;
 }
 
 CReplaceResult Failed(std::string reason) {
