@@ -316,7 +316,7 @@ int Play(Console& console, const std::string& folder, int voiceId) {
         status = kExitPlayFailed;
         loop.quit();
     });
-    watchdog.start(PlayWatchdogMilliseconds(preview.Player().m_duration));
+    watchdog.start(PlayWatchdogMilliseconds(preview.Player().Duration()));
     loop.exec();
     preview.Stop();
     return status;

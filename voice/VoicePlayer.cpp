@@ -358,37 +358,32 @@ CVoicePlayer::~CVoicePlayer() {
     Unload();
 }
 
-bool CVoicePlayer::Load(const std::string& path) {
+VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
     Unload();
     const std::string name = FileName(path);
+    const auto fail = [](std::string error) { return VoiceLoadResult{false, std::move(error)}; };
     if (!CGstRuntime::Wait()) {
-        m_strLoadError =
-            "The voice '" + name + "' cannot be played: the sound system could not be started.";
-        return m_bLoaded;
+        return fail("The voice '" + name +
+                    "' cannot be played: the sound system could not be started.");
     }
     m_pPipeline = CPipeline::Create(path, m_strAudioSink);
     if (!m_pPipeline) {
-        m_strLoadError =
-            "The voice '" + name + "' cannot be played: a part of the sound system is missing.";
-        return m_bLoaded;
+        return fail("The voice '" + name +
+                    "' cannot be played: a part of the sound system is missing.");
     }
     // Held when the file is no WAV file: nothing else may parse it.
     switch (CheckAndMendWav(path)) {
         case WavCheck::Ok:
             break;
         case WavCheck::Unreadable:
-            m_strLoadError = "The voice '" + name + "' cannot be read.";
-            return m_bLoaded;
+            return fail("The voice '" + name + "' cannot be read.");
         case WavCheck::NotWave:
-            m_strLoadError = "The voice '" + name + "' is not a WAV file.";
-            return m_bLoaded;
+            return fail("The voice '" + name + "' is not a WAV file.");
     }
     // Held: a silent sink would play the voice as if all were well.
     if (const std::optional<std::string>& said = m_pPipeline->NoOutput()) {
-        m_strLoadError = "No sound output was found, so the voice cannot be heard: " + *said;
-        return m_bLoaded;
+        return fail("No sound output was found, so the voice cannot be heard: " + *said);
     }
-    m_strLoadError = "The voice '" + name + "' cannot be played.";
     GstElement* pipeline = m_pPipeline->Element();
     CVoiceEventQueue& events = m_pPipeline->Events();
     GstStateChangeReturn ret = gst_element_set_state(pipeline, GST_STATE_PAUSED);
@@ -404,19 +399,17 @@ bool CVoicePlayer::Load(const std::string& path) {
         // threads. Further errors of the failed preroll are no playback events.
         gst_element_set_state(pipeline, GST_STATE_NULL);
         events.Discard();
-        return m_bLoaded;
+        return fail("The voice '" + name + "' cannot be played.");
     }
     m_bLoaded = true;
-    m_strLoadError.clear();
     gint64 duration = 0;
     if (gst_element_query_duration(pipeline, GST_FORMAT_TIME, &duration) && duration > 0) {
         m_duration = static_cast<double>(duration) / GST_SECOND;
     }
-    return m_bLoaded;
+    return {true, {}};
 }
 
 void CVoicePlayer::SetNotifyOwner(IVoiceNotifyOwner* owner) {
-    m_pNotifyOwner = owner;
     if (m_pPipeline) {
         m_pPipeline->Events().SetOwner(owner);
     }
@@ -443,7 +436,6 @@ void CVoicePlayer::Stop() {
 
 void CVoicePlayer::Unload() {
     m_pPipeline.reset();
-    m_strLoadError.clear();
     m_bLoaded = false;
     m_duration = 0.0;
 }

@@ -32,6 +32,15 @@ public:
 
 class CVoiceEventQueue;
 
+// What Load did: the file is loaded, or the message that says why not.
+struct VoiceLoadResult {
+    bool loaded = false;
+    // When not loaded: why, as the user should read it, in one line; empty when loaded.
+    std::string error;
+
+    explicit operator bool() const { return loaded; }
+};
+
 class CVoicePlayer {
 public:
     // audioSink empty: the system's default sink (autoaudiosink). Otherwise an element
@@ -44,18 +53,15 @@ public:
 
     // path: the file's name as the file system spells it (UTF-8 on Windows).
     // Unloads first when not Empty, then builds a pipeline for the file and prerolls
-    // it (bounded wait). Returns m_bLoaded: true when Loaded; false leaves it Held, or
-    // Empty when no pipeline could be built (GStreamer or a plugin missing), and
-    // LoadError tells why. Held too when the sink finds no sound output (its device
-    // does not open, or the automatic sink falls back to a silent one): nothing
-    // would be heard, and LoadError says so in GStreamer's words.
+    // it (bounded wait). Loaded when the result says so; otherwise it is Held, or
+    // Empty when no pipeline could be built (GStreamer or a plugin missing), and the
+    // result's error tells why. Held too when the sink finds no sound output (its
+    // device does not open, or the automatic sink falls back to a silent one):
+    // nothing would be heard, and the error says so in GStreamer's words.
     // Only a file that begins "RIFF....WAVE" is played, through the WAV parser
     // alone. The file must be the caller's own copy: endings that GStreamer's WAV
     // parser misreads are mended in it first (see WavMend.h).
-    bool Load(const std::string& path);
-    // Why the last Load failed, as the user should read it; empty after a
-    // successful Load and after Unload.
-    const std::string& LoadError() const { return m_strLoadError; }
+    VoiceLoadResult Load(const std::string& path);
     // Names who is told about the ends of the current pipeline's playback (nullptr: nobody). A
     // pipeline that Load builds later is told only after the next call.
     void SetNotifyOwner(IVoiceNotifyOwner* owner);
@@ -67,6 +73,9 @@ public:
     void Unload();
 
     bool IsLoaded() const { return m_bLoaded; }
+    // The loaded file's length in seconds, as read after it rendered; 0 when not
+    // loaded or when the length is unknown.
+    double Duration() const { return m_duration; }
     // Value carried by the current pipeline's notifications; 0 when Empty. Every
     // pipeline gets a new one, so a notification of a released pipeline never matches.
     std::uintptr_t GetInstance() const;
@@ -79,16 +88,13 @@ public:
     // The playing position in seconds; 0 when unknown or not loaded.
     double GetPosition() const;
 
-    bool m_bLoaded = false;
-    double m_duration = 0.0;  // seconds, read after a successful render
-
 private:
     class CPipeline;
 
     std::string m_strAudioSink;
-    std::string m_strLoadError;
-    IVoiceNotifyOwner* m_pNotifyOwner = nullptr;
     std::unique_ptr<CPipeline> m_pPipeline;
+    bool m_bLoaded = false;
+    double m_duration = 0.0;  // seconds, read after a successful render
 };
 
 }  // namespace jibeloom

@@ -43,11 +43,10 @@ VoicePlayResult CVoicePreview::Play(int voiceId) {
         return {false, std::move(copy.reason)};
     }
     CVoicePlayer& player = Player();
-    if (!player.Load(copy.path)) {
+    if (VoiceLoadResult loaded = player.Load(copy.path); !loaded) {
         // Said at once, and the copy goes at once rather than at the next Stop.
-        std::string reason = player.LoadError();
         Stop();
-        return {false, std::move(reason)};
+        return {false, std::move(loaded.error)};
     }
     player.SetNotifyOwner(&m_notify);
     player.Run();

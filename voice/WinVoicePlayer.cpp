@@ -475,14 +475,14 @@ CVoicePlayer::~CVoicePlayer() {
     Unload();
 }
 
-bool CVoicePlayer::Load(const std::string& path) {
+VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
     Unload();
     const std::string name = FileName(path);
+    const auto fail = [](std::string error) { return VoiceLoadResult{false, std::move(error)}; };
     const SinkKind sink = ParseSink(m_strAudioSink);
     if (!sink.known) {
-        m_strLoadError =
-            "The voice '" + name + "' cannot be played: a part of the sound system is missing.";
-        return m_bLoaded;
+        return fail("The voice '" + name +
+                    "' cannot be played: a part of the sound system is missing.");
     }
     m_pPipeline = std::make_unique<CPipeline>(sink);
     // Held when the file is no WAV file: nothing else may parse it.
@@ -490,17 +490,13 @@ bool CVoicePlayer::Load(const std::string& path) {
         case WavCheck::Ok:
             break;
         case WavCheck::Unreadable:
-            m_strLoadError = "The voice '" + name + "' cannot be read.";
-            return m_bLoaded;
+            return fail("The voice '" + name + "' cannot be read.");
         case WavCheck::NotWave:
-            m_strLoadError = "The voice '" + name + "' is not a WAV file.";
-            return m_bLoaded;
+            return fail("The voice '" + name + "' is not a WAV file.");
     }
-    m_strLoadError = "The voice '" + name + "' cannot be played.";
     std::vector<unsigned char> file;
     if (!ReadWholeFile(path, file)) {
-        m_strLoadError = "The voice '" + name + "' cannot be read.";
-        return m_bLoaded;
+        return fail("The voice '" + name + "' cannot be read.");
     }
     std::vector<unsigned char> format;
     const unsigned char* data = nullptr;
@@ -509,21 +505,18 @@ bool CVoicePlayer::Load(const std::string& path) {
     std::vector<char> pcm;
     if (!FindChunks(file, format, data, dataSize) ||
         !DecodeToPcm(format, data, dataSize, pcmFormat, pcm)) {
-        return m_bLoaded;
+        return fail("The voice '" + name + "' cannot be played.");
     }
     const std::string noOutput = m_pPipeline->Open(pcmFormat, std::move(pcm));
     if (!noOutput.empty()) {
-        m_strLoadError = "No sound output was found, so the voice cannot be heard: " + noOutput + ".";
-        return m_bLoaded;
+        return fail("No sound output was found, so the voice cannot be heard: " + noOutput + ".");
     }
     m_bLoaded = true;
-    m_strLoadError.clear();
     m_duration = m_pPipeline->Duration();
-    return m_bLoaded;
+    return {true, {}};
 }
 
 void CVoicePlayer::SetNotifyOwner(IVoiceNotifyOwner* owner) {
-    m_pNotifyOwner = owner;
     if (m_pPipeline) {
         m_pPipeline->Events().SetOwner(owner);
     }
@@ -543,7 +536,6 @@ void CVoicePlayer::Stop() {
 
 void CVoicePlayer::Unload() {
     m_pPipeline.reset();
-    m_strLoadError.clear();
     m_bLoaded = false;
     m_duration = 0.0;
 }

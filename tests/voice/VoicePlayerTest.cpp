@@ -151,7 +151,7 @@ TEST_F(VoicePlayerTest, PlaysEachFormatToTheEndAndNotifiesTheOwner) {
         CVoicePlayer player(kSink);
         ASSERT_TRUE(player.Load(Tone(fmt)));
         EXPECT_TRUE(player.IsLoaded());
-        EXPECT_NEAR(player.m_duration, 0.1, 0.05);
+        EXPECT_NEAR(player.Duration(), 0.1, 0.05);
         player.SetNotifyOwner(&owner);
         player.Run();
         EXPECT_EQ(WaitForEnding(player, owner), PlaybackEnd::Finished);
@@ -237,10 +237,13 @@ TEST_F(VoicePlayerTest, RunAndStopDoNothingWhenEmptyOrHeld) {
         SCOPED_TRACE(c.name);
         RecordingOwner owner;
         CVoicePlayer player(c.sink);
+        std::string error;
         if (!c.path.empty()) {
-            EXPECT_FALSE(player.Load(c.path));
+            const VoiceLoadResult loaded = player.Load(c.path);
+            EXPECT_FALSE(loaded);
+            error = loaded.error;
         }
-        EXPECT_EQ(player.LoadError(), c.error);
+        EXPECT_EQ(error, c.error);
         EXPECT_FALSE(player.IsLoaded());
         EXPECT_EQ(player.GetInstance() != 0, c.held);
         player.SetNotifyOwner(&owner);
@@ -279,7 +282,7 @@ TEST_F(VoicePlayerTest, DamagedFileIsHeldOrEndsWithAnEventNeverHangs) {
         SCOPED_TRACE(name);
         RecordingOwner owner;
         CVoicePlayer player(kSink);
-        const bool loaded = player.Load(Write("damaged.wav", bytes));
+        const bool loaded = player.Load(Write("damaged.wav", bytes)).loaded;
         EXPECT_EQ(player.IsLoaded(), loaded);
         EXPECT_NE(player.GetInstance(), 0u);
         if (loaded) {
@@ -305,14 +308,21 @@ TEST_F(VoicePlayerTest, OnlyWavFilesAreHandedToTheParser) {
     for (const auto& [what, bytes] : cases) {
         SCOPED_TRACE(what);
         CVoicePlayer player(kSink);
-        EXPECT_FALSE(player.Load(Write("10001.wav", bytes)));
-        EXPECT_EQ(player.LoadError(), "The voice '10001.wav' is not a WAV file.");
+        const VoiceLoadResult loaded = player.Load(Write("10001.wav", bytes));
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(loaded.error, "The voice '10001.wav' is not a WAV file.");
     }
     CVoicePlayer player(kSink);
+    const VoiceLoadResult absent = player.Load(m_dir.str() + "/absent.wav");
+    EXPECT_FALSE(absent);
+    EXPECT_EQ(absent.error, "The voice 'absent.wav' cannot be read.");
+    const VoiceLoadResult tone = player.Load(Tone(WavFormat::Pcm16));
+    EXPECT_TRUE(tone);
+    EXPECT_EQ(tone.error, "");
+    // A failed load keeps nothing of the voice loaded before it.
     EXPECT_FALSE(player.Load(m_dir.str() + "/absent.wav"));
-    EXPECT_EQ(player.LoadError(), "The voice 'absent.wav' cannot be read.");
-    EXPECT_TRUE(player.Load(Tone(WavFormat::Pcm16)));
-    EXPECT_EQ(player.LoadError(), "");
+    EXPECT_FALSE(player.IsLoaded());
+    EXPECT_EQ(player.Duration(), 0.0);
 }
 
 // Voices that GStreamer 1.22's WAV parser misreads play to their end: the
@@ -441,10 +451,11 @@ TEST_F(VoicePlayerTest, NoSoundOutputIsToldInsteadOfPlayingSilently) {
         RecordingOwner owner;
         CVoicePlayer player(c.sink);
         CapturedStderr err(m_dir.str() + "/stderr");
-        EXPECT_FALSE(player.Load(tone));
+        const VoiceLoadResult loaded = player.Load(tone);
+        EXPECT_FALSE(loaded);
         EXPECT_EQ(err.Text(), "");
-        EXPECT_EQ(player.LoadError().substr(0, prefix.size()), prefix);
-        EXPECT_GT(player.LoadError().size(), prefix.size() + 1) << "GStreamer's words";
+        EXPECT_EQ(loaded.error.substr(0, prefix.size()), prefix);
+        EXPECT_GT(loaded.error.size(), prefix.size() + 1) << "GStreamer's words";
         EXPECT_FALSE(player.IsLoaded());
         player.SetNotifyOwner(&owner);
         player.Run();
@@ -461,7 +472,8 @@ TEST_F(VoicePlayerTest, NoSoundOutputIsToldInsteadOfPlayingSilently) {
     RecordingOwner owner;
     CVoicePlayer player;
     CapturedStderr err(m_dir.str() + "/stderr");
-    ASSERT_TRUE(player.Load(tone)) << player.LoadError();
+    const VoiceLoadResult loaded = player.Load(tone);
+    ASSERT_TRUE(loaded) << loaded.error;
     EXPECT_EQ(err.Text(), "");
     player.SetNotifyOwner(&owner);
     player.Run();
