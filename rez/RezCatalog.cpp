@@ -121,16 +121,15 @@ std::string OpenFailureReason(int error) {
 
 }  // namespace
 
-std::unique_ptr<RezSource> CRezCatalog::OpenArchive(const std::string& path,
-                                                    std::string& message) const {
+CRezCatalog::OpenResult CRezCatalog::OpenArchive(const std::string& path) const {
     auto file = std::make_unique<RezFile>();
     if (file->Open(path)) {
-        return file;
+        return {std::move(file), {}};
     }
     const std::string reason =
         file->NotAFile() ? "not a regular file" : OpenFailureReason(file->OpenError());
-    message = "Error opening: " + ShownName(path) + (reason.empty() ? "" : " (" + reason + ")");
-    return nullptr;
+    return {nullptr,
+            "Error opening: " + ShownName(path) + (reason.empty() ? "" : " (" + reason + ")")};
 }
 
 void CRezCatalog::Clear() {
@@ -176,21 +175,25 @@ RezLoadReport CRezCatalog::LoadArchive(const std::string& gameFolder) {
     m_strRezPath = found ? *found : JoinGamePath(gameFolder, kArchiveName);
     report.archivePath = m_strRezPath;
 
-    std::string message;
-    const std::unique_ptr<RezSource> file = OpenArchive(m_strRezPath, message);
-    if (!file) {
+    OpenResult opened = OpenArchive(m_strRezPath);
+    if (!opened.source) {
         report.outcome = RezLoadReport::Outcome::CannotOpen;
-        report.messages.push_back(std::move(message));
+        report.messages.push_back(std::move(opened.message));
         m_lastOutcome = report.outcome;
         return report;
     }
     const fs::path path = ToFsPath(m_strRezPath);
     const std::string fileName = FromFsPath(path.filename());
     try {
-        Serialize(*file, fileName, FromFsPath(path.stem()), report);
+        report.outcome = Serialize(*opened.source, FromFsPath(path.stem()));
     } catch (const std::exception&) {
         // Only running out of memory gets here; keep what was read.
         report.outcome = RezLoadReport::Outcome::Damaged;
+    }
+    if (report.outcome == RezLoadReport::Outcome::NotAnArchive) {
+        report.messages.push_back("File: '" + ShownName(fileName) +
+                                  "' does not appear to be a Valid Rez File!");
+    } else if (report.outcome == RezLoadReport::Outcome::Damaged) {
         report.messages.push_back(DamagedMessage(fileName));
     }
     std::error_code ec;
@@ -221,8 +224,7 @@ std::string CRezCatalog::NoArchiveMessage() const {
     }
 }
 
-void CRezCatalog::Serialize(const RezSource& file, const std::string& fileName,
-                            const std::string& title, RezLoadReport& report) {
+RezLoadReport::Outcome CRezCatalog::Serialize(const RezSource& file, const std::string& title) {
     Clear();
 
     // Bytes missing from a short file read as zero.
@@ -230,10 +232,7 @@ void CRezCatalog::Serialize(const RezSource& file, const std::string& fileName,
     file.ReadAt(0, text, sizeof text);
     const std::string_view signature(reinterpret_cast<const char*>(text), 8);
     if (signature != rez::kSignatureRezMgr && signature != rez::kSignatureWinRez) {
-        report.outcome = RezLoadReport::Outcome::NotAnArchive;
-        report.messages.push_back("File: '" + ShownName(fileName) +
-                                  "' does not appear to be a Valid Rez File!");
-        return;
+        return RezLoadReport::Outcome::NotAnArchive;
     }
 
     unsigned char values[4 * rez::kHeaderValueCount] = {};
@@ -251,9 +250,7 @@ void CRezCatalog::Serialize(const RezSource& file, const std::string& fileName,
     // The bytes after the header proper may be missing in an empty archive;
     // the header itself may not.
     if (file.Size() < rez::kHeaderSize) {
-        report.outcome = RezLoadReport::Outcome::Damaged;
-        report.messages.push_back(DamagedMessage(fileName));
-        return;
+        return RezLoadReport::Outcome::Damaged;
     }
     WalkState state(file);
     // The root has no name of its own, so resources directly in it are not voices.
@@ -262,10 +259,7 @@ void CRezCatalog::Serialize(const RezSource& file, const std::string& fileName,
                       static_cast<std::int32_t>(m_rezHeader[rez::kRootDirSize]), {}, 0);
 
     m_aModules = std::move(state.modules);
-    report.outcome = intact ? RezLoadReport::Outcome::Loaded : RezLoadReport::Outcome::Damaged;
-    if (!intact) {
-        report.messages.push_back(DamagedMessage(fileName));
-    }
+    return intact ? RezLoadReport::Outcome::Loaded : RezLoadReport::Outcome::Damaged;
 }
 
 bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::int64_t size,
@@ -294,8 +288,12 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
         const std::uint32_t type = ReadLE32({word, rez::kTypeWordSize});
         listing.Consume(rez::kTypeWordSize);
         if (type == rez::kResourceEntry) {
-            if (!ReadResource(state, listing, isVoice, intact)) {
+            const ResourceRead read = ReadResource(state, listing, isVoice);
+            if (read == ResourceRead::Damaged) {
                 return false;
+            }
+            if (read == ResourceRead::DataOutside) {
+                intact = false;
             }
         } else if (type == rez::kDirectoryEntry) {
             const unsigned char* fixed = listing.Peek(rez::kDirectoryFixedSize);
@@ -321,11 +319,11 @@ bool CRezCatalog::ReadDirectory(WalkState& state, std::uint64_t position, std::i
     return intact;
 }
 
-bool CRezCatalog::ReadResource(WalkState& state, ListingReader& listing, bool isVoice,
-                               bool& intact) {
+CRezCatalog::ResourceRead CRezCatalog::ReadResource(WalkState& state, ListingReader& listing,
+                                                    bool isVoice) {
     const unsigned char* p = listing.Peek(rez::kResourceFixedSize);
     if (p == nullptr) {
-        return false;
+        return ResourceRead::Damaged;
     }
     // Copied out now: the views do not outlive the next read.
     std::array<unsigned char, rez::kResourceFixedSize> fixed;
@@ -333,14 +331,14 @@ bool CRezCatalog::ReadResource(WalkState& state, ListingReader& listing, bool is
     listing.Consume(rez::kResourceFixedSize);
     std::string_view name;
     if (!listing.ReadString(name, rez::kMaxNameLength)) {
-        return false;
+        return ResourceRead::Damaged;
     }
     std::string& fileName = state.fileName;
     fileName.assign(name);
     // The description, then four bytes per key.
     if (!listing.SkipString() ||
         !listing.Skip(std::uint64_t{ReadLE32(fixed, 20)} * rez::kKeySize)) {
-        return false;
+        return ResourceRead::Damaged;
     }
     // The type text is stored back to front and ends at its first zero
     // byte: "VAW" is a WAV. With a type, the file name is "name.TYPE".
@@ -358,11 +356,10 @@ bool CRezCatalog::ReadResource(WalkState& state, ListingReader& listing, bool is
     const std::string_view type = std::string_view(fileName).substr(fileName.size() - typeLength);
     const bool isModule = EqualsNoCase(type, "DLL") || EqualsNoCase(type, "EXE");
     if (!isVoice && !isModule) {
-        return true;
+        return ResourceRead::Read;
     }
     if (!DataInFile(fixed, state.fileSize)) {
-        intact = false;
-        return true;
+        return ResourceRead::DataOutside;
     }
     if (isVoice) {
         AddVoice(fixed, fileName, typeLength);
@@ -370,7 +367,7 @@ bool CRezCatalog::ReadResource(WalkState& state, ListingReader& listing, bool is
     if (isModule) {
         AddModule(state.modules, fixed, fileName);
     }
-    return true;
+    return ResourceRead::Read;
 }
 
 void CRezCatalog::BuildIndex() const {
@@ -470,12 +467,11 @@ RezExtraction CRezCatalog::ExtractRange(const std::string& name, std::uint32_t p
                     "The voice '" + ShownName(name) + "' is too large to play: " +
                         std::to_string(size) + " bytes, more than 64 MiB.");
     }
-    std::string openMessage;
-    const std::unique_ptr<RezSource> source = OpenArchive(m_strRezPath, openMessage);
-    if (!source) {
-        return fail(RezExtraction::Failure::CannotOpen, std::move(openMessage));
+    OpenResult opened = OpenArchive(m_strRezPath);
+    if (!opened.source) {
+        return fail(RezExtraction::Failure::CannotOpen, std::move(opened.message));
     }
-    const RezSource& archive = *source;
+    const RezSource& archive = *opened.source;
     if (std::uint64_t{position} + size > archive.Size()) {
         return fail(RezExtraction::Failure::Damaged, DamagedMessage(ArchiveFileName()));
     }

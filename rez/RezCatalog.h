@@ -152,18 +152,29 @@ public:
 protected:
     struct WalkState;
 
-    // Opens the archive for one load or extraction; null with the message
-    // that says why it could not.
-    virtual std::unique_ptr<RezSource> OpenArchive(const std::string& path,
-                                                   std::string& message) const;
+    // The archive opened for one load or extraction, or why it could not be.
+    struct OpenResult {
+        std::unique_ptr<RezSource> source;
+        // Without a source: "Error opening: <path> (<why>)", as the user should read it.
+        std::string message;
+    };
+    // What reading one resource entry of a listing found.
+    enum class ResourceRead {
+        Read,         // read whole; kept when it is a voice or a module
+        DataOutside,  // read whole, but its data lies outside the file: not kept
+        Damaged,      // damage that ends the listing
+    };
+
+    // Opens the archive for one load or extraction.
+    virtual OpenResult OpenArchive(const std::string& path) const;
 
     // Copies `size` bytes at `position` of the archive into the temporary
     // file `name`: the step of ExtractVoice after the lookup.
     RezExtraction ExtractRange(const std::string& name, std::uint32_t position, std::uint32_t size);
 
-    // Reads the header from the open archive and rebuilds the catalogue.
-    void Serialize(const RezSource& file, const std::string& fileName, const std::string& title,
-                   RezLoadReport& report);
+    // Reads the header from the open archive and rebuilds the catalogue; gives
+    // Loaded, Damaged or NotAnArchive. `title` names the root record.
+    RezLoadReport::Outcome Serialize(const RezSource& file, const std::string& title);
 
     // Reads one listing and, depth first, the listings of its subdirectories.
     // `dirName` is the name of the directory that owns the listing; its
@@ -173,10 +184,8 @@ protected:
     bool ReadDirectory(WalkState& state, std::uint64_t position, std::int64_t size,
                        std::string_view dirName, int depth);
     // Reads one resource entry after its type word, and keeps it as a voice
-    // when `isVoice`, as a module when its type is DLL or EXE. False for
-    // damage that ends the listing; clears `intact` for a resource whose
-    // data lies outside the file, which is not kept.
-    bool ReadResource(WalkState& state, ListingReader& listing, bool isVoice, bool& intact);
+    // when `isVoice`, as a module when its type is DLL or EXE.
+    ResourceRead ReadResource(WalkState& state, ListingReader& listing, bool isVoice);
 
 private:
     // A voice as kept: 20 bytes. Its file name is the slice of the names

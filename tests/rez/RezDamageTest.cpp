@@ -308,8 +308,8 @@ public:
     explicit RepeatingCatalog(std::uint32_t entries) : m_nEntries(entries) {}
 
 protected:
-    std::unique_ptr<RezSource> OpenArchive(const std::string&, std::string&) const override {
-        return std::make_unique<RepeatingArchive>(m_nEntries);
+    OpenResult OpenArchive(const std::string&) const override {
+        return {std::make_unique<RepeatingArchive>(m_nEntries), {}};
     }
 
 private:

@@ -43,9 +43,8 @@ public:
     using CRezCatalog::ExtractRange;
 
 protected:
-    std::unique_ptr<jibeloom::RezSource> OpenArchive(const std::string&,
-                                                     std::string&) const override {
-        return std::make_unique<jibeloom::RezMemorySource>(m_pData, m_nSize);
+    OpenResult OpenArchive(const std::string&) const override {
+        return {std::make_unique<jibeloom::RezMemorySource>(m_pData, m_nSize), {}};
     }
 
 private:
