@@ -35,7 +35,7 @@ class CVoiceEventQueue;
 // What Load did: the file is loaded, or the message that says why not.
 struct VoiceLoadResult {
     bool loaded = false;
-    // When not loaded: why, as the user should read it, in one line; empty when loaded.
+    // When not loaded: why, as the user should read it; empty when loaded.
     std::string error;
 
     explicit operator bool() const { return loaded; }
