@@ -131,15 +131,22 @@ bool CGameSession::IsVoiceLineId(std::string_view text) const {
     return m_pBuiltIn->IsVoiceLineId(text);
 }
 
+void CGameSession::WaitForLoad() const {
+    WaitIfStarted(m_pendingLoad);
+}
+
 VoicePlayResult CGameSession::Play(int voiceId) {
+    WaitForLoad();
     return m_preview.Play(voiceId);
 }
 
 void CGameSession::Stop() {
+    WaitForLoad();
     m_preview.Stop();
 }
 
 void CGameSession::EndAtOnce() {
+    WaitForLoad();
     m_preview.Stop();
     m_catalog.RemoveTempFolder();
 }
@@ -149,6 +156,7 @@ double CGameSession::PlayingDuration() {
 }
 
 void CGameSession::SetPlaybackNotify(IVoiceNotifyOwner* notify) {
+    WaitForLoad();
     m_preview.SetNotifyOwner(notify);
 }
 

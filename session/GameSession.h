@@ -154,6 +154,9 @@ private:
         CGameSubtitles subtitles;
     };
     LoadedGame LoadGame(const std::string& folder);
+    // A start-up load under way has ended: the preview's copies come from
+    // the catalogue it fills.
+    void WaitForLoad() const;
     // The subtitles become the voice lines' texts; true when they changed.
     bool TakeSubtitles(CGameSubtitles subtitles);
 
