@@ -1,8 +1,23 @@
 #include "voice/VoiceEventQueue.h"
 
+#include <atomic>
+
 #include "voice/VoicePlayer.h"
 
 namespace jibeloom {
+
+namespace {
+
+// Instance values come from a counter, not from an address, so that a released
+// pipeline's value is never handed to a later one.
+std::uintptr_t NextInstance() {
+    static std::atomic<std::uintptr_t> last{0};
+    return ++last;
+}
+
+}  // namespace
+
+CVoiceEventQueue::CVoiceEventQueue() : m_nInstance(NextInstance()) {}
 
 void CVoiceEventQueue::SetOwner(IVoiceNotifyOwner* owner) {
     {

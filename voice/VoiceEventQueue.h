@@ -17,8 +17,11 @@ enum class PlaybackEnd;
 
 class CVoiceEventQueue {
 public:
-    explicit CVoiceEventQueue(std::uintptr_t instance) : m_nInstance(instance) {}
+    // Takes the next instance value.
+    CVoiceEventQueue();
 
+    // The value its notifications carry: never 0, and never that of another
+    // queue, a released one's included.
     std::uintptr_t Instance() const { return m_nInstance; }
 
     // Names the owner; when ends are already waiting it is told at once.

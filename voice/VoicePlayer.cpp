@@ -2,7 +2,6 @@
 
 #include <gst/gst.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -42,13 +41,6 @@ namespace {
 // prerolled in milliseconds.
 constexpr std::chrono::milliseconds kPrerollTimeout{5000};
 constexpr GstClockTime kCommitTimeout = GST_SECOND;
-
-// Instance values come from a counter, not from an address, so that a released
-// pipeline's value is never handed to a later one.
-std::uintptr_t NextInstance() {
-    static std::atomic<std::uintptr_t> last{0};
-    return ++last;
-}
 
 using QueueRef = std::shared_ptr<CVoiceEventQueue>;
 
@@ -273,10 +265,10 @@ public:
     const std::optional<std::string>& NoOutput() const { return m_noOutput; }
 
 private:
-    CPipeline(GstElement* pipeline, std::uintptr_t instance, std::optional<std::string> noOutput)
+    CPipeline(GstElement* pipeline, std::optional<std::string> noOutput)
         : m_pPipeline(pipeline),
           m_pBus(gst_element_get_bus(pipeline)),
-          m_pEvents(std::make_shared<CVoiceEventQueue>(instance)),
+          m_pEvents(std::make_shared<CVoiceEventQueue>()),
           m_pHandlerRef(new QueueRef(m_pEvents)),
           m_noOutput(std::move(noOutput)) {
         VOICE_HAPPENS_BEFORE(m_pHandlerRef);
@@ -336,7 +328,7 @@ std::unique_ptr<CVoicePlayer::CPipeline> CVoicePlayer::CPipeline::Create(const s
         // from one state.
         gst_element_set_state(pipeline, GST_STATE_READY);
     }
-    return std::unique_ptr<CPipeline>(new CPipeline(pipeline, NextInstance(), std::move(noOutput)));
+    return std::unique_ptr<CPipeline>(new CPipeline(pipeline, std::move(noOutput)));
 }
 
 CVoicePlayer::CPipeline::~CPipeline() {
@@ -409,12 +401,6 @@ VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
     return {true, {}};
 }
 
-void CVoicePlayer::SetNotifyOwner(IVoiceNotifyOwner* owner) {
-    if (m_pPipeline) {
-        m_pPipeline->Events().SetOwner(owner);
-    }
-}
-
 void CVoicePlayer::Run() {
     if (m_bLoaded) {
         gst_element_set_state(m_pPipeline->Element(), GST_STATE_PLAYING);
@@ -440,15 +426,8 @@ void CVoicePlayer::Unload() {
     m_duration = 0.0;
 }
 
-std::uintptr_t CVoicePlayer::GetInstance() const {
-    return m_pPipeline ? m_pPipeline->Events().Instance() : 0;
-}
-
-std::optional<PlaybackEnd> CVoicePlayer::TakeEnd(std::uintptr_t instance) {
-    if (!m_pPipeline || instance != m_pPipeline->Events().Instance()) {
-        return std::nullopt;
-    }
-    return m_pPipeline->Events().Pop();
+CVoiceEventQueue* CVoicePlayer::Events() const {
+    return m_pPipeline ? &m_pPipeline->Events() : nullptr;
 }
 
 bool CVoicePlayer::IsPlaying() const {

@@ -91,6 +91,11 @@ public:
 private:
     class CPipeline;
 
+    // The current pipeline's ends of playback; null when Empty. Each platform's
+    // player gives its own pipeline's; the calls above that only hand ends over
+    // are the same for both (VoicePlayerEnds.cpp).
+    CVoiceEventQueue* Events() const;
+
     std::string m_strAudioSink;
     std::unique_ptr<CPipeline> m_pPipeline;
     bool m_bLoaded = false;

@@ -20,7 +20,6 @@
 // clang-format on
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -45,11 +44,6 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kSilentBlockBytes = 4096;
 // Stop waits this long at most for the device to hand back the sound.
 constexpr auto kResetTimeout = std::chrono::milliseconds(1000);
-
-std::uintptr_t NextInstance() {
-    static std::atomic<std::uintptr_t> last{0};
-    return ++last;
-}
 
 std::string FileName(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
@@ -240,7 +234,7 @@ class CVoicePlayer::CPipeline {
 public:
     explicit CPipeline(SinkKind sink)
         : m_sink(sink),
-          m_pEvents(std::make_shared<CVoiceEventQueue>(NextInstance())),
+          m_pEvents(std::make_shared<CVoiceEventQueue>()),
           m_hWake(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
     ~CPipeline();
     CPipeline(const CPipeline&) = delete;
@@ -516,12 +510,6 @@ VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
     return {true, {}};
 }
 
-void CVoicePlayer::SetNotifyOwner(IVoiceNotifyOwner* owner) {
-    if (m_pPipeline) {
-        m_pPipeline->Events().SetOwner(owner);
-    }
-}
-
 void CVoicePlayer::Run() {
     if (m_bLoaded) {
         m_pPipeline->Run();
@@ -540,15 +528,8 @@ void CVoicePlayer::Unload() {
     m_duration = 0.0;
 }
 
-std::uintptr_t CVoicePlayer::GetInstance() const {
-    return m_pPipeline ? m_pPipeline->Events().Instance() : 0;
-}
-
-std::optional<PlaybackEnd> CVoicePlayer::TakeEnd(std::uintptr_t instance) {
-    if (!m_pPipeline || instance != m_pPipeline->Events().Instance()) {
-        return std::nullopt;
-    }
-    return m_pPipeline->Events().Pop();
+CVoiceEventQueue* CVoicePlayer::Events() const {
+    return m_pPipeline ? &m_pPipeline->Events() : nullptr;
 }
 
 bool CVoicePlayer::IsPlaying() const {
