@@ -92,28 +92,26 @@ InputFile::~InputFile() {
     Close();
 }
 
-bool InputFile::Open(const std::filesystem::path& path) {
+FileOpenResult InputFile::Open(const std::filesystem::path& path) {
     Close();
+    const FileOpenResult notAFile{false, true, 0};
     // Opening a FIFO for reading waits for a writer, and opening a device can
     // act on it: neither is opened at all.
     Status status{};
     if (StatusOf(path, status) == 0 && !IsRegular(status)) {
-        m_bNotAFile = true;
-        return false;
+        return notAFile;
     }
     const int fd = OpenToRead(path);
     if (fd < 0) {
-        m_nOpenError = errno;
-        return false;
+        return {false, false, errno};
     }
     if (StatusOf(fd, status) != 0 || !IsRegular(status)) {
-        m_bNotAFile = true;
         CloseFd(fd);
-        return false;
+        return notAFile;
     }
     m_fd = fd;
     m_nSize = static_cast<std::uint64_t>(status.st_size);
-    return true;
+    return {true, false, 0};
 }
 
 void InputFile::Close() {
@@ -122,8 +120,6 @@ void InputFile::Close() {
         m_fd = -1;
     }
     m_nSize = 0;
-    m_bNotAFile = false;
-    m_nOpenError = 0;
 }
 
 std::size_t InputFile::ReadAt(std::uint64_t position, void* buffer, std::size_t count) const {

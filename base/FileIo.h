@@ -8,6 +8,17 @@
 
 namespace jibeloom {
 
+// What InputFile::Open did: the file is open, or why not.
+struct FileOpenResult {
+    bool opened = false;
+    // When not opened: the path exists but names no regular file.
+    bool notAFile = false;
+    // When not opened for another reason: the errno value that says why.
+    int error = 0;
+
+    explicit operator bool() const { return opened; }
+};
+
 // A regular file opened read-only.
 class InputFile {
 public:
@@ -16,14 +27,10 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    // False when the file is missing, unreadable or no regular file. Anything
-    // else (a FIFO, a device) is never opened: a FIFO without a writer would
-    // block the open for ever, and opening a device can act on it.
-    bool Open(const std::filesystem::path& path);
-    // After a failed Open: the path exists but names no regular file.
-    bool NotAFile() const { return m_bNotAFile; }
-    // After a failed Open for another reason: the errno value that says why.
-    int OpenError() const { return m_nOpenError; }
+    // Not opened when the file is missing, unreadable or no regular file.
+    // Anything else (a FIFO, a device) is never opened: a FIFO without a
+    // writer would block the open for ever, and opening a device can act on it.
+    FileOpenResult Open(const std::filesystem::path& path);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 
@@ -36,8 +43,6 @@ public:
 private:
     int m_fd = -1;
     std::uint64_t m_nSize = 0;
-    bool m_bNotAFile = false;
-    int m_nOpenError = 0;
 };
 
 // Writes all `count` bytes to the open file `fd`; 0, or the errno value

@@ -123,11 +123,12 @@ std::string OpenFailureReason(int error) {
 
 CRezCatalog::OpenResult CRezCatalog::OpenArchive(const std::string& path) const {
     auto file = std::make_unique<RezFile>();
-    if (file->Open(path)) {
+    const FileOpenResult opened = file->Open(path);
+    if (opened) {
         return {std::move(file), {}};
     }
     const std::string reason =
-        file->NotAFile() ? "not a regular file" : OpenFailureReason(file->OpenError());
+        opened.notAFile ? "not a regular file" : OpenFailureReason(opened.error);
     return {nullptr,
             "Error opening: " + ShownName(path) + (reason.empty() ? "" : " (" + reason + ")")};
 }

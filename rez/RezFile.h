@@ -15,9 +15,7 @@ namespace jibeloom {
 class RezFile final : public RezSource {
 public:
     // As InputFile::Open, for a path in UTF-8.
-    bool Open(const std::string& path) { return m_file.Open(ToFsPath(path)); }
-    bool NotAFile() const { return m_file.NotAFile(); }
-    int OpenError() const { return m_file.OpenError(); }
+    FileOpenResult Open(const std::string& path) { return m_file.Open(ToFsPath(path)); }
 
     std::uint64_t Size() const override { return m_file.Size(); }
 

@@ -58,11 +58,13 @@ TEST(InputFile, ReadsAtAnyPositionUpToTheSizeAtOpening) {
 TEST(InputFile, RefusesWhatIsNoRegularFileAndSaysWhyOtherwise) {
     test::TempDir dir;
     InputFile file;
-    EXPECT_FALSE(file.Open(dir.path()));
-    EXPECT_TRUE(file.NotAFile());
-    EXPECT_FALSE(file.Open(dir.path() / "missing"));
-    EXPECT_FALSE(file.NotAFile());
-    EXPECT_EQ(file.OpenError(), ENOENT);
+    const FileOpenResult folder = file.Open(dir.path());
+    EXPECT_FALSE(folder);
+    EXPECT_TRUE(folder.notAFile);
+    const FileOpenResult missing = file.Open(dir.path() / "missing");
+    EXPECT_FALSE(missing);
+    EXPECT_FALSE(missing.notAFile);
+    EXPECT_EQ(missing.error, ENOENT);
     EXPECT_FALSE(file.IsOpen());
 }
 
