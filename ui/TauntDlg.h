@@ -16,7 +16,7 @@
 #include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
 #include "rez/RezCatalog.h"
-#include "ui/TauntSlotControls.h"
+#include "session/SlotTexts.h"
 #include "ui/UnsavedTaunts.h"
 #include "voice/CatalogVoices.h"
 #include "voice/GameSubtitles.h"
