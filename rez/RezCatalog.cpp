@@ -172,8 +172,8 @@ RezVoice CRezCatalog::VoiceAt(std::size_t index) const {
 
 RezLoadReport CRezCatalog::LoadArchive(const std::string& gameFolder) {
     RezLoadReport report;
-    const std::optional<std::string> found = FindInFolderNoCase(gameFolder, kArchiveName);
-    m_strRezPath = found ? *found : JoinGamePath(gameFolder, kArchiveName);
+    const std::optional<std::string> found = FindInFolderNoCase(gameFolder, kGameArchiveName);
+    m_strRezPath = found ? *found : JoinGamePath(gameFolder, kGameArchiveName);
     report.archivePath = m_strRezPath;
 
     std::string message;
@@ -187,7 +187,7 @@ RezLoadReport CRezCatalog::LoadArchive(const std::string& gameFolder) {
     const fs::path path = ToFsPath(m_strRezPath);
     const std::string fileName = FromFsPath(path.filename());
     try {
-        Serialize(*file, fileName, FromFsPath(path.stem()), report);
+        ReadCatalog(*file, fileName, FromFsPath(path.stem()), report);
     } catch (const std::exception&) {
         // Only running out of memory gets here; keep what was read.
         report.outcome = RezLoadReport::Outcome::Damaged;
@@ -221,8 +221,8 @@ std::string CRezCatalog::NoArchiveMessage() const {
     }
 }
 
-void CRezCatalog::Serialize(const RezSource& file, const std::string& fileName,
-                            const std::string& title, RezLoadReport& report) {
+void CRezCatalog::ReadCatalog(const RezSource& file, const std::string& fileName,
+                              const std::string& title, RezLoadReport& report) {
     Clear();
 
     // Bytes missing from a short file read as zero.
@@ -432,7 +432,7 @@ std::optional<RezVoice> CRezCatalog::FindVoice(std::string_view name) const {
 
 std::string CRezCatalog::ArchiveFileName() const {
     const std::string name = FromFsPath(ToFsPath(m_strRezPath).filename());
-    return name.empty() ? std::string(kArchiveName) : name;
+    return name.empty() ? std::string(kGameArchiveName) : name;
 }
 
 std::string CRezCatalog::VoiceNotFoundMessage(std::string_view voice) const {

@@ -39,15 +39,6 @@ class CTauntApp;
 class IPrompts;
 class CVoiceFinder;
 
-inline constexpr int IDD_TAUNT_DIALOG = 102;
-inline constexpr int IDC_VOICE_TEXT = 1002;
-inline constexpr int IDC_VOICE_LIST = 1003;
-inline constexpr int IDC_PLAY = 1011;
-inline constexpr int IDC_STOP = 1019;
-inline constexpr int ID_FILE_SAVE = 57603;
-inline constexpr int ID_FILE_PREFERENCES = 32772;
-inline constexpr int ID_FILE_EXIT = 32773;
-inline constexpr int ID_APP_ABOUT = 57664;
 // The About item of the window menu, where the platform has one to extend;
 // on the menu bar it is Help > About Jibeloom.
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
