@@ -23,7 +23,6 @@
 #include "ui/Prompts.h"
 #include "ui/TauntDlgText.h"
 #include "ui/TauntSlotControls.h"
-#include "ui/VoiceListLoader.h"
 #include "ui/VoiceListModel.h"
 #include "ui/VoiceNotifyEvent.h"
 #include "voice/Background.h"
@@ -186,7 +185,7 @@ bool CTauntDlg::OnInitDialog() {
     RestoreWindowPlace();
 
     // One model for the whole list: no per-entry insertion at start-up.
-    auto* model = new CVoiceListModel(CVoiceListLoader::Take(m_table), m_cbVoiceList);
+    auto* model = new CVoiceListModel(FillVoiceList(m_table), m_cbVoiceList);
     m_cbVoiceList->setModel(model);
     m_cbVoiceList->setCurrentIndex(-1);
     m_cbVoiceList->setEditText(QString());
