@@ -99,13 +99,11 @@ int main(int argc, char* argv[]) {
     const jibeloom::CToolkitWarmUp warmUp;
 
     jibeloom::CWidgetPrompts prompts;
-    app.m_runMainWindow = [&app, &prompts, &exitSignals] {
-        jibeloom::CTauntDlg dialog(app, prompts);
-        exitSignals.SetCleanUp([&dialog] { dialog.EndAtOnce(); });
-        jibeloom::CFirstPaintProbe::InstallIfAsked(dialog);
-        dialog.DoModal();
-        exitSignals.SetCleanUp({});
-    };
-    app.InitInstance();
+    jibeloom::CTauntDlg dialog(app, prompts, app.SettleGameFolder());
+    exitSignals.SetCleanUp([&dialog] { dialog.EndAtOnce(); });
+    jibeloom::CFirstPaintProbe::InstallIfAsked(dialog);
+    dialog.DoModal();
+    exitSignals.SetCleanUp({});
+    // The program ends when the window closes, however it closed.
     return 0;
 }
