@@ -1,5 +1,5 @@
 #pragma once
-// What the Preferences steps need from a folder chooser. The window gives them
+// What the Preferences steps need from a folder chooser and from the user. The window gives them
 // the real dialog; tests give them a scripted one.
 
 #include <string>
@@ -16,6 +16,13 @@ public:
     virtual bool Browse() = 0;
     // The chosen folder; empty after a cancel.
     virtual std::string GetPath() const = 0;
+};
+
+// A question the user answers Yes or No; the window asks it in a box.
+class IYesNoQuestion {
+public:
+    virtual ~IYesNoQuestion() = default;
+    virtual bool Ask(const std::string& question) = 0;
 };
 
 }  // namespace jibeloom

@@ -1,12 +1,14 @@
 #pragma once
-// The steps of the Preferences command: let the user choose the game folder,
-// keep the choice, and reload the archive catalogue from it.
+// The steps of the Preferences command, which the window runs in order:
+//   1. AskForGameFolder: the user chooses a folder;
+//   2. (the window) unsaved edits are left or saved, when it is another folder;
+//   3. CTauntApp::StoreGameFolder keeps the choice, and the window's session
+//      opens the folder.
 
-#include <functional>
+#include <optional>
 #include <string>
 
 #include "app/FolderPickerBase.h"
-#include "app/TauntApp.h"
 
 namespace jibeloom {
 
@@ -15,21 +17,13 @@ inline constexpr char kPreferencesTitle[] = "Please Locate Your Vantelle Folder"
 // The question about a chosen folder that holds neither of the game's files.
 std::string NoGameInFolderQuestion(const std::string& folder);
 
-// Runs the chooser titled kPreferencesTitle, starting in the current game
-// folder. After a choice the folder, with a separator appended when missing,
-// is stored, becomes app.m_strGameFolder and is passed to reloadCatalog, in
-// that order. A cancel, or a choice without a path, changes nothing. A chosen
-// folder that holds no game (HoldsGameFiles) is offered to useNoGameFolder,
-// when given, with NoGameInFolderQuestion of it: false from it opens the
-// chooser again, in that folder. When given, confirmChange is then asked with
-// the chosen folder before anything changes, and false from it changes
-// nothing either. A folder that cannot be stored is taken all the same, for
-// this run, and `tell` gets the message that says so before the reload.
-// Gives true when a folder was taken.
-bool RunPreferences(IFolderPicker& picker, CTauntApp& app,
-                    const std::function<void(const std::string& gameFolder)>& reloadCatalog,
-                    const std::function<bool(const std::string& gameFolder)>& confirmChange = {},
-                    const std::function<void(const std::string& message)>& tell = {},
-                    const std::function<bool(const std::string& question)>& useNoGameFolder = {});
+// Runs the chooser titled kPreferencesTitle, starting in `currentFolder`. A
+// chosen folder that holds no game (HoldsGameFiles) is taken only when
+// `useNoGameFolder` answers Yes to NoGameInFolderQuestion of it; No opens the
+// chooser again, in that folder. Gives the folder taken, with a separator
+// appended when missing; none after a cancel, or a choice without a path.
+std::optional<std::string> AskForGameFolder(IFolderPicker& picker,
+                                            const std::string& currentFolder,
+                                            IYesNoQuestion& useNoGameFolder);
 
 }  // namespace jibeloom

@@ -20,8 +20,6 @@ namespace jibeloom {
 
 namespace {
 
-CTauntApp* g_pApp = nullptr;
-
 QString ToQString(const std::string& utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
@@ -61,45 +59,26 @@ std::optional<std::string> RawIniValue(const QString& fileName, const QString& s
 }  // namespace
 
 CTauntApp::CTauntApp(std::string applicationName, std::optional<std::string> givenGameFolder)
-    : m_strAppName(std::move(applicationName)), m_givenGameFolder(std::move(givenGameFolder)) {
-    g_pApp = this;
-}
+    : m_strAppName(std::move(applicationName)), m_givenGameFolder(std::move(givenGameFolder)) {}
 
-CTauntApp::~CTauntApp() {
-    if (g_pApp == this) {
-        g_pApp = nullptr;
-    }
-}
-
-CTauntApp* GetTauntApp() {
-    return g_pApp;
-}
-
-bool CTauntApp::InitInstance() {
+CSettledGameFolder CTauntApp::SettleGameFolder() {
     if (m_givenGameFolder) {
-        m_strGameFolder = *m_givenGameFolder;
-    } else {
-        SettleGameFolder();
+        return {*m_givenGameFolder, {}};
     }
-    if (m_runMainWindow) {
-        m_runMainWindow();
-    }
-    return false;
-}
-
-void CTauntApp::SettleGameFolder() {
+    CSettledGameFolder settled;
     const std::optional<std::string> problem = SettingsFileProblem();
     if (problem) {
-        m_aNotices.push_back(*problem);  // which says that nothing is stored either
+        settled.notices.push_back(*problem);  // which says that nothing is stored either
     }
     CFoundGameFolder found = FindGameFolder();
-    m_strGameFolder = std::move(found.folder);
+    settled.folder = std::move(found.folder);
     if (found.source == CFoundGameFolder::Source::Install && !problem) {
         // A failed store is not fatal: the folder is still used for this run.
-        if (std::optional<std::string> failure = StoreGameFolder(m_strGameFolder)) {
-            m_aNotices.push_back(std::move(*failure));
+        if (std::optional<std::string> failure = StoreGameFolder(settled.folder)) {
+            settled.notices.push_back(std::move(*failure));
         }
     }
+    return settled;
 }
 
 CFoundGameFolder CTauntApp::FindGameFolder() const {

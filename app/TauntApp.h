@@ -1,8 +1,7 @@
 #pragma once
-// The application object: settles the game folder at start-up, runs the main
-// window, and keeps the per-user stored setting.
+// The application object: settles the game folder at start-up and keeps the
+// per-user stored setting.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,39 +19,32 @@ struct CFoundGameFolder {
     Source source = Source::None;
 };
 
+// The game folder a run starts with, and what settling it has to tell the
+// user (a setting that cannot be read or stored), in order.
+struct CSettledGameFolder {
+    // Empty when none is known. Values the program produces end in a
+    // separator; a stored value is used exactly as stored.
+    std::string folder;
+    std::vector<std::string> notices;
+};
+
 class CTauntApp {
 public:
     // The name under which the stored setting is kept, normally
     // ApplicationNameFromExecutable of the running program. A game folder
-    // given for this run (on the command line) is taken by InitInstance as it
-    // is, neither looking one up nor storing it.
+    // given for this run (on the command line) is what SettleGameFolder
+    // gives, neither looking one up nor storing it.
     explicit CTauntApp(std::string applicationName,
                        std::optional<std::string> givenGameFolder = std::nullopt);
-    ~CTauntApp();
     CTauntApp(const CTauntApp&) = delete;
     CTauntApp& operator=(const CTauntApp&) = delete;
 
-    // The game folder; empty until known. Values the program produces end in a
-    // separator; a stored value is used exactly as stored.
-    std::string m_strGameFolder;
-
-    // Constructs and runs the main window modally; set by main().
-    std::function<void()> m_runMainWindow;
-
-    // What settling the game folder has to tell the user (a setting that
-    // cannot be read or stored), in order; the window shows them at its set-up.
-    std::vector<std::string> m_aNotices;
-
-    // Settles the game folder, then runs the main window (if set). Returns
-    // false: the program ends when the window closes.
-    bool InitInstance();
-
-    // The stored setting wins, even when it names a folder that is gone;
-    // otherwise the game's installation entry, with a separator appended when
-    // missing, becomes the game folder and is stored; otherwise the folder
-    // stays empty. A settings file that is refused (SettingsFileProblem), or
-    // a folder that cannot be stored, is added to m_aNotices.
-    void SettleGameFolder();
+    // The folder given for this run wins. Otherwise the stored setting, even
+    // when it names a folder that is gone; otherwise the game's installation
+    // entry, with a separator appended when missing, which is then stored;
+    // otherwise no folder. A settings file that is refused
+    // (SettingsFileProblem), or a folder that cannot be stored, is a notice.
+    CSettledGameFolder SettleGameFolder();
 
     // The folder that SettleGameFolder would take, without storing anything.
     CFoundGameFolder FindGameFolder() const;
@@ -97,9 +89,6 @@ private:
 
 // The maker under whose name the stored setting lives.
 inline constexpr char kRegistryKey[] = "Corvessa Software";
-
-// The current application object, or nullptr when there is none.
-CTauntApp* GetTauntApp();
 
 // The executable's file name without its extension, so that a renamed program
 // keeps a setting of its own. "Jibeloom" when the path names no file.

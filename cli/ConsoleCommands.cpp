@@ -21,18 +21,14 @@
 #include "app/TauntApp.h"
 #include "config/GamePath.h"
 #include "config/ShownName.h"
-#include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
 #include "front/MessageText.h"
+#include "front/PlaybackEvents.h"
 #include "jibeloom_version.h"
 #include "rez/PrivateTempFolder.h"
-#include "rez/RezCatalog.h"
+#include "session/GameSession.h"
 #include "session/SlotTexts.h"
-#include "voice/CatalogVoices.h"
-#include "voice/GameSubtitles.h"
 #include "voice/VoiceLineTable.h"
-#include "voice/VoicePlayer.h"
-#include "voice/VoicePreview.h"
 
 namespace jibeloom {
 
@@ -136,9 +132,9 @@ std::optional<std::string> CheckedFolder(const std::string& given, const Console
     return folder;
 }
 
-// The archive's catalogue, each message of its load told.
-void LoadCatalog(const Console& console, CRezCatalog& catalog, const std::string& folder) {
-    for (const std::string& message : catalog.LoadArchive(folder).messages) {
+// The folder's archive and subtitles, each message of the archive's load told.
+void LoadGame(const Console& console, CGameSession& session, const std::string& folder) {
+    for (const std::string& message : session.Load(folder).report.messages) {
         console.Tell(TranslateMessageUtf8(message));
     }
 }
@@ -190,18 +186,14 @@ std::string OneLine(std::string_view text) {
 // where it has them. What the archive's load reports is told, and the list
 // still printed, as the window still shows it.
 int List(Console& console, const std::string& folder) {
-    const CVoiceLineTable* table = &CVoiceLineTable::BuiltIn();
-    CRezCatalog catalog;
-    LoadCatalog(console, catalog, folder);
-    const CGameSubtitles subtitles = FindGameSubtitles(folder, catalog, *table);
-    if (subtitles.table) {
-        table = subtitles.table.get();
-    }
+    CGameSession session;
+    LoadGame(console, session, folder);
+    const CVoiceLineTable& table = session.VoiceLines();
     std::string out;
-    for (const CVoiceListEntry& entry : FillVoiceList(*table)) {
+    for (const CVoiceListEntry& entry : FillVoiceList(table)) {
         out += std::to_string(entry.m_nVoiceId);
         out += '\t';
-        out += OneLine(table->Lookup(entry.m_nVoiceId).value_or(std::string_view()));
+        out += OneLine(session.VoiceText(entry.m_nVoiceId));
         out += '\n';
     }
     console.Print(out);
@@ -209,7 +201,9 @@ int List(Console& console, const std::string& folder) {
 }
 
 int Show(Console& console, const std::string& folder) {
-    const CTauntLoadResult loaded = CTauntConfig().LoadTaunts(folder);
+    CGameSession session;
+    session.SetGameFolder(folder);
+    const CTauntLoadResult loaded = session.ReadTaunts();
     if (!loaded.taunts) {
         console.Tell(TranslateMessageUtf8(loaded.error));
         return kExitReadFailed;
@@ -218,7 +212,7 @@ int Show(Console& console, const std::string& folder) {
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
         out += kTauntSlots[slot].name;
         out += ' ';
-        out += loaded.taunts->Slot(slot);
+        out += session.Taunt(slot);
         out += '\n';
     }
     console.Print(out);
@@ -227,18 +221,18 @@ int Show(Console& console, const std::string& folder) {
 
 int Set(Console& console, const std::string& folder, const CCommandLine& commandLine) {
     // As the window's Save: the slots named are the changes, written into the
-    // file as it is then; every other line stays as the file has it.
+    // file as it is then; every other line stays as the file has it. Nothing
+    // is read first, so every slot named is a change.
     // A value asked for that would not reach the file fails the whole save.
-    CTauntConfig::Options options;
-    options.allValuesOrNothing = true;
-    const CTauntConfig config(std::move(options));
-    CTauntSlots taunts;
-    CTauntSlotMask named;
+    CGameSession::Options options;
+    options.config.allValuesOrNothing = true;
+    CGameSession session(std::move(options));
+    session.SetGameFolder(folder);
     for (const auto& [slot, id] : commandLine.sets) {
-        taunts.Slot(slot) = id;
-        named.set(slot);
+        session.SetTaunt(slot, id);
     }
-    const CTauntSaveResult save = config.SaveTaunts(folder, taunts, named);
+    const CGameSaved saved = session.Save();
+    const CTauntSaveResult& save = saved.result;
     if (!save.saved) {
         std::vector<std::string> reasons = TauntSaveNoteTexts(save);
         if (reasons.empty()) {
@@ -259,36 +253,16 @@ int Set(Console& console, const std::string& folder, const CCommandLine& command
     return kExitOk;
 }
 
-// Hands the pipeline's notices to the waiting event loop.
-class PlaybackWatch : public IVoiceNotifyOwner {
-public:
-    explicit PlaybackWatch(QEventLoop& loop) : m_loop(loop) {}
-    void PostVoiceNotify(std::uintptr_t instance) override {
-        QMetaObject::invokeMethod(
-            &m_loop, [this, instance] { m_onNotify(instance); }, Qt::QueuedConnection);
-    }
-    std::function<void(std::uintptr_t)> m_onNotify;
-
-private:
-    QEventLoop& m_loop;
-};
-
 // Plays the voice as the window's Play does, and waits for its end.
 int Play(Console& console, const std::string& folder, int voiceId) {
-    CRezCatalog catalog;
-    LoadCatalog(console, catalog, folder);
-    CCatalogVoices voices(catalog);
-    QEventLoop loop;
-    PlaybackWatch watch(loop);
-    CVoicePreview preview(voices, watch);
+    CGameSession session;
+    LoadGame(console, session, folder);
+    CPlaybackEvents playback(session);
 
     // Every way out takes the copy with it: the end, a failure, a signal.
     CExitSignals exitSignals;
-    exitSignals.SetCleanUp([&preview, &catalog] {
-        preview.Stop();
-        catalog.RemoveTempFolder();
-    });
-    const VoicePlayResult played = preview.Play(voiceId);
+    exitSignals.SetCleanUp([&session] { session.EndAtOnce(); });
+    const VoicePlayResult played = session.Play(voiceId);
     if (!played) {
         if (!played.message.empty()) {
             console.Tell(TranslateMessageUtf8(played.message));
@@ -296,16 +270,16 @@ int Play(Console& console, const std::string& folder, int voiceId) {
         return kExitPlayFailed;
     }
 
+    QEventLoop loop;
     int status = kExitOk;
-    watch.m_onNotify = [&](std::uintptr_t instance) {
-        if (const std::optional<VoiceEnded> ended = preview.OnNotify(instance)) {
-            if (const std::string message = ended->Message(); !message.empty()) {
-                console.Tell(TranslateMessageUtf8(message));
-                status = kExitPlayFailed;
-            }
-            loop.quit();
-        }
-    };
+    QObject::connect(&playback, &CPlaybackEvents::playbackEnded, &loop,
+                     [&](const VoiceEnded& ended) {
+                         if (const std::string message = ended.Message(); !message.empty()) {
+                             console.Tell(TranslateMessageUtf8(message));
+                             status = kExitPlayFailed;
+                         }
+                         loop.quit();
+                     });
     // A pipeline that never ends must not hold the terminal: well past the
     // voice's own length, it is given up.
     QTimer watchdog;
@@ -316,9 +290,9 @@ int Play(Console& console, const std::string& folder, int voiceId) {
         status = kExitPlayFailed;
         loop.quit();
     });
-    watchdog.start(PlayWatchdogMilliseconds(preview.Player().m_duration));
+    watchdog.start(PlayWatchdogMilliseconds(session.PlayingDuration()));
     loop.exec();
-    preview.Stop();
+    session.Stop();
     return status;
 }
 

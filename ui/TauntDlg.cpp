@@ -15,35 +15,54 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameFolder.h"
 #include "app/Preferences.h"
-#include "app/TauntApp.h"
 #include "front/MessageText.h"
 #include "session/SlotTexts.h"
 #include "ui/AboutDlg.h"
 #include "ui/Prompts.h"
 #include "ui/TauntDlgText.h"
-#include "ui/VoiceListLoader.h"
 #include "ui/VoiceListModel.h"
-#include "ui/VoiceNotifyEvent.h"
-#include "voice/Background.h"
 
 namespace jibeloom {
 
-CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, const CVoiceLineTable& table,
-                     std::string audioSink)
+namespace {
+
+// The window's Yes/No question about a folder without the game.
+class PromptQuestion final : public IYesNoQuestion {
+public:
+    PromptQuestion(IPrompts& prompts, QWidget* owner) : m_prompts(prompts), m_owner(owner) {}
+    bool Ask(const std::string& question) override {
+        return m_prompts.AskYesNo(m_owner, TranslateMessage(question));
+    }
+
+private:
+    IPrompts& m_prompts;
+    QWidget* m_owner;
+};
+
+CGameSession::Options SessionOptions(const CVoiceLineTable& table, std::string audioSink) {
+    CGameSession::Options options;
+    options.builtIn = &table;
+    options.audioSink = std::move(audioSink);
+    return options;
+}
+
+}  // namespace
+
+CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, CSettledGameFolder start,
+                     const CVoiceLineTable& table, std::string audioSink)
     : QDialog(nullptr),
       m_app(app),
       m_prompts(prompts),
-      m_table(table),
-      m_preview(m_voices, *this, std::move(audioSink)) {
+      m_aStartNotices(std::move(start.notices)),
+      m_session(SessionOptions(table, std::move(audioSink))) {
     // With the game folder known, the archive is catalogued while the window is
-    // built. Nothing else touches the catalogue until OnInitDialog waits for it.
-    if (!m_app.m_strGameFolder.empty()) {
-        // With no thread to spare, the set-up's wait for it loads the archive, in its turn.
-        m_archiveLoad =
-            RunInBackground([this, folder = m_app.m_strGameFolder] { return LoadGame(folder); });
+    // built; OnInitDialog takes what it found.
+    m_session.SetGameFolder(start.folder);
+    if (!start.folder.empty()) {
+        m_session.BeginLoad(std::move(start.folder));
     }
+    connect(&m_playback, &CPlaybackEvents::playbackEnded, this, &CTauntDlg::OnPlaybackEnded);
 
     setObjectName(QStringLiteral("tauntDialog"));
     // The desktop shows the mark of unsaved edits where [*] stands.
@@ -83,8 +102,8 @@ void CTauntDlg::CreateVoiceIdMarks() {
 
 void CTauntDlg::ShowVoiceIdMark(std::size_t slot) {
     // Marked, not refused: the file may hold such an ID already, and it is saved as it is.
-    const std::string text = m_edits[slot]->text().toStdString();
-    const bool marked = !text.empty() && !m_table.IsVoiceLineId(text);
+    const std::string& text = m_session.Taunt(slot);
+    const bool marked = !text.empty() && !m_session.IsVoiceLineId(text);
     m_voiceIdMarks[slot]->setToolTip(marked ? TranslateMessage(NoVoiceLineText(text)) : QString());
     m_voiceIdMarks[slot]->setVisible(marked);
 }
@@ -111,30 +130,27 @@ void CTauntDlg::ShowStatus(const QString& text) {
 }
 
 CTauntDlg::~CTauntDlg() {
-    // A load that never started stays undone; one under way must end before the catalogue goes.
-    WaitIfStarted(m_archiveLoad);
     StopPlayback();
 }
 
-void CTauntDlg::FinishArchiveLoad() {
-    LoadedGame loaded = m_archiveLoad.get();
-    ApplySubtitles(std::move(loaded.subtitles));
+void CTauntDlg::ShowLoaded(const CGameLoaded& loaded) {
+    if (loaded.textsChanged) {
+        if (auto* model = qobject_cast<CVoiceListModel*>(m_cbVoiceList->model())) {
+            model->ReplaceTexts(FillVoiceList(m_session.VoiceLines()));
+        }
+        if (m_cbVoiceList->currentIndex() >= 0) {
+            OnSelchangeVoiceList();
+        }
+    }
     MarkMissingVoices(loaded.report);
-    ShowReport(loaded.report);
 }
 
-CTauntDlg::LoadedGame CTauntDlg::LoadGame(const std::string& gameFolder) {
-    LoadedGame loaded;
-    loaded.report = m_catalog.LoadArchive(gameFolder);
-    loaded.subtitles = FindGameSubtitles(gameFolder, m_catalog, m_table);
-    return loaded;
-}
-
-void CTauntDlg::LoadGameAndReport(const std::string& gameFolder) {
-    LoadedGame loaded = LoadGame(gameFolder);
-    ShowReport(loaded.report);
-    ApplySubtitles(std::move(loaded.subtitles));
-    MarkMissingVoices(loaded.report);
+void CTauntDlg::ShowOpened(const CGameOpened& opened) {
+    ShowLoaded(opened.loaded);
+    for (const std::string& text : opened.messages) {
+        Message(TranslateMessage(text));
+    }
+    ShowTaunts();
 }
 
 void CTauntDlg::MarkMissingVoices(const RezLoadReport& report) {
@@ -148,79 +164,51 @@ void CTauntDlg::MarkMissingVoices(const RezLoadReport& report) {
         model->ClearMissingVoices();
         return;
     }
-    model->MarkMissingVoices([this](int voiceId) { return m_voices.HasVoice(voiceId); },
-                             ToQt(m_catalog.ArchiveFileName()));
+    model->MarkMissingVoices([this](int voiceId) { return m_session.HasVoice(voiceId); },
+                             ToQt(m_session.ArchiveFileName()));
 }
 
 void CTauntDlg::ShowGameFolderState() {
-    const std::string& folder = m_app.m_strGameFolder;
-    m_noGameFolder->setVisible(folder.empty() || !HoldsGameFiles(folder));
+    m_noGameFolder->setVisible(!m_session.HoldsGame());
 }
 
-void CTauntDlg::ShowReport(const RezLoadReport& report) {
-    for (const std::string& text : report.messages) {
-        Message(TranslateMessage(text));
-    }
-}
-
-void CTauntDlg::ApplySubtitles(CGameSubtitles subtitles) {
-    if (!subtitles.table && !m_subtitles.table) {
-        return;  // the built-in texts before and after
-    }
-    m_subtitles = std::move(subtitles);
-    if (auto* model = qobject_cast<CVoiceListModel*>(m_cbVoiceList->model())) {
-        model->ReplaceTexts(FillVoiceList(Table()));
-    }
-    if (m_cbVoiceList->currentIndex() >= 0) {
-        OnSelchangeVoiceList();
-    }
-}
-
-bool CTauntDlg::OnInitDialog() {
+void CTauntDlg::OnInitDialog() {
     if (m_bInitDone) {
-        return true;
+        return;
     }
-    m_bInitDone = true;
 
     ExtendSystemMenu();
     RestoreWindowPlace();
 
     // One model for the whole list: no per-entry insertion at start-up.
-    auto* model = new CVoiceListModel(CVoiceListLoader::Take(m_table), m_cbVoiceList);
+    auto* model = new CVoiceListModel(FillVoiceList(m_session.BuiltInVoiceLines()), m_cbVoiceList);
     m_cbVoiceList->setModel(model);
     m_cbVoiceList->setCurrentIndex(-1);
     m_cbVoiceList->setEditText(QString());
 
     // What the start-up could not do with the setting comes first: it explains what follows.
-    for (const std::string& notice : m_app.m_aNotices) {
+    for (const std::string& notice : m_aStartNotices) {
         Message(TranslateMessage(notice));
     }
-    m_app.m_aNotices.clear();
+    m_aStartNotices.clear();
 
-    if (m_archiveLoad.valid()) {
-        FinishArchiveLoad();
-    } else if (!m_app.m_strGameFolder.empty()) {
-        LoadGameAndReport(m_app.m_strGameFolder);
+    if (!m_session.GameFolder().empty()) {
+        ShowOpened(m_session.Open(m_session.GameFolder()));
     } else {
         Message(tr(kFirstRunMessage));
         ChooseGameFolder();
     }
-
-    ReadTaunts();
+    m_bInitDone = true;
     ShowGameFolderState();
+    ShowModified();
 
     // The first tab stop; its focus selects slot DM0's voice once the window is active.
     m_edits[0]->setFocus(Qt::TabFocusReason);
-    return true;
 }
 
 int CTauntDlg::DoModal() {
     OnInitDialog();
     return exec();
-}
-
-void CTauntDlg::PostVoiceNotify(std::uintptr_t instance) {
-    QCoreApplication::postEvent(this, new CVoiceNotifyEvent(instance));
 }
 
 int CTauntDlg::GetSelectedVoiceId() const {
@@ -232,21 +220,10 @@ int CTauntDlg::GetSelectedVoiceId() const {
     return id.isValid() ? id.toInt() : -1;
 }
 
-void CTauntDlg::UpdateData(bool saveAndValidate) {
-    if (saveAndValidate) {
-        m_strVoiceText = m_editVoiceText->toPlainText().toStdString();
-        for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
-            m_taunts.Slot(slot) = m_edits[slot]->text().toStdString();
-        }
-        return;
-    }
+void CTauntDlg::ShowTaunts() {
     // Only changed texts are set, so the caret of an edit being typed in stays put.
-    const QString voiceText = QString::fromStdString(m_strVoiceText);
-    if (m_editVoiceText->toPlainText() != voiceText) {
-        m_editVoiceText->setPlainText(voiceText);
-    }
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
-        const QString value = QString::fromStdString(m_taunts.Slot(slot));
+        const QString value = QString::fromStdString(m_session.Taunt(slot));
         if (m_edits[slot]->text() != value) {
             m_edits[slot]->setText(value);
         }
@@ -254,9 +231,16 @@ void CTauntDlg::UpdateData(bool saveAndValidate) {
     ShowModified();
 }
 
+void CTauntDlg::ShowVoiceText() {
+    const QString text = QString::fromStdString(
+        std::string(m_session.VoiceText(GetSelectedVoiceId())));
+    if (m_editVoiceText->toPlainText() != text) {
+        m_editVoiceText->setPlainText(text);
+    }
+}
+
 void CTauntDlg::OnSelchangeVoiceList() {
-    m_strVoiceText = Table().Lookup(GetSelectedVoiceId()).value_or(std::string_view());
-    UpdateData(false);
+    ShowVoiceText();
 }
 
 void CTauntDlg::OnSetTaunt(std::size_t slot) {
@@ -265,8 +249,8 @@ void CTauntDlg::OnSetTaunt(std::size_t slot) {
     if (id < 0) {
         return;
     }
-    m_taunts.Slot(slot) = std::to_string(id);
-    // Through the edit's undo history, so that Ctrl+Z there takes it back as it does typing.
+    // Through the edit's undo history, so that Ctrl+Z there takes it back as
+    // it does typing; the edit hands its text to the session.
     QLineEdit* edit = m_edits[slot];
     const QString value = QString::number(id);
     if (edit->text() != value) {
@@ -274,16 +258,16 @@ void CTauntDlg::OnSetTaunt(std::size_t slot) {
         edit->insert(value);
         edit->deselect();
     }
-    UpdateData(false);
+    ShowModified();
 }
 
 void CTauntDlg::ShowModified() {
-    setWindowModified(IsModified());
+    setWindowModified(m_session.IsModified());
 }
 
 void CTauntDlg::OnSetfocusEdit(std::size_t slot) {
     // An empty slot would match the first entry; it leaves the selection alone instead.
-    const std::string& prefix = m_taunts.Slot(slot);
+    const std::string& prefix = m_session.Taunt(slot);
     if (!prefix.empty()) {
         const int found =
             m_cbVoiceList->findText(QString::fromStdString(prefix), Qt::MatchStartsWith);
@@ -303,22 +287,6 @@ void CTauntDlg::OnSetfocusEdit(std::size_t slot) {
     OnSelchangeVoiceList();
 }
 
-void CTauntDlg::ReadTaunts() {
-    // Only what this folder's file holds: no value of another folder stays behind.
-    CTauntLoadResult loaded = m_config.LoadTaunts(m_app.m_strGameFolder);
-    m_taunts = loaded.taunts.value_or(CTauntSlots());
-    // A missing file is no news; one that is there but unusable is.
-    if (!loaded.taunts && loaded.foundFile) {
-        Message(TranslateMessage(loaded.error));
-    }
-    m_baseline.Take(m_taunts);
-    UpdateData(false);
-}
-
-bool CTauntDlg::IsModified() const {
-    return m_baseline.IsModified(m_taunts);
-}
-
 bool CTauntDlg::OnFileSave() {
     const bool saved = SaveTaunts(true);
     ShowModified();
@@ -326,15 +294,8 @@ bool CTauntDlg::OnFileSave() {
 }
 
 bool CTauntDlg::SaveTaunts(bool confirm) {
-    // Only what the user changed: the game may have written the file since it was read.
-    const CTauntSlotMask changed = m_baseline.Changed(m_taunts);
-    CTauntSlotMask noVoiceLine;
-    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
-        const std::string& value = m_taunts.Slot(slot);
-        noVoiceLine.set(slot,
-                        changed.test(slot) && !value.empty() && !m_table.IsVoiceLineId(value));
-    }
-    const CTauntSaveResult save = m_config.SaveTaunts(m_app.m_strGameFolder, m_taunts, changed);
+    const CGameSaved saved = m_session.Save();
+    const CTauntSaveResult& save = saved.result;
     if (!save.saved) {
         // An earlier save's confirmation is no longer the news.
         m_statusTimer->stop();
@@ -344,14 +305,10 @@ bool CTauntDlg::SaveTaunts(bool confirm) {
         return false;
     }
     // The window shows the file as it now is, the game's changes included.
-    if (save.taunts) {
-        m_taunts = *save.taunts;
-    }
-    m_baseline.Take(m_taunts);
-    UpdateData(false);
+    ShowTaunts();
     // What did not reach the file is said in a box, even when no confirmation
     // is wanted; a save that wrote everything needs no box to dismiss.
-    const std::vector<std::string> notes = TauntSaveNoteTexts(save, noVoiceLine);
+    const std::vector<std::string> notes = TauntSaveNoteTexts(save, saved.noVoiceLine);
     if (notes.empty()) {
         if (confirm) {
             ShowStatus(TranslateMessage(kSavedMessage));
@@ -370,12 +327,18 @@ bool CTauntDlg::SaveTaunts(bool confirm) {
 }
 
 bool CTauntDlg::LeaveEdits() {
-    return LeaveTauntEdits(
-        IsModified(),
-        [this] {
-            return m_prompts.AskSaveChanges(PromptOwner(), TranslateMessage(kSaveChangesQuestion));
-        },
-        [this] { return SaveTaunts(false); });
+    if (!m_session.IsModified()) {
+        return true;
+    }
+    switch (m_prompts.AskSaveChanges(PromptOwner(), TranslateMessage(kSaveChangesQuestion))) {
+        case SaveChangesAnswer::Save:
+            return SaveTaunts(false);  // which says why, when it did not
+        case SaveChangesAnswer::Discard:
+            return true;
+        case SaveChangesAnswer::Cancel:
+            break;
+    }
+    return false;
 }
 
 void CTauntDlg::OnFileExit() {
@@ -384,28 +347,38 @@ void CTauntDlg::OnFileExit() {
 
 bool CTauntDlg::ChooseGameFolder() {
     std::unique_ptr<IFolderPicker> picker = m_prompts.MakeFolderPicker(PromptOwner());
-    const std::string before = m_app.m_strGameFolder;
-    bool changed = false;
-    RunPreferences(
-        *picker, m_app, [this](const std::string& gameFolder) { LoadGameAndReport(gameFolder); },
-        [this, &before, &changed](const std::string& gameFolder) {
-            // The same folder again keeps the edits; another one asks for them first.
-            changed = gameFolder != before;
-            return !changed || !m_bInitDone || LeaveEdits();
-        },
-        [this](const std::string& message) { Message(TranslateMessage(message)); },
-        [this](const std::string& question) {
-            return m_prompts.AskYesNo(PromptOwner(), TranslateMessage(question));
-        });
-    return changed && m_app.m_strGameFolder != before;
+    PromptQuestion useNoGameFolder(m_prompts, PromptOwner());
+    const std::optional<std::string> folder =
+        AskForGameFolder(*picker, m_session.GameFolder(), useNoGameFolder);
+    if (!folder) {
+        return false;
+    }
+    // The same folder again keeps the edits and reloads its archive; another
+    // one asks for them first.
+    const bool other = *folder != m_session.GameFolder();
+    if (other && m_bInitDone && !LeaveEdits()) {
+        return false;
+    }
+    // A folder that cannot be stored is taken all the same, for this run.
+    if (const std::optional<std::string> failure = m_app.StoreGameFolder(*folder)) {
+        Message(TranslateMessage(*failure));
+    }
+    if (!other) {
+        const CGameLoaded loaded = m_session.Load(*folder);
+        ShowLoaded(loaded);
+        for (const std::string& text : loaded.report.messages) {
+            Message(TranslateMessage(text));
+        }
+        return false;
+    }
+    ShowOpened(m_session.Open(*folder));
+    return true;
 }
 
 void CTauntDlg::OnFilePreferences() {
     // The selection stays; a slot's voice is selected again when its edit next
     // gets the focus, as after any box.
-    if (ChooseGameFolder() && m_bInitDone) {  // else the set-up reads them
-        ReadTaunts();
-    }
+    ChooseGameFolder();
     if (m_bInitDone) {
         ShowGameFolderState();
     }
@@ -414,7 +387,7 @@ void CTauntDlg::OnFilePreferences() {
 }
 
 void CTauntDlg::OnAppAbout() {
-    CAboutDlg about(this, TranslateMessage(m_subtitles.Credit()));
+    CAboutDlg about(this, TranslateMessage(m_session.SubtitleCredit()));
     about.exec();
 }
 
@@ -424,7 +397,7 @@ void CTauntDlg::OnPlay() {
         Message(tr(kNoVoiceSelectedMessage));
         return;
     }
-    const VoicePlayResult played = m_preview.Play(voiceId);
+    const VoicePlayResult played = m_session.Play(voiceId);
     ShowPlayState();
     if (!played && !played.message.empty()) {
         Message(TranslateMessage(played.message));
@@ -435,20 +408,16 @@ void CTauntDlg::OnStop() {
     StopPlayback();
 }
 
-void CTauntDlg::OnVoiceNotify(std::uintptr_t instance) {
-    const std::optional<VoiceEnded> ended = m_preview.OnNotify(instance);
-    if (!ended) {
-        return;
-    }
+void CTauntDlg::OnPlaybackEnded(const VoiceEnded& ended) {
     ShowPlayState();
-    const std::string text = ended->Message();
+    const std::string text = ended.Message();
     if (!text.empty()) {
         Message(TranslateMessage(text));
     }
 }
 
 void CTauntDlg::StopPlayback() {
-    m_preview.Stop();
+    m_session.Stop();
     ShowPlayState();
 }
 
@@ -456,7 +425,7 @@ void CTauntDlg::ShowPlayState() {
     if (m_playStatus == nullptr) {
         return;
     }
-    if (const std::optional<int> voiceId = m_preview.PlayingVoice()) {
+    if (const std::optional<int> voiceId = m_session.PlayingVoice()) {
         m_playStatus->setText(tr("Playing %1").arg(*voiceId));
     } else {
         m_playStatus->clear();

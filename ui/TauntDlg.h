@@ -7,22 +7,17 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
-#include <future>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "config/TauntConfig.h"
+#include "app/TauntApp.h"
 #include "config/TauntSlots.h"
-#include "rez/RezCatalog.h"
+#include "front/PlaybackEvents.h"
+#include "session/GameSession.h"
 #include "session/SlotTexts.h"
 #include "ui/UnsavedTaunts.h"
-#include "voice/CatalogVoices.h"
-#include "voice/GameSubtitles.h"
 #include "voice/VoiceLineTable.h"
-#include "voice/VoicePlayer.h"
-#include "voice/VoicePreview.h"
 
 class QAction;
 class QComboBox;
@@ -35,7 +30,6 @@ class QTimer;
 
 namespace jibeloom {
 
-class CTauntApp;
 class IPrompts;
 class CVoiceFinder;
 
@@ -57,22 +51,23 @@ inline constexpr const char* kNoVoiceSelectedMessage =
 // How long the status line shows a message such as a save's confirmation.
 inline constexpr int kStatusMessageMs = 5000;
 
-class CTauntDlg : public QDialog, public IVoiceNotifyOwner {
+// A view of one game session: the window shows the session's slots, voice
+// lines and playback, and hands it what the user does.
+class CTauntDlg : public QDialog {
     Q_OBJECT
 public:
-    CTauntDlg(CTauntApp& app, IPrompts& prompts,
+    // The window opens `start`'s folder (loading it while the window is built)
+    // and tells its notices first.
+    CTauntDlg(CTauntApp& app, IPrompts& prompts, CSettledGameFolder start = {},
               const CVoiceLineTable& table = CVoiceLineTable::BuiltIn(),
               std::string audioSink = {});
     ~CTauntDlg() override;
 
-    // Fills the list, settles the game folder (asking for it on a first run),
-    // reads the taunts and shows them. Runs once, before the window is shown.
-    bool OnInitDialog();
+    // Fills the list, opens the game folder (asking for it on a first run)
+    // and shows it. Runs once, before the window is shown.
+    void OnInitDialog();
     // OnInitDialog, then the modal run; gives the dialog's result.
     int DoModal();
-
-    // From GStreamer's threads: only posts an event to this window.
-    void PostVoiceNotify(std::uintptr_t instance) override;
 
     // Handlers. A slot's are one each for all twelve, indexed in storage order.
     void OnSelchangeVoiceList();
@@ -85,30 +80,27 @@ public:
     void OnAppAbout();
     void OnPlay();
     void OnStop();
-    void OnVoiceNotify(std::uintptr_t instance);
+    void OnPlaybackEnded(const VoiceEnded& ended);
 
     // The voice ID of the list's selection, -1 when nothing is selected.
     int GetSelectedVoiceId() const;
-    // Members to controls (false), or controls to members (true).
-    void UpdateData(bool saveAndValidate);
+    // The edits show the session's slots again (after the session's slots
+    // were set other than through them).
+    void ShowTaunts();
 
-    // The sound player, made on first need or right after the window's first
-    // paint, so that GStreamer's start-up never delays the window.
-    CVoicePlayer& Player() { return m_preview.Player(); }
-    bool IsPlayerLoaded() const { return m_preview.IsLoaded(); }
-
-    // The slot texts that the edits show; what is typed reaches them at once.
-    CTauntSlots m_taunts;
-    QComboBox* m_cbVoiceList = nullptr;
-    std::string m_strVoiceText;
-    CRezCatalog m_catalog;
-    CTauntConfig m_config;
+    // What the window shows: the game folder, its slots, voices and playback.
+    CGameSession& Session() { return m_session; }
+    const CGameSession& Session() const { return m_session; }
+    QComboBox* VoiceList() const { return m_cbVoiceList; }
+    // What tells the window of the end of the session's playback.
+    CPlaybackEvents& Playback() { return m_playback; }
 
     // For an end by a signal: playback stops and the temporary files and
     // folder go, as on File > Exit, with nothing asked and nothing saved.
     void EndAtOnce();
 
-    // The OK action: controls to members, then the window ends.
+    // The OK action: the window ends unless unsaved edits are kept by the
+    // user's answer.
     void accept() override;
     // The Cancel action (Esc, the close box): the window ends unless unsaved
     // edits are kept by the user's answer.
@@ -117,8 +109,6 @@ public:
     // the window without asking: the question belongs to accept and reject.
     void done(int result) override;
 
-    // The slots differ from what was last read or saved.
-    bool IsModified() const;
     CVoiceFinder* Finder() const { return m_finder; }
 
     // How a control's edges follow the window's extra width and height, in
@@ -139,12 +129,11 @@ protected:
 #endif
 
 private:
-    // Reads the game folder's taunts into emptied slots; they are then unmodified.
-    void ReadTaunts();
     bool SaveTaunts(bool confirm);
     // Asks about unsaved edits; true when the user may go on.
     bool LeaveEdits();
-    // The folder chooser; true when another game folder was taken.
+    // The Preferences steps: a folder chosen, the edits left, the folder
+    // taken and opened. True when another folder was opened.
     bool ChooseGameFolder();
     void CreateControls();
     void CreateMenus();
@@ -169,42 +158,24 @@ private:
     void CreateStatusLine();
     // Shows `text` there for kStatusMessageMs, then the line is as before.
     void ShowStatus(const QString& text);
-    void FinishArchiveLoad();
     // The list's rows whose voice the archive lacks are marked after each
     // load that read the archive; a load that could not open it clears them.
     void MarkMissingVoices(const RezLoadReport& report);
     // The "No game folder" line, shown while the folder is none or holds no game.
     void ShowGameFolderState();
-    // What the start-up load found: the catalogue's report and the subtitles.
-    struct LoadedGame {
-        RezLoadReport report;
-        CGameSubtitles subtitles;
-    };
-    // The archive's catalogue and the game's subtitles from `gameFolder`,
-    // without a word to the user: for the load beside the window's set-up.
-    LoadedGame LoadGame(const std::string& gameFolder);
-    // The same, the catalogue's messages shown as soon as the archive is read,
-    // then the subtitles and the list's marks applied.
-    void LoadGameAndReport(const std::string& gameFolder);
-    void ShowReport(const RezLoadReport& report);
-    // The list's texts and the text box from the game's subtitles, or from
-    // the built-in table when it has none: same entries, same selection.
-    void ApplySubtitles(CGameSubtitles subtitles);
-    // The table the list and the text box show.
-    const CVoiceLineTable& Table() const {
-        return m_subtitles.table ? *m_subtitles.table : m_table;
-    }
+    // What a load found: the list's texts and marks, then its messages.
+    void ShowLoaded(const CGameLoaded& loaded);
+    void ShowOpened(const CGameOpened& opened);
+    // The text box shows the selected voice's line.
+    void ShowVoiceText();
     void Message(const QString& text);
     QWidget* PromptOwner();
 
     CTauntApp& m_app;
     IPrompts& m_prompts;
-    const CVoiceLineTable& m_table;
+    // Told first at the set-up.
+    std::vector<std::string> m_aStartNotices;
     bool m_bPainted = false;
-    // The start-up catalogue load and subtitle search, run while the window is built; its
-    // report is shown once the set-up reaches that step.
-    std::future<LoadedGame> m_archiveLoad;
-    CGameSubtitles m_subtitles;
     QWidget* m_client = nullptr;
     struct PlacedControl {
         QWidget* widget;
@@ -221,11 +192,11 @@ private:
     QStatusBar* m_statusLine = nullptr;
     QTimer* m_statusTimer = nullptr;  // ends the status line's message
     CVoiceFinder* m_finder = nullptr;
-    CTauntBaseline m_baseline;
     bool m_bInitDone = false;
-    // After the catalogue, which its copies come from, and gone before it.
-    CCatalogVoices m_voices{m_catalog};
-    CVoicePreview m_preview;
+    QComboBox* m_cbVoiceList = nullptr;
+    CGameSession m_session;
+    // After the session, whose playback it tells of, and gone before it.
+    CPlaybackEvents m_playback{m_session};
 };
 
 }  // namespace jibeloom

@@ -25,7 +25,6 @@
 #include "ui/AppIcon.h"
 #include "ui/TauntDlg.h"
 #include "ui/TauntDlgText.h"
-#include "ui/VoiceNotifyEvent.h"
 
 namespace jibeloom {
 
@@ -52,19 +51,17 @@ bool CTauntDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr*
 #endif
 
 void CTauntDlg::EndAtOnce() {
-    StopPlayback();
-    m_catalog.RemoveTempFolder();
+    m_session.EndAtOnce();
+    ShowPlayState();
 }
 
 void CTauntDlg::accept() {
-    UpdateData(true);
     if (LeaveEdits()) {
         QDialog::accept();
     }
 }
 
 void CTauntDlg::reject() {
-    UpdateData(true);
     if (LeaveEdits()) {
         QDialog::reject();
     }
@@ -109,17 +106,13 @@ void CTauntDlg::StoreWindowPlace() {
 }
 
 bool CTauntDlg::event(QEvent* e) {
-    if (e->type() == CVoiceNotifyEvent::kType) {
-        OnVoiceNotify(static_cast<CVoiceNotifyEvent*>(e)->Instance());
-        return true;
-    }
     if (e->type() == QEvent::Paint && !m_bPainted) {
         // Once the window is on screen: its icon (an image read), and GStreamer
         // starting in the background.
         m_bPainted = true;
         QTimer::singleShot(0, this, [this] {
             setWindowIcon(AppIcon());
-            Player();
+            m_session.Player();
         });
     }
     return QDialog::event(e);

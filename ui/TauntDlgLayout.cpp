@@ -116,9 +116,10 @@ void CTauntDlg::CreateControls() {
             place(edit, column.editX, y, 39, 12);
             edit->setValidator(digits);
             edit->installEventFilter(this);
-            // What is typed is the slot's value at once, so nothing typed is lost.
-            connect(edit, &QLineEdit::textEdited, this, [this, slot](const QString& text) {
-                m_taunts.Slot(slot) = text.toStdString();
+            // The edit's text is the session's slot at once, however it changed
+            // (typed, undone, set by the button), so nothing typed is lost.
+            connect(edit, &QLineEdit::textChanged, this, [this, slot](const QString& text) {
+                m_session.SetTaunt(slot, text.toStdString());
                 ShowModified();
             });
             m_edits[slot] = edit;

@@ -18,7 +18,6 @@
 #include "ui/FirstPaintProbe.h"
 #include "ui/TauntDlg.h"
 #include "ui/ToolkitWarmUp.h"
-#include "ui/VoiceListLoader.h"
 #include "ui/WidgetPrompts.h"
 #include "voice/Background.h"
 #ifdef _WIN32
@@ -86,8 +85,6 @@ int main(int argc, char* argv[]) {
         return jibeloom::kExitNoGameFolder;
     }
 
-    // The voice list is built while the toolkit starts.
-    jibeloom::CVoiceListLoader::StartBuiltIn();
     QApplication application(argc, argv);
     const jibeloom::CTranslations translations;
     jibeloom::CTauntApp app(ApplicationName(), folder);
@@ -102,13 +99,11 @@ int main(int argc, char* argv[]) {
     const jibeloom::CToolkitWarmUp warmUp;
 
     jibeloom::CWidgetPrompts prompts;
-    app.m_runMainWindow = [&app, &prompts, &exitSignals] {
-        jibeloom::CTauntDlg dialog(app, prompts);
-        exitSignals.SetCleanUp([&dialog] { dialog.EndAtOnce(); });
-        jibeloom::CFirstPaintProbe::InstallIfAsked(dialog);
-        dialog.DoModal();
-        exitSignals.SetCleanUp({});
-    };
-    app.InitInstance();
+    jibeloom::CTauntDlg dialog(app, prompts, app.SettleGameFolder());
+    exitSignals.SetCleanUp([&dialog] { dialog.EndAtOnce(); });
+    jibeloom::CFirstPaintProbe::InstallIfAsked(dialog);
+    dialog.DoModal();
+    exitSignals.SetCleanUp({});
+    // The program ends when the window closes, however it closed.
     return 0;
 }

@@ -13,9 +13,15 @@ std::string VoiceEnded::Message() const {
            ".wav' stopped: its sound is damaged, or the sound device failed.";
 }
 
-CVoicePreview::CVoicePreview(IVoiceArchive& archive, IVoiceNotifyOwner& notify,
-                             std::string audioSink)
-    : m_archive(archive), m_notify(notify), m_strAudioSink(std::move(audioSink)) {}
+CVoicePreview::CVoicePreview(IVoiceArchive& archive, std::string audioSink)
+    : m_archive(archive), m_strAudioSink(std::move(audioSink)) {}
+
+void CVoicePreview::SetNotifyOwner(IVoiceNotifyOwner* notify) {
+    if (notify != m_pNotify) {
+        Stop();
+        m_pNotify = notify;
+    }
+}
 
 CVoicePreview::~CVoicePreview() {
     Stop();
@@ -49,7 +55,7 @@ VoicePlayResult CVoicePreview::Play(int voiceId) {
         Stop();
         return {false, std::move(reason)};
     }
-    player.SetNotifyOwner(&m_notify);
+    player.SetNotifyOwner(m_pNotify);
     player.Run();
     m_playingVoice = voiceId;
     return {true, {}};

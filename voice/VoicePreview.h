@@ -5,8 +5,9 @@
 // preview goes). The window only forwards its buttons and shows the state.
 //
 // All calls come from one thread, the owner's. The player's notices come from
-// GStreamer's threads to the IVoiceNotifyOwner given here, which must only hand
-// their instance value over to the owner's thread, where it goes to OnNotify.
+// GStreamer's threads to the IVoiceNotifyOwner set with SetNotifyOwner, which
+// must only hand their instance value over to the owner's thread, where it goes
+// to OnNotify.
 
 #include <cstdint>
 #include <optional>
@@ -60,8 +61,8 @@ struct VoicePlayResult {
 
 class CVoicePreview {
 public:
-    // audioSink as for CVoicePlayer. Both references must outlive the preview.
-    CVoicePreview(IVoiceArchive& archive, IVoiceNotifyOwner& notify, std::string audioSink = {});
+    // audioSink as for CVoicePlayer. The archive must outlive the preview.
+    explicit CVoicePreview(IVoiceArchive& archive, std::string audioSink = {});
     // Stops, and the copy goes.
     ~CVoicePreview();
     CVoicePreview(const CVoicePreview&) = delete;
@@ -75,6 +76,10 @@ public:
     VoicePlayResult Play(int voiceId);
     // Ends the playback and removes the copy; nothing happens when nothing plays.
     void Stop();
+    // Who is told of the ends of the playbacks that Play starts from now on
+    // (nullptr: nobody). A voice playing is stopped first, so that the one
+    // told before hears nothing more. It must outlive its playbacks.
+    void SetNotifyOwner(IVoiceNotifyOwner* notify);
     // With the instance value of a notice, on the owner's thread: the end of
     // the current voice's playback, after which it is stopped and its copy is
     // gone. None for a notice of a pipeline already replaced or released, and
@@ -89,7 +94,7 @@ public:
 
 private:
     IVoiceArchive& m_archive;
-    IVoiceNotifyOwner& m_notify;
+    IVoiceNotifyOwner* m_pNotify = nullptr;
     std::string m_strAudioSink;
     std::optional<CVoicePlayer> m_player;
     std::optional<int> m_playingVoice;

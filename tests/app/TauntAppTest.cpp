@@ -47,15 +47,6 @@ TEST(ApplicationNameTest, IsTheExecutableFileNameWithoutItsExtension) {
     }
 }
 
-TEST(TauntAppTest, GetTauntAppIsTheLiveApplicationObject) {
-    EXPECT_EQ(GetTauntApp(), nullptr);
-    {
-        CTauntApp app("Jibeloom");
-        EXPECT_EQ(GetTauntApp(), &app);
-    }
-    EXPECT_EQ(GetTauntApp(), nullptr);
-}
-
 class TauntAppProfileTest : public ::testing::Test {
 protected:
     const std::string& Name() const { return m_home.AppName(); }
@@ -92,8 +83,8 @@ TEST_F(TauntAppProfileTest, StoredFolderKeepsItsBytesUntilTheNextStart) {
         SCOPED_TRACE(folder);
         ASSERT_TRUE(CTauntApp(Name()).WriteProfileString("Settings", "Location", folder));
         CTauntApp next(Name());
-        next.SettleGameFolder();
-        EXPECT_EQ(next.m_strGameFolder, folder);
+        const CSettledGameFolder settled = next.SettleGameFolder();
+        EXPECT_EQ(settled.folder, folder);
     }
     // A folder of that name on disk is the one found.
     const test::TempDir dir;
@@ -101,8 +92,8 @@ TEST_F(TauntAppProfileTest, StoredFolderKeepsItsBytesUntilTheNextStart) {
     std::filesystem::create_directory(folder);
     CTauntApp(Name()).WriteProfileString("Settings", "Location", folder);
     CTauntApp next(Name());
-    next.SettleGameFolder();
-    EXPECT_TRUE(std::filesystem::is_directory(next.m_strGameFolder));
+    const CSettledGameFolder settled = next.SettleGameFolder();
+    EXPECT_TRUE(std::filesystem::is_directory(settled.folder));
 }
 
 TEST_F(TauntAppProfileTest, HandEditedValueIsTakenAsWritten) {
@@ -129,8 +120,8 @@ TEST_F(TauntAppProfileTest, HandEditedValueIsTakenAsWritten) {
         std::ofstream(file, std::ios::trunc) << "[General]\nLocation=/other/\n[Settings]\n"
                                              << c.line << "\nOther=x\n";
         CTauntApp app(Name());
-        app.SettleGameFolder();
-        EXPECT_EQ(app.m_strGameFolder, c.folder);
+        const CSettledGameFolder settled = app.SettleGameFolder();
+        EXPECT_EQ(settled.folder, c.folder);
     }
 }
 
@@ -140,8 +131,8 @@ TEST_F(TauntAppProfileTest, StoredSettingWinsEvenWhenItsFolderIsGone) {
     CTauntApp app(Name());
     app.WriteProfileString("Settings", "Location", "/no/such/folder");
 
-    app.SettleGameFolder();
-    EXPECT_EQ(app.m_strGameFolder, "/no/such/folder");  // exactly as stored, no separator added
+    const CSettledGameFolder settled = app.SettleGameFolder();
+    EXPECT_EQ(settled.folder, "/no/such/folder");  // exactly as stored, no separator added
     const CFoundGameFolder found = app.FindGameFolder();
     EXPECT_EQ(found.folder, "/no/such/folder");
     EXPECT_EQ(found.source, CFoundGameFolder::Source::Setting);
@@ -163,8 +154,8 @@ TEST_F(TauntAppProfileTest, WithoutSettingTheInstallationEntryIsTakenAndStored) 
         const CFoundGameFolder found = app.FindGameFolder();
         EXPECT_EQ(found.folder, folder + "/") << emptySetting;
         EXPECT_EQ(found.source, CFoundGameFolder::Source::Install) << emptySetting;
-        app.SettleGameFolder();
-        EXPECT_EQ(app.m_strGameFolder, folder + "/") << emptySetting;
+        const CSettledGameFolder settled = app.SettleGameFolder();
+        EXPECT_EQ(settled.folder, folder + "/") << emptySetting;
         EXPECT_EQ(app.GetProfileString("Settings", "Location"), folder + "/") << emptySetting;
     }
 }
@@ -190,8 +181,8 @@ TEST_F(TauntAppProfileTest, FirstStartFindsTheGameInAWineFrontEndsPrefixAndStore
         Stored().remove("Settings");
 
         CTauntApp app(Name());
-        app.SettleGameFolder();
-        EXPECT_EQ(app.m_strGameFolder, folder + "/");
+        const CSettledGameFolder settled = app.SettleGameFolder();
+        EXPECT_EQ(settled.folder, folder + "/");
         EXPECT_EQ(app.GetProfileString("Settings", "Location"), folder + "/");
     }
 }
@@ -204,8 +195,8 @@ TEST_F(TauntAppProfileTest, SeparatorIsAppendedOnlyWhenMissing) {
     std::filesystem::create_directory_symlink("/", m_wine.Path() / "dosdevices" / "z:");
     m_wine.WriteSystemReg(FakeWinePrefix::GameKey(kPlainKey, R"(Z:\\)"));
     CTauntApp app(Name());
-    app.SettleGameFolder();
-    EXPECT_EQ(app.m_strGameFolder, "/");
+    const CSettledGameFolder settled = app.SettleGameFolder();
+    EXPECT_EQ(settled.folder, "/");
 }
 
 TEST_F(TauntAppProfileTest, WithoutSettingOrEntryTheFolderStaysEmptyAndNothingIsStored) {
@@ -213,12 +204,11 @@ TEST_F(TauntAppProfileTest, WithoutSettingOrEntryTheFolderStaysEmptyAndNothingIs
 "Version"="1.0"
 )");
     CTauntApp app(Name());
-    app.m_strGameFolder = "left over";
     const CFoundGameFolder found = app.FindGameFolder();
     EXPECT_EQ(found.folder, "");
     EXPECT_EQ(found.source, CFoundGameFolder::Source::None);
-    app.SettleGameFolder();
-    EXPECT_EQ(app.m_strGameFolder, "");
+    const CSettledGameFolder settled = app.SettleGameFolder();
+    EXPECT_EQ(settled.folder, "");
     EXPECT_FALSE(Stored().contains("Settings/Location"));
 }
 
@@ -258,8 +248,9 @@ TEST_F(TauntAppProfileTest, SettingsFileThatIsNoRegularFileIsToldAndNeitherReadN
                                     " is not a regular file; Jibeloom neither reads the game "
                                     "folder from it nor stores one in it.";
         CTauntApp app(Name());
-        auto settle = std::async(std::launch::async, [&app] {
-            app.SettleGameFolder();
+        CSettledGameFolder settled;
+        auto settle = std::async(std::launch::async, [&app, &settled] {
+            settled = app.SettleGameFolder();
             return app.WriteProfileString("Settings", "Location", "/games/other/");
         });
         if (settle.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
@@ -271,8 +262,8 @@ TEST_F(TauntAppProfileTest, SettingsFileThatIsNoRegularFileIsToldAndNeitherReadN
         } else {
             EXPECT_FALSE(settle.get());
         }
-        EXPECT_EQ(app.m_strGameFolder, installed + "/");
-        EXPECT_EQ(app.m_aNotices, std::vector<std::string>{problem});
+        EXPECT_EQ(settled.folder, installed + "/");
+        EXPECT_EQ(settled.notices, std::vector<std::string>{problem});
         EXPECT_EQ(app.SettingsFileProblem(), problem);
         EXPECT_EQ(app.GetProfileString("Settings", "Location"), "");
         EXPECT_EQ(app.StoreGameFolder("/games/other/"),
@@ -299,45 +290,25 @@ TEST_F(TauntAppProfileTest, FolderFoundThatCannotBeStoredIsToldAndUsedForTheRun)
     const fs::path appFile = m_home.FileOf(Name());
     std::ofstream(appFile.parent_path()) << "";
     CTauntApp app(Name());
-    app.SettleGameFolder();
-    EXPECT_EQ(app.m_strGameFolder, installed + "/");
+    const CSettledGameFolder settled = app.SettleGameFolder();
+    EXPECT_EQ(settled.folder, installed + "/");
     EXPECT_EQ(
-        app.m_aNotices,
+        settled.notices,
         std::vector<std::string>{"Jibeloom could not store the game folder in " + appFile.string() +
                                  ": it cannot be written; it is used for this run only."});
     fs::remove(appFile.parent_path());
 
     // Stored at the next start, and nothing to tell.
     CTauntApp next(Name());
-    next.SettleGameFolder();
-    EXPECT_TRUE(next.m_aNotices.empty());
+    EXPECT_TRUE(next.SettleGameFolder().notices.empty());
     EXPECT_EQ(next.GetProfileString("Settings", "Location"), installed + "/");
-}
-
-TEST_F(TauntAppProfileTest, InitInstanceSettlesTheFolderBeforeTheWindowRunsAndReturnsFalse) {
-    CTauntApp app(Name());
-    app.WriteProfileString("Settings", "Location", "/games/Vantelle/");
-    EXPECT_FALSE(app.InitInstance());  // no window set: nothing to run
-    app.m_strGameFolder.clear();
-
-    int runs = 0;
-    app.m_runMainWindow = [&] {
-        ++runs;
-        ASSERT_NE(GetTauntApp(), nullptr);
-        EXPECT_EQ(GetTauntApp()->m_strGameFolder, "/games/Vantelle/");
-    };
-    EXPECT_FALSE(app.InitInstance());
-    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(TauntAppProfileTest, GivenFolderIsUsedForTheRunWithoutLookingUpOrStoring) {
     m_wine.MakeFolder("Games/Vantelle");
     m_wine.WriteSystemReg(FakeWinePrefix::GameKey(kPlainKey, R"(C:\\Games\\Vantelle)"));
     CTauntApp app(Name(), "/given/");
-    std::string seen;
-    app.m_runMainWindow = [&] { seen = app.m_strGameFolder; };
-    app.InitInstance();
-    EXPECT_EQ(seen, "/given/");
+    EXPECT_EQ(app.SettleGameFolder().folder, "/given/");
     EXPECT_FALSE(m_home.HasSetting());
 }
 

@@ -699,20 +699,20 @@ TEST_F(CommandLineTest, ListIsTheWindowsVoiceListAsIdTabText) {
     // The window on the same game, its list as it shows it.
     const test::ProfileHome profile;
     CTauntApp app(profile.AppName());
-    app.m_strGameFolder = game + "/";
     test::ScriptedPrompts prompts;
-    CTauntDlg dialog(app, prompts, CVoiceLineTable::BuiltIn(), "fakesink");
+    CTauntDlg dialog(app, prompts, CSettledGameFolder{game + "/", {}}, CVoiceLineTable::BuiltIn(),
+                     "fakesink");
     dialog.OnInitDialog();
     std::istringstream lines(result.out);
     int row = 0;
     for (std::string line; std::getline(lines, line); ++row) {
-        ASSERT_LT(row, dialog.m_cbVoiceList->count());
+        ASSERT_LT(row, dialog.VoiceList()->count());
         const std::size_t tab = line.find('\t');
         ASSERT_NE(tab, std::string::npos) << line;
         EXPECT_EQ(line.substr(0, tab) + " - " + line.substr(tab + 1),
-                  dialog.m_cbVoiceList->itemText(row).toStdString());
+                  dialog.VoiceList()->itemText(row).toStdString());
     }
-    EXPECT_EQ(row, dialog.m_cbVoiceList->count());
+    EXPECT_EQ(row, dialog.VoiceList()->count());
     EXPECT_EQ(row, 3758);
     // The game's own subtitles, not only the built-in texts.
     EXPECT_EQ(result.out.find("10001\t(no subtitle)\n"), std::string::npos);
@@ -765,9 +765,9 @@ TEST_F(CommandLineTest, SetSavesExactlyAsTheWindowAndShowReadsItBack) {
     {
         test::ProfileHome profile;
         CTauntApp app(profile.AppName());
-        app.m_strGameFolder = windowGame + "/";
         test::ScriptedPrompts prompts;
-        CTauntDlg dialog(app, prompts, CVoiceLineTable::BuiltIn(), "fakesink");
+        CTauntDlg dialog(app, prompts, CSettledGameFolder{windowGame + "/", {}},
+                         CVoiceLineTable::BuiltIn(), "fakesink");
         dialog.OnInitDialog();
         dialog.show();
         for (const auto& [slot, id] : changes) {

@@ -28,7 +28,7 @@ TEST(WindowSlotNames, AreTheNamesTheCommandLineTakesForThatSlot) {
     test::ProfileHome profile;
     CTauntApp app("jibeloom-cli-test");
     test::ScriptedPrompts prompts;
-    CTauntDlg dialog(app, prompts, CVoiceLineTable::BuiltIn(), "fakesink");
+    CTauntDlg dialog(app, prompts, {}, CVoiceLineTable::BuiltIn(), "fakesink");
     const QList<QGroupBox*> boxes = dialog.findChildren<QGroupBox*>();
 
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {

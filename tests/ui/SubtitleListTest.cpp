@@ -79,15 +79,15 @@ public:
 
     void Open(const std::string& gameFolder,
               const CVoiceLineTable& table = CVoiceLineTable::BuiltIn()) {
-        m_app.m_strGameFolder = gameFolder;
-        m_dlg = std::make_unique<CTauntDlg>(m_app, m_prompts, table, "fakesink");
+        m_dlg = std::make_unique<CTauntDlg>(m_app, m_prompts, CSettledGameFolder{gameFolder, {}},
+                                            table, "fakesink");
         m_dlg->OnInitDialog();
         m_dlg->show();
         m_dlg->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get(), kWindowTimeoutMs));
     }
 
-    QComboBox* List() const { return m_dlg->m_cbVoiceList; }
+    QComboBox* List() const { return m_dlg->VoiceList(); }
     QPlainTextEdit* TextBox() const {
         return m_dlg->findChild<QPlainTextEdit*>(QStringLiteral("IDC_VOICE_TEXT"));
     }
@@ -144,7 +144,7 @@ TEST_F(SubtitleListTest, FirstStartChoiceShowsTheTextsOfTheChosenFoldersModule) 
     const std::string chosen = MakeGame(folder, true);
     m_prompts.SetNextFolderAnswer(folder.str());
     Open("");
-    ASSERT_EQ(test::Slashed(m_app.m_strGameFolder), test::Slashed(chosen));
+    ASSERT_EQ(test::Slashed(m_dlg->Session().GameFolder()), test::Slashed(chosen));
 
     ASSERT_EQ(List()->count(), 3758);
     EXPECT_EQ(ItemText(0), "10000 - " + SampleLine(10000));

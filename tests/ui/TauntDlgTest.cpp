@@ -62,7 +62,6 @@
 #include "ui/TauntDlgText.h"
 #include "ui/UrlRecorder.h"
 #include "ui/VoiceFinder.h"
-#include "ui/VoiceNotifyEvent.h"
 #include "voice/VoiceLineTable.h"
 
 namespace jibeloom {
@@ -112,8 +111,12 @@ public:
     void Open(const std::string& gameFolder,
               const CVoiceLineTable& table = CVoiceLineTable::BuiltIn(),
               const char* sink = kTestSink) {
-        m_app.m_strGameFolder = gameFolder;
-        m_dlg = std::make_unique<CTauntDlg>(m_app, m_prompts, table, sink);
+        Open(CSettledGameFolder{gameFolder, {}}, table, sink);
+    }
+    // The same, with what the start-up settled.
+    void Open(CSettledGameFolder start, const CVoiceLineTable& table = CVoiceLineTable::BuiltIn(),
+              const char* sink = kTestSink) {
+        m_dlg = std::make_unique<CTauntDlg>(m_app, m_prompts, std::move(start), table, sink);
         m_dlg->OnInitDialog();
         m_dlg->show();
         m_dlg->activateWindow();
@@ -182,12 +185,12 @@ public:
         }
         return ids;
     }
-    std::vector<int> GreyedIds() const { return GreyedIds(*m_dlg->m_cbVoiceList->model()); }
+    std::vector<int> GreyedIds() const { return GreyedIds(*m_dlg->VoiceList()->model()); }
     QString ToolTipOf(int voiceId) const {
-        const int row = m_dlg->m_cbVoiceList->findData(voiceId, Qt::UserRole);
-        return m_dlg->m_cbVoiceList->model()->index(row, 0).data(Qt::ToolTipRole).toString();
+        const int row = m_dlg->VoiceList()->findData(voiceId, Qt::UserRole);
+        return m_dlg->VoiceList()->model()->index(row, 0).data(Qt::ToolTipRole).toString();
     }
-    QLineEdit* Field() const { return m_dlg->m_cbVoiceList->lineEdit(); }
+    QLineEdit* Field() const { return m_dlg->VoiceList()->lineEdit(); }
     QListView* SearchPopup() const { return m_dlg->Finder()->Popup(); }
     // The voice IDs that the dropped-down list offers, in its order.
     std::vector<int> Offered() const {
@@ -203,7 +206,7 @@ public:
     // Why saving the window's taunts fails now, as the window says it.
     std::string SaveErrorNow() const {
         return TauntSaveErrorText(
-            m_dlg->m_config.SaveTaunts(m_app.m_strGameFolder, m_dlg->m_taunts));
+            CTauntConfig().SaveTaunts(m_dlg->Session().GameFolder(), m_dlg->Session().Taunts()));
     }
 
     // Where the keyboard's keys go: for the list's field, the combo box.
@@ -254,8 +257,8 @@ public:
 
     fs::path Cfg() const { return m_folder.path() / "autoexec.cfg"; }
     bool HasTempFiles() const {
-        const std::string& folder = m_dlg->m_catalog.TempFolder();
-        if (!m_dlg->m_catalog.TempFiles().empty()) {
+        const std::string& folder = m_dlg->Session().Catalog().TempFolder();
+        if (!m_dlg->Session().Catalog().TempFiles().empty()) {
             return true;
         }
         std::error_code ec;
@@ -283,7 +286,7 @@ TEST_F(TauntDlgTest, StartUpReadsTheTauntsAndSelectsTheVoiceOfTheFirstSlot) {
         EXPECT_EQ(Edit(slot)->text().toStdString(), std::to_string(m_game.m_aTaunts[slot]))
             << kTauntSlots[slot].name;
     }
-    EXPECT_EQ(m_dlg->m_cbVoiceList->count(), 3758);
+    EXPECT_EQ(m_dlg->VoiceList()->count(), 3758);
     EXPECT_EQ(m_dlg->focusWidget(), Edit(0));
     EXPECT_EQ(m_dlg->GetSelectedVoiceId(), m_game.m_aTaunts[0]);
     EXPECT_EQ(VoiceText()->toPlainText().toStdString(), LineOf(m_game.m_aTaunts[0]));
@@ -298,11 +301,11 @@ TEST_F(TauntDlgTest, FirstStartAsksForTheFolderAndReadsTheTauntsFromTheChoice) {
     ASSERT_EQ(m_prompts.m_messages.size(), 1u);
     EXPECT_EQ(m_prompts.m_messages[0], QString::fromLatin1(kFirstRunMessage));
     EXPECT_EQ(m_prompts.m_pickerTitles, std::vector<std::string>{kPreferencesTitle});
-    EXPECT_EQ(test::Slashed(m_app.m_strGameFolder), test::Slashed(chosen));
+    EXPECT_EQ(test::Slashed(m_dlg->Session().GameFolder()), test::Slashed(chosen));
     EXPECT_EQ(test::Slashed(m_app.GetProfileString("Settings", "Location")),
               test::Slashed(chosen));
     EXPECT_EQ(Edit(0)->text().toStdString(), std::to_string(m_game.m_aTaunts[0]));
-    EXPECT_TRUE(m_dlg->m_catalog.HasVoice("10000.wav"));
+    EXPECT_TRUE(m_dlg->Session().Catalog().HasVoice("10000.wav"));
 }
 
 TEST_F(TauntDlgTest, FirstStartCancelledRunsWithoutFolderOrArchive) {
@@ -310,7 +313,7 @@ TEST_F(TauntDlgTest, FirstStartCancelledRunsWithoutFolderOrArchive) {
     m_prompts.SetNextFolderAnswer(std::nullopt);
     Open("");
 
-    EXPECT_TRUE(m_app.m_strGameFolder.empty());
+    EXPECT_TRUE(m_dlg->Session().GameFolder().empty());
     EXPECT_TRUE(m_app.GetProfileString("Settings", "Location").empty());
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
         EXPECT_TRUE(Edit(slot)->text().isEmpty());
@@ -319,10 +322,10 @@ TEST_F(TauntDlgTest, FirstStartCancelledRunsWithoutFolderOrArchive) {
     EXPECT_TRUE(VoiceText()->toPlainText().isEmpty());
 
     // With no archive, Play has nothing to find, and says why.
-    m_dlg->m_cbVoiceList->setCurrentIndex(0);
+    m_dlg->VoiceList()->setCurrentIndex(0);
     Click(Button("IDC_PLAY"));
     EXPECT_EQ(m_prompts.m_messages.back(), QString::fromLatin1(CRezCatalog::kNoFolderPlayMessage));
-    EXPECT_FALSE(m_dlg->IsPlayerLoaded());
+    EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
 }
 
 // A settings file that cannot be used is told first; the folder chosen then
@@ -334,15 +337,16 @@ TEST_F(TauntDlgTest, SettingsFileThatCannotBeUsedIsToldAndTheChosenFolderIsUsedF
     const std::string chosen = MakeGame();
     const fs::path settings = m_home.FileOf(m_home.AppName());
     fs::create_directories(settings);  // a folder where the file should be
+    CSettledGameFolder settled;
     {
         // Nothing installed either: the first start's question follows.
         const test::TempDir home;
         const test::ScopedEnv homeEnv("HOME", home.str().c_str());
         const test::ScopedEnv prefixEnv("WINEPREFIX", home.str().c_str());
-        m_app.SettleGameFolder();
+        settled = m_app.SettleGameFolder();
     }
     m_prompts.SetNextFolderAnswer(m_folder.str());
-    Open(m_app.m_strGameFolder);
+    Open(std::move(settled));
 
     EXPECT_EQ(m_prompts.m_messages,
               (std::vector<QString>{
@@ -354,7 +358,7 @@ TEST_F(TauntDlgTest, SettingsFileThatCannotBeUsedIsToldAndTheChosenFolderIsUsedF
                                          settings.string() +
                                          ": it is not a regular file; it is used for this run "
                                          "only.")}));
-    EXPECT_EQ(m_app.m_strGameFolder, chosen);
+    EXPECT_EQ(m_dlg->Session().GameFolder(), chosen);
     EXPECT_EQ(Edit(0)->text().toStdString(), std::to_string(m_game.m_aTaunts[0]));
     EXPECT_TRUE(fs::is_directory(settings));
 }
@@ -385,20 +389,21 @@ TEST_F(TauntDlgTest, FirstStartWithTheGameInAWineFrontEndsPrefixAsksForNoFolder)
     wine.WriteSystemReg(test::FakeWinePrefix::GameKey(test::kWow64Key, R"(C:\\Games\\Vantelle)"));
     std::string error;
     ASSERT_TRUE(m_game.Write(folder, error)) << error;
+    CSettledGameFolder settled;
     {
         const test::ScopedEnv homeEnv("HOME", home.str().c_str());
         const test::ScopedEnv prefixEnv("WINEPREFIX", nullptr);
-        m_app.SettleGameFolder();
+        settled = m_app.SettleGameFolder();
     }
-    // The window then starts with what the start-up settled, as InitInstance runs it.
-    ASSERT_EQ(m_app.m_strGameFolder, folder);
-    Open(m_app.m_strGameFolder);
+    // The window then starts with what the start-up settled, as main() hands it over.
+    ASSERT_EQ(settled.folder, folder);
+    Open(std::move(settled));
 
     EXPECT_TRUE(m_prompts.m_pickerTitles.empty());
     EXPECT_TRUE(m_prompts.m_messages.empty());  // not the first-run message either
     EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), folder);
     EXPECT_EQ(Edit(0)->text().toStdString(), std::to_string(m_game.m_aTaunts[0]));
-    EXPECT_TRUE(m_dlg->m_catalog.HasVoice("10000.wav"));
+    EXPECT_TRUE(m_dlg->Session().Catalog().HasVoice("10000.wav"));
 }
 
 TEST_F(TauntDlgTest, ArchiveReportOfTheStartUpLoadIsShownDuringTheSetUp) {
@@ -420,11 +425,9 @@ TEST_F(TauntDlgTest, ArchiveReportOfTheStartUpLoadIsShownDuringTheSetUp) {
         const std::string folder = MakeGame();
         const fs::path rez = m_folder.path() / "Vantelle2.rez";
         c.damage(rez);
-        m_app.m_strGameFolder = folder;
-
         // The archive is read while the window is made; its report waits for its turn.
-        m_dlg =
-            std::make_unique<CTauntDlg>(m_app, m_prompts, CVoiceLineTable::BuiltIn(), kTestSink);
+        m_dlg = std::make_unique<CTauntDlg>(m_app, m_prompts, CSettledGameFolder{folder, {}},
+                                            CVoiceLineTable::BuiltIn(), kTestSink);
         EXPECT_TRUE(m_prompts.m_messages.empty());
         m_dlg->OnInitDialog();
 
@@ -472,17 +475,17 @@ TEST_F(TauntDlgTest, PreferencesReloadsTheArchiveFromTheChosenFolder) {
     otherGame.m_dVoiceSeconds = 1.0;
     std::string error;
     ASSERT_TRUE(otherGame.Write(other.str(), error)) << error;
-    ASSERT_FALSE(m_dlg->m_catalog.HasVoice("10003.wav"));
+    ASSERT_FALSE(m_dlg->Session().Catalog().HasVoice("10003.wav"));
 
     m_prompts.SetNextFolderAnswer(other.str());
     Action("ID_FILE_PREFERENCES")->trigger();
 
-    EXPECT_EQ(test::Slashed(m_app.m_strGameFolder), test::Slashed(other.str() + "/"));
+    EXPECT_EQ(test::Slashed(m_dlg->Session().GameFolder()), test::Slashed(other.str() + "/"));
     EXPECT_EQ(test::Slashed(m_app.GetProfileString("Settings", "Location")),
               test::Slashed(other.str() + "/"));
-    m_dlg->m_cbVoiceList->setCurrentIndex(3);  // 10003
+    m_dlg->VoiceList()->setCurrentIndex(3);  // 10003
     Click(Button("IDC_PLAY"));
-    EXPECT_TRUE(m_dlg->IsPlayerLoaded());
+    EXPECT_TRUE(m_dlg->Session().IsPlayerLoaded());
     EXPECT_TRUE(m_prompts.m_messages.empty());
 
     // A folder without an archive: the user is told at once.
@@ -521,10 +524,10 @@ TEST_F(TauntDlgTest, ListGreysTheVoicesTheLoadedArchiveLacksAndKeepsThemSelectab
     QTest::keyClick(Focus(), Qt::Key_Escape);
 
     // Greyed, yet its line shows and a taunt button takes it.
-    m_dlg->m_cbVoiceList->setCurrentIndex(m_dlg->m_cbVoiceList->findData(10003, Qt::UserRole));
+    m_dlg->VoiceList()->setCurrentIndex(m_dlg->VoiceList()->findData(10003, Qt::UserRole));
     EXPECT_EQ(VoiceText()->toPlainText(), QStringLiteral("Run for the hills."));
     Click(Button("IDC_SET_DM1"));
-    EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM1, "10003");
+    EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntDM1, "10003");
 
     // The marks follow the catalogue that Preferences loads: this one holds
     // 10003 and the taunts' 10000 and 10005, not 10001.
@@ -612,7 +615,7 @@ TEST_F(TauntDlgTest, AFolderWithoutTheGameIsTakenOnlyOnTheUsersWordAndTheWindowS
         if (c.choices.size() > 1) {
             EXPECT_EQ(m_prompts.m_pickerStarts[1], empty.str());
         }
-        EXPECT_EQ(test::Slashed(m_app.m_strGameFolder), test::Slashed(path(c.taken)));
+        EXPECT_EQ(test::Slashed(m_dlg->Session().GameFolder()), test::Slashed(path(c.taken)));
         EXPECT_EQ(test::Slashed(m_app.GetProfileString("Settings", "Location")),
                   test::Slashed(path(c.taken)));
         ASSERT_NE(NoGameLine(), nullptr);
@@ -640,12 +643,12 @@ TEST_F(TauntDlgTest, FocusOnASlotSelectsTheFirstVoiceBeginningWithItsValue) {
         SCOPED_TRACE(c.value);
         Click(Edit(2));
         ASSERT_EQ(m_dlg->GetSelectedVoiceId(), 10010);
-        m_dlg->m_taunts.m_strTauntDM1 = c.value;
-        m_dlg->UpdateData(false);
+        m_dlg->Session().SetTaunt(1, c.value);
+        m_dlg->ShowTaunts();
         Click(Edit(1));
         EXPECT_EQ(m_dlg->GetSelectedVoiceId(), c.expected);
         EXPECT_EQ(VoiceText()->toPlainText().toStdString(), LineOf(c.expected));
-        EXPECT_TRUE(m_dlg->m_cbVoiceList->currentText().startsWith(QString::number(c.expected)));
+        EXPECT_TRUE(m_dlg->VoiceList()->currentText().startsWith(QString::number(c.expected)));
     }
 }
 
@@ -656,11 +659,11 @@ TEST_F(TauntDlgTest, TauntButtonPutsTheSelectedVoiceIntoItsSlotOnly) {
 
     Click(Button("IDC_SET_HARM2"));
 
-    EXPECT_EQ(m_dlg->m_taunts.m_strTauntHARM2, "10005");
+    EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntHARM2, "10005");
     EXPECT_EQ(Edit(6)->text(), QStringLiteral("10005"));
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
         if (slot != 6) {
-            EXPECT_EQ(m_dlg->m_taunts.Slot(slot), std::to_string(m_game.m_aTaunts[slot]));
+            EXPECT_EQ(m_dlg->Session().Taunt(slot), std::to_string(m_game.m_aTaunts[slot]));
         }
     }
     EXPECT_EQ(m_dlg->GetSelectedVoiceId(), 10005);
@@ -668,11 +671,11 @@ TEST_F(TauntDlgTest, TauntButtonPutsTheSelectedVoiceIntoItsSlotOnly) {
 
 TEST_F(TauntDlgTest, TauntButtonWithNothingSelectedLeavesTheSlot) {
     Open(MakeGame());
-    m_dlg->m_cbVoiceList->setCurrentIndex(-1);
+    m_dlg->VoiceList()->setCurrentIndex(-1);
 
     Click(Button("IDC_SET_DM3"));
 
-    EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM3, std::to_string(m_game.m_aTaunts[3]));
+    EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntDM3, std::to_string(m_game.m_aTaunts[3]));
     EXPECT_EQ(Edit(3)->text().toStdString(), std::to_string(m_game.m_aTaunts[3]));
 }
 
@@ -686,7 +689,7 @@ TEST_F(TauntDlgTest, TypedDigitsAreTheSlotValueAndAreSaved) {
     // Leaving the edit keeps what was typed; the next focus searches with it.
     Click(Edit(2));
     EXPECT_EQ(Edit(1)->text(), QStringLiteral("12345"));
-    EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM1, "12345");
+    EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntDM1, "12345");
     Click(Edit(1));
     EXPECT_EQ(m_dlg->GetSelectedVoiceId(), 12345);
 
@@ -733,8 +736,8 @@ TEST_F(TauntDlgTest, SlotHoldingAnIdOfNoVoiceLineIsMarkedAsTypedReadOrSet) {
     Click(Edit(0));  // selects 10000
     Click(Button("IDC_SET_DM1"));
     EXPECT_EQ(VoiceIdMark(1), std::nullopt);
-    m_dlg->m_taunts.m_strTauntDM2 = "10010";
-    m_dlg->UpdateData(false);
+    m_dlg->Session().SetTaunt(2, "10010");
+    m_dlg->ShowTaunts();
     EXPECT_EQ(VoiceIdMark(2), std::nullopt);
 }
 
@@ -750,7 +753,7 @@ TEST_F(TauntDlgTest, SaveOfAnIdOfNoVoiceLineWritesItAndSaysSoInABox) {
                                                   "voice line's ID; it was saved as it is.")});
     EXPECT_TRUE(StatusLine()->currentMessage().isEmpty());
     EXPECT_NE(ReadFile(Cfg()).find("\"TauntDM0\" \"99999\"\r\n"), std::string::npos);
-    EXPECT_FALSE(m_dlg->IsModified());
+    EXPECT_FALSE(m_dlg->Session().IsModified());
 
     // Told once: a later save that leaves it as it is says nothing of it.
     Type(Edit(1), QStringLiteral("10020"));
@@ -806,9 +809,9 @@ TEST_F(TauntDlgTest, SaveWritesOnlyTheSlotsTypedInAndShowsTheFileAsItIsThen) {
               replaced(gameWrote, "\"TauntDM0\" \"10000\"", "\"TauntDM0\" \"10020\""));
     // The window shows what the file holds now, and that is what it saved.
     EXPECT_EQ(Edit(4)->text(), QStringLiteral("10500"));
-    EXPECT_EQ(m_dlg->m_taunts.m_strTauntHARM0, "10500");
+    EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntHARM0, "10500");
     EXPECT_EQ(Edit(0)->text(), QStringLiteral("10020"));
-    EXPECT_FALSE(m_dlg->IsModified());
+    EXPECT_FALSE(m_dlg->Session().IsModified());
 }
 
 TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
@@ -860,15 +863,15 @@ TEST_F(TauntDlgTest, EndAtOnceStopsPlaybackRemovesTheFolderAndSavesNothing) {
     Open(MakeGame(3.0));
     const std::string before = ReadFile(Cfg());
     Click(Button("IDC_PLAY"));
-    ASSERT_TRUE(m_dlg->IsPlayerLoaded());
-    const std::string folder = m_dlg->m_catalog.TempFolder();
+    ASSERT_TRUE(m_dlg->Session().IsPlayerLoaded());
+    const std::string folder = m_dlg->Session().Catalog().TempFolder();
     ASSERT_TRUE(fs::is_directory(folder));
     Click(Button("IDC_SET_HARM1"));
 
     m_dlg->EndAtOnce();
 
-    EXPECT_FALSE(m_dlg->IsPlayerLoaded());
-    EXPECT_TRUE(m_dlg->m_catalog.TempFiles().empty());
+    EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
+    EXPECT_TRUE(m_dlg->Session().Catalog().TempFiles().empty());
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_EQ(ReadFile(Cfg()), before);
     EXPECT_TRUE(m_prompts.m_messages.empty());
@@ -883,7 +886,7 @@ TEST_F(TauntDlgTest, EveryWayOutStopsPlaybackAndRemovesTheTemporaryFile) {
     const Case cases[] = {
         {"Enter in the voice list's field", QDialog::Accepted,
          [](TauntDlgTest& t) {
-             QLineEdit* field = t.m_dlg->m_cbVoiceList->lineEdit();
+             QLineEdit* field = t.m_dlg->VoiceList()->lineEdit();
              t.Click(field);
              QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
          }},
@@ -905,14 +908,14 @@ TEST_F(TauntDlgTest, EveryWayOutStopsPlaybackAndRemovesTheTemporaryFile) {
         Open(MakeGame(3.0));
         Click(Edit(4));
         Click(Button("IDC_PLAY"));
-        ASSERT_TRUE(m_dlg->IsPlayerLoaded());
+        ASSERT_TRUE(m_dlg->Session().IsPlayerLoaded());
         ASSERT_TRUE(HasTempFiles());
 
         c.close(*this);
 
         EXPECT_FALSE(m_dlg->isVisible());
         EXPECT_EQ(m_dlg->result(), c.result);
-        EXPECT_FALSE(m_dlg->IsPlayerLoaded());
+        EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
         EXPECT_FALSE(HasTempFiles());
         // Nothing was changed, so nothing was asked.
         EXPECT_TRUE(m_prompts.m_questions.empty());
@@ -929,7 +932,7 @@ TEST_F(TauntDlgTest, EnterOnAFocusedButtonPressesItInsteadOfClosing) {
     QTest::keyClick(button, Qt::Key_Return);
 
     EXPECT_TRUE(m_dlg->isVisible());
-    EXPECT_EQ(m_dlg->m_taunts.m_strTauntUnity3, "10005");
+    EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntUnity3, "10005");
 }
 
 TEST_F(TauntDlgTest, TabFollowsTheGroupsLeftToRightAndInEachTheRowsFieldThenButton) {
@@ -950,8 +953,8 @@ TEST_F(TauntDlgTest, TabFollowsTheGroupsLeftToRightAndInEachTheRowsFieldThenButt
         QTest::keyClick(Focus(), Qt::Key_Tab);
         QWidget* focus = Focus();
         // The voice list's field stands for the list.
-        if (focus && focus->parentWidget() == m_dlg->m_cbVoiceList) {
-            focus = m_dlg->m_cbVoiceList;
+        if (focus && focus->parentWidget() == m_dlg->VoiceList()) {
+            focus = m_dlg->VoiceList();
         }
         visited << (focus ? focus->objectName() : QStringLiteral("(none)"));
     }
@@ -966,18 +969,18 @@ TEST_F(TauntDlgTest, PlayedVoiceEndsByItselfAndItsFileGoes) {
     ASSERT_EQ(m_dlg->GetSelectedVoiceId(), 10000);
 
     Click(Button("IDC_PLAY"));
-    ASSERT_TRUE(m_dlg->IsPlayerLoaded());
+    ASSERT_TRUE(m_dlg->Session().IsPlayerLoaded());
     EXPECT_EQ(PlayStatus()->text(), QStringLiteral("Playing 10000"));
-    ASSERT_EQ(m_dlg->m_catalog.TempFiles().size(), 1u);
-    const std::string tempFile = m_dlg->m_catalog.TempFiles()[0];
+    ASSERT_EQ(m_dlg->Session().Catalog().TempFiles().size(), 1u);
+    const std::string tempFile = m_dlg->Session().Catalog().TempFiles()[0];
     EXPECT_TRUE(fs::exists(tempFile));
     EXPECT_EQ(fs::path(tempFile).filename(), "10000.wav");
 
-    ASSERT_TRUE(test::WaitUntil([&] { return !m_dlg->IsPlayerLoaded(); }, kPlaybackTimeout))
+    ASSERT_TRUE(test::WaitUntil([&] { return !m_dlg->Session().IsPlayerLoaded(); }, kPlaybackTimeout))
         << "the voice did not end by itself";
     EXPECT_TRUE(PlayStatus()->text().isEmpty());
-    EXPECT_EQ(m_dlg->Player().GetInstance(), 0u);
-    EXPECT_TRUE(m_dlg->m_catalog.TempFiles().empty());
+    EXPECT_EQ(m_dlg->Session().Player().GetInstance(), 0u);
+    EXPECT_TRUE(m_dlg->Session().Catalog().TempFiles().empty());
     EXPECT_FALSE(fs::exists(tempFile));
     EXPECT_TRUE(m_prompts.m_messages.empty());
 }
@@ -996,23 +999,23 @@ TEST_F(TauntDlgTest, PlayWithoutASoundOutputSaysSoAndPlaysNothing) {
     EXPECT_TRUE(m_prompts.m_messages[0].startsWith(
         QStringLiteral("No sound output was found, so the voice cannot be heard: ")))
         << m_prompts.m_messages[0].toStdString();
-    EXPECT_FALSE(m_dlg->IsPlayerLoaded());
+    EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
     EXPECT_TRUE(PlayStatus()->text().isEmpty());
-    EXPECT_TRUE(m_dlg->m_catalog.TempFiles().empty());
+    EXPECT_TRUE(m_dlg->Session().Catalog().TempFiles().empty());
 }
 
 TEST_F(TauntDlgTest, StopDuringPlaybackEndsItAndRemovesTheFile) {
     Open(MakeGame(5.0));
     Click(Button("IDC_PLAY"));
-    ASSERT_TRUE(test::WaitUntil([&] { return m_dlg->Player().IsPlaying(); }, kPlaybackTimeout))
+    ASSERT_TRUE(test::WaitUntil([&] { return m_dlg->Session().Player().IsPlaying(); }, kPlaybackTimeout))
         << "the voice did not start playing";
-    const std::string tempFile = m_dlg->m_catalog.TempFiles().at(0);
+    const std::string tempFile = m_dlg->Session().Catalog().TempFiles().at(0);
 
     Click(Button("IDC_STOP"));
 
-    EXPECT_FALSE(m_dlg->IsPlayerLoaded());
+    EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
     EXPECT_FALSE(fs::exists(tempFile));
-    EXPECT_TRUE(m_dlg->m_catalog.TempFiles().empty());
+    EXPECT_TRUE(m_dlg->Session().Catalog().TempFiles().empty());
 
     // Stop again with nothing playing changes nothing.
     Click(Button("IDC_STOP"));
@@ -1020,32 +1023,32 @@ TEST_F(TauntDlgTest, StopDuringPlaybackEndsItAndRemovesTheFile) {
 
     // The same voice again writes its file again, under the same name.
     Click(Button("IDC_PLAY"));
-    EXPECT_TRUE(m_dlg->IsPlayerLoaded());
-    EXPECT_EQ(m_dlg->m_catalog.TempFiles(), std::vector<std::string>{tempFile});
+    EXPECT_TRUE(m_dlg->Session().IsPlayerLoaded());
+    EXPECT_EQ(m_dlg->Session().Catalog().TempFiles(), std::vector<std::string>{tempFile});
     EXPECT_TRUE(fs::exists(tempFile));
 }
 
 TEST_F(TauntDlgTest, PlayWhilePlayingReplacesTheVoiceAndIgnoresTheOldPipeline) {
     Open(MakeGame(5.0));
     Click(Button("IDC_PLAY"));
-    ASSERT_TRUE(m_dlg->IsPlayerLoaded());
-    const std::uintptr_t first = m_dlg->Player().GetInstance();
+    ASSERT_TRUE(m_dlg->Session().IsPlayerLoaded());
+    const std::uintptr_t first = m_dlg->Session().Player().GetInstance();
 
     Click(Edit(1));  // selects 10005
     Click(Button("IDC_PLAY"));
 
-    ASSERT_TRUE(m_dlg->IsPlayerLoaded());
-    EXPECT_NE(m_dlg->Player().GetInstance(), first);
-    ASSERT_EQ(m_dlg->m_catalog.TempFiles().size(), 1u);
-    EXPECT_EQ(fs::path(m_dlg->m_catalog.TempFiles()[0]).filename(), "10005.wav");
+    ASSERT_TRUE(m_dlg->Session().IsPlayerLoaded());
+    EXPECT_NE(m_dlg->Session().Player().GetInstance(), first);
+    ASSERT_EQ(m_dlg->Session().Catalog().TempFiles().size(), 1u);
+    EXPECT_EQ(fs::path(m_dlg->Session().Catalog().TempFiles()[0]).filename(), "10005.wav");
     EXPECT_FALSE(
-        fs::exists(fs::path(m_dlg->m_catalog.TempFiles()[0]).parent_path() / "10000.wav"));
+        fs::exists(fs::path(m_dlg->Session().Catalog().TempFiles()[0]).parent_path() / "10000.wav"));
 
     // A late notice of the released pipeline touches nothing.
-    QCoreApplication::postEvent(m_dlg.get(), new CVoiceNotifyEvent(first));
-    QCoreApplication::sendPostedEvents(m_dlg.get(), CVoiceNotifyEvent::kType);
-    EXPECT_TRUE(m_dlg->IsPlayerLoaded());
-    EXPECT_EQ(m_dlg->m_catalog.TempFiles().size(), 1u);
+    m_dlg->Playback().PostVoiceNotify(first);
+    QCoreApplication::sendPostedEvents(&m_dlg->Playback(), QEvent::MetaCall);
+    EXPECT_TRUE(m_dlg->Session().IsPlayerLoaded());
+    EXPECT_EQ(m_dlg->Session().Catalog().TempFiles().size(), 1u);
 }
 
 TEST_F(TauntDlgTest, VoiceThatCannotBePlayedSaysSoAndItsFileGoesAtOnce) {
@@ -1061,7 +1064,7 @@ TEST_F(TauntDlgTest, VoiceThatCannotBePlayedSaysSoAndItsFileGoesAtOnce) {
 
     EXPECT_EQ(m_prompts.m_messages,
               std::vector<QString>{QStringLiteral("The voice '10000.wav' is not a WAV file.")});
-    EXPECT_FALSE(m_dlg->IsPlayerLoaded());
+    EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
     EXPECT_FALSE(HasTempFiles());
 }
 
@@ -1092,13 +1095,13 @@ TEST_F(TauntDlgTest, PlayWithoutAnArchivedVoiceSaysSoAndLeavesThePlayer) {
         m_prompts.m_messages.clear();
         Open(folder);
         m_prompts.m_messages.clear();  // the catalogue's own report of a missing archive
-        m_dlg->m_cbVoiceList->setCurrentIndex(c.selection);
+        m_dlg->VoiceList()->setCurrentIndex(c.selection);
 
         Click(Button("IDC_PLAY"));
 
         EXPECT_EQ(m_prompts.m_messages, std::vector<QString>{QString::fromLatin1(c.message)});
-        EXPECT_FALSE(m_dlg->IsPlayerLoaded());
-        EXPECT_TRUE(m_dlg->m_catalog.TempFiles().empty());
+        EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
+        EXPECT_TRUE(m_dlg->Session().Catalog().TempFiles().empty());
         m_dlg.reset();
     }
 }
@@ -1143,7 +1146,7 @@ TEST_F(TauntDlgTest, AboutBoxOpensFromTheMenuAndChangesNothing) {
     EXPECT_TRUE(all.contains(QLatin1StringView(kContactAddress)));
     EXPECT_TRUE(m_dlg->isVisible());
     EXPECT_EQ(m_dlg->GetSelectedVoiceId(), 10005);
-    EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM1, std::to_string(m_game.m_aTaunts[1]));
+    EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntDM1, std::to_string(m_game.m_aTaunts[1]));
 }
 
 TEST_F(TauntDlgTest, AboutBoxAddressesAreLinksThatOpenAndMayBeSelected) {
@@ -1179,7 +1182,7 @@ TEST_F(TauntDlgTest, LayoutKeepsTheTemplateWhateverTheEntries) {
     Open(MakeGame(), table);
 
     // The list keeps its place in the template: as wide as the text box, above it.
-    const QRect list = m_dlg->m_cbVoiceList->geometry();
+    const QRect list = m_dlg->VoiceList()->geometry();
     const QRect voiceText = VoiceText()->geometry();
     EXPECT_EQ(list.left(), voiceText.left());
     EXPECT_EQ(list.width(), voiceText.width());
@@ -1188,11 +1191,11 @@ TEST_F(TauntDlgTest, LayoutKeepsTheTemplateWhateverTheEntries) {
     EXPECT_EQ(VoiceText()->toPlainText().size(), 817);
 
     // Its popup may be wider than the box, but stays on the screen.
-    m_dlg->m_cbVoiceList->showPopup();
-    QWidget* popup = m_dlg->m_cbVoiceList->view()->window();
+    m_dlg->VoiceList()->showPopup();
+    QWidget* popup = m_dlg->VoiceList()->view()->window();
     ASSERT_TRUE(popup->isVisible());
     EXPECT_LE(popup->width(), m_dlg->screen()->availableGeometry().width());
-    m_dlg->m_cbVoiceList->hidePopup();
+    m_dlg->VoiceList()->hidePopup();
 
     // Each button stands left of its slot's edit, in the same row.
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
@@ -1295,7 +1298,7 @@ TEST_F(TauntDlgTest, SearchIsPickedWithTheKeysOrAClickAndEscGoesBack) {
                                     std::chrono::milliseconds(kWindowTimeoutMs)))
             << "the list's popup stayed open";
         // The field shows the whole entry of the selection again.
-        EXPECT_EQ(Field()->text(), m_dlg->m_cbVoiceList->itemText(m_dlg->m_cbVoiceList->currentIndex()));
+        EXPECT_EQ(Field()->text(), m_dlg->VoiceList()->itemText(m_dlg->VoiceList()->currentIndex()));
         EXPECT_TRUE(m_dlg->isVisible());
         m_dlg->done(QDialog::Rejected);
         m_dlg.reset();
@@ -1344,7 +1347,7 @@ TEST_F(TauntDlgTest, DoubleClickInTheDroppedDownListOrCtrlEnterPlaysTheVoice) {
         c.play(*this);
 
         EXPECT_EQ(m_dlg->GetSelectedVoiceId(), c.voice);
-        EXPECT_TRUE(m_dlg->IsPlayerLoaded());
+        EXPECT_TRUE(m_dlg->Session().IsPlayerLoaded());
         EXPECT_EQ(PlayStatus()->text(), QStringLiteral("Playing %1").arg(c.voice));
         EXPECT_TRUE(m_prompts.m_messages.empty());
         EXPECT_TRUE(m_dlg->isVisible());
@@ -1371,14 +1374,14 @@ TEST_F(TauntDlgTest, TauntButtonsAndPlayUseWhatTheFieldShows) {
 
         Click(Button("IDC_SET_HARM0"));
 
-        EXPECT_EQ(m_dlg->m_taunts.m_strTauntHARM0, c.slot);
+        EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntHARM0, c.slot);
         EXPECT_EQ(Edit(4)->text().toStdString(), c.slot);
         if (std::string(c.slot) == "11000") {
             EXPECT_TRUE(VoiceText()->toPlainText().isEmpty());
             Click(Button("IDC_PLAY"));
             EXPECT_EQ(m_prompts.m_messages,
                       std::vector<QString>{QString::fromLatin1(kNoVoiceSelectedMessage)});
-            EXPECT_FALSE(m_dlg->IsPlayerLoaded());
+            EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
         } else {
             // The field now shows the entry that the slot received.
             EXPECT_TRUE(Field()->text().startsWith(QLatin1StringView(c.slot)));
@@ -1429,7 +1432,7 @@ TEST_F(TauntDlgTest, EveryWayOutAsksAboutUnsavedTauntsAndKeepsThemUnlessTold) {
                       std::vector<QString>{QString::fromLatin1(kSaveChangesQuestion)});
             const bool stays = answer == SaveChangesAnswer::Cancel;
             EXPECT_EQ(m_dlg->isVisible(), stays);
-            EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM1, "10020");
+            EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntDM1, "10020");
             const bool saved = ReadFile(Cfg()).find("\"TauntDM1\" \"10020\"") != std::string::npos;
             EXPECT_EQ(saved, answer == SaveChangesAnswer::Save);
             if (!saved) {
@@ -1469,7 +1472,7 @@ TEST_F(TauntDlgTest, SaveThatFailsOnTheWayOutKeepsTheWindowAndSaysWhy) {
     EXPECT_TRUE(m_dlg->isVisible());
     ASSERT_EQ(m_prompts.m_messages.size(), 1u);
     EXPECT_EQ(m_prompts.m_messages[0].toStdString(), SaveErrorNow());
-    EXPECT_TRUE(m_dlg->IsModified());
+    EXPECT_TRUE(m_dlg->Session().IsModified());
     fs::permissions(Cfg(), fs::perms::owner_all);
 }
 
@@ -1479,16 +1482,16 @@ TEST_F(TauntDlgTest, EnterInASlotMovesOnToTheNextSlotPastItsButton) {
     QTest::keyClick(Focus(), Qt::Key_Return);
     EXPECT_TRUE(m_dlg->isVisible());
     EXPECT_EQ(Focus(), Edit(2));
-    EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM1, "10020");
+    EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntDM1, "10020");
     // From a group's last slot into the next group; from the last slot to the voice.
     Click(Edit(3));
     QTest::keyClick(Focus(), Qt::Key_Return);
     EXPECT_EQ(Focus(), Edit(4));
     Click(Edit(11));
     QTest::keyClick(Focus(), Qt::Key_Return);
-    EXPECT_TRUE(Focus() == m_dlg->m_cbVoiceList || Focus() == Field());
+    EXPECT_TRUE(Focus() == m_dlg->VoiceList() || Focus() == Field());
     EXPECT_TRUE(m_dlg->isVisible());
-    EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM1, "10020");
+    EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntDM1, "10020");
     EXPECT_TRUE(m_prompts.m_questions.empty());
 }
 
@@ -1530,7 +1533,7 @@ TEST_F(TauntDlgTest, AnotherGameFolderShowsItsOwnTauntsAndAsksAboutUnsavedOnes) 
 
         EXPECT_EQ(m_prompts.m_questions.size(), c.edited ? 1u : 0u);
         const bool moved = !(c.edited && c.answer == SaveChangesAnswer::Cancel);
-        EXPECT_EQ(test::Slashed(m_app.m_strGameFolder),
+        EXPECT_EQ(test::Slashed(m_dlg->Session().GameFolder()),
                   test::Slashed(moved ? other.str() + "/" : folder));
         EXPECT_EQ(test::Slashed(m_app.GetProfileString("Settings", "Location")),
                   test::Slashed(moved ? other.str() + "/" : folder));
@@ -1538,18 +1541,18 @@ TEST_F(TauntDlgTest, AnotherGameFolderShowsItsOwnTauntsAndAsksAboutUnsavedOnes) 
             // Only what the new folder's file holds; no value of the old folder stays.
             EXPECT_EQ(Edit(0)->text(), QStringLiteral("10500"));
             for (std::size_t slot = 1; slot < kTauntSlotCount; ++slot) {
-                EXPECT_TRUE(m_dlg->m_taunts.Slot(slot).empty()) << kTauntSlots[slot].name;
+                EXPECT_TRUE(m_dlg->Session().Taunt(slot).empty()) << kTauntSlots[slot].name;
                 EXPECT_TRUE(Edit(slot)->text().isEmpty()) << kTauntSlots[slot].name;
             }
-            EXPECT_FALSE(m_dlg->IsModified());
-            EXPECT_TRUE(m_dlg->m_catalog.HasVoice("10003.wav"));
+            EXPECT_FALSE(m_dlg->Session().IsModified());
+            EXPECT_TRUE(m_dlg->Session().Catalog().HasVoice("10003.wav"));
             // A save now writes nothing of the old folder's into the new one.
             Action("ID_FILE_SAVE")->trigger();
             EXPECT_EQ(ReadFile(other.path() / "autoexec.cfg"), otherCfg);
         } else {
-            EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM1, "10020");
+            EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntDM1, "10020");
             EXPECT_EQ(Edit(1)->text(), QStringLiteral("10020"));
-            EXPECT_FALSE(m_dlg->m_catalog.HasVoice("10003.wav"));
+            EXPECT_FALSE(m_dlg->Session().Catalog().HasVoice("10003.wav"));
         }
         const bool savedOld = ReadFile(Cfg()).find("\"TauntDM1\" \"10020\"") != std::string::npos;
         EXPECT_EQ(savedOld, c.edited && c.answer == SaveChangesAnswer::Save);
@@ -1565,7 +1568,7 @@ TEST_F(TauntDlgTest, SaveSaysWhichSlotsItLeftAsTheyWereByTheirCaptions) {
     Open(MakeGame());
     const std::string before = ReadFile(Cfg());
     Type(Edit(3), QString());
-    ASSERT_TRUE(m_dlg->m_taunts.m_strTauntDM3.empty());
+    ASSERT_TRUE(m_dlg->Session().Taunts().m_strTauntDM3.empty());
 
     Action("ID_FILE_SAVE")->trigger();
 
@@ -1590,7 +1593,7 @@ TEST_F(TauntDlgTest, DesktopKeysSaveOpenAboutAndTheMenuNamesItsDialogs) {
     EXPECT_TRUE(m_prompts.m_messages.empty());
     EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
     EXPECT_NE(ReadFile(Cfg()).find("\"TauntDM1\" \"10020\""), std::string::npos);
-    EXPECT_FALSE(m_dlg->IsModified());
+    EXPECT_FALSE(m_dlg->Session().IsModified());
 
     for (const Qt::Key key : {Qt::Key_F1, Qt::Key_Help}) {
         // A shortcut reaches only the active window; the window manager's part
@@ -1637,7 +1640,7 @@ TEST_F(TauntDlgTest, LargerWindowGivesTheVoiceFieldAndTextTheRoomAndTheSlotsKeep
     }
     QWidget* locator = m_dlg->findChild<QGroupBox*>(QStringLiteral("voiceLocator"));
     ASSERT_NE(locator, nullptr);
-    const QRect list = m_dlg->m_cbVoiceList->geometry();
+    const QRect list = m_dlg->VoiceList()->geometry();
     const QRect text = VoiceText()->geometry();
     const QRect box = locator->geometry();
     const QRect play = Button("IDC_PLAY")->geometry();
@@ -1651,7 +1654,7 @@ TEST_F(TauntDlgTest, LargerWindowGivesTheVoiceFieldAndTextTheRoomAndTheSlotsKeep
         EXPECT_EQ(slotControls[i]->geometry(), slotRects[i])
             << slotControls[i]->objectName().toStdString();
     }
-    EXPECT_EQ(m_dlg->m_cbVoiceList->geometry(), list.adjusted(0, 0, dx, 0));
+    EXPECT_EQ(m_dlg->VoiceList()->geometry(), list.adjusted(0, 0, dx, 0));
     EXPECT_EQ(VoiceText()->geometry(), text.adjusted(0, 0, dx, dy));
     EXPECT_EQ(locator->geometry(), box.adjusted(0, 0, dx, dy));
     // Play and Stop stay below the text, in the middle.
@@ -1789,7 +1792,7 @@ TEST_F(TauntDlgTest, ScreenReaderNamesEveryControlTheKeyboardReaches) {
         if (const auto it = named.find(widget->objectName()); it != named.end()) {
             EXPECT_EQ(name, it->second);
         }
-        if (widget == m_dlg->m_cbVoiceList) {
+        if (widget == m_dlg->VoiceList()) {
             // Where a combo box's name is its text (Linux), a screen reader names
             // it by the box that labels it; elsewhere by its own name.
             EXPECT_EQ(widget->accessibleName(), QStringLiteral("Voice"));
@@ -1836,19 +1839,19 @@ TEST_F(TauntDlgTest, MnemonicsOpenTheMenusAndReachEveryButton) {
     }
 
     // Alt+1 goes to the first row's buttons, group by group, and presses none of them.
-    const std::string before = m_dlg->m_taunts.m_strTauntHARM0;
+    const std::string before = m_dlg->Session().Taunts().m_strTauntHARM0;
     for (const char* name : {"IDC_SET_DM0", "IDC_SET_HARM0", "IDC_SET_UNITY0", "IDC_SET_DM0"}) {
         QTest::keyClick(Focus(), Qt::Key_1, Qt::AltModifier);
         EXPECT_EQ(Focus(), Button(name)) << name;
     }
-    EXPECT_EQ(m_dlg->m_taunts.m_strTauntHARM0, before);
-    EXPECT_FALSE(m_dlg->IsModified());
+    EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntHARM0, before);
+    EXPECT_FALSE(m_dlg->Session().IsModified());
 
     // Play and Stop are pressed by theirs.
     QTest::keyClick(Focus(), Qt::Key_P, Qt::AltModifier);
-    EXPECT_TRUE(WaitUntil([this] { return m_dlg->IsPlayerLoaded(); }));
+    EXPECT_TRUE(WaitUntil([this] { return m_dlg->Session().IsPlayerLoaded(); }));
     QTest::keyClick(Focus(), Qt::Key_S, Qt::AltModifier);
-    EXPECT_TRUE(WaitUntil([this] { return !m_dlg->IsPlayerLoaded(); }));
+    EXPECT_TRUE(WaitUntil([this] { return !m_dlg->Session().IsPlayerLoaded(); }));
     EXPECT_TRUE(m_prompts.m_messages.empty());
 }
 
@@ -1869,7 +1872,7 @@ TEST_F(TauntDlgTest, EscInTheVoiceFieldClosesItsListAndNeverTheWindow) {
          [](TauntDlgTest& t) {
              t.Click(t.Field());
              QTest::keyClick(t.Focus(), Qt::Key_Down, Qt::AltModifier);
-             EXPECT_TRUE(t.WaitUntil([&t] { return t.m_dlg->m_cbVoiceList->view()->isVisible(); }));
+             EXPECT_TRUE(t.WaitUntil([&t] { return t.m_dlg->VoiceList()->view()->isVisible(); }));
          }},
     };
     for (const Case& c : cases) {
@@ -1879,11 +1882,11 @@ TEST_F(TauntDlgTest, EscInTheVoiceFieldClosesItsListAndNeverTheWindow) {
         // An unsaved edit: closing would ask.
         Type(Edit(1), QStringLiteral("10020"));
         Click(Edit(0));
-        const QString entry = m_dlg->m_cbVoiceList->currentText();
+        const QString entry = m_dlg->VoiceList()->currentText();
         const int selected = m_dlg->GetSelectedVoiceId();
         c.start(*this);
 
-        QWidget* list = m_dlg->m_cbVoiceList->view();
+        QWidget* list = m_dlg->VoiceList()->view();
         QTest::keyClick(list->isVisible() ? list : Focus(), Qt::Key_Escape);
         EXPECT_TRUE(
             WaitUntil([&] { return !list->isVisible() && !m_dlg->Finder()->IsPopupShown(); }));
@@ -1909,13 +1912,13 @@ TEST_F(TauntDlgTest, CtrlZInASlotTakesBackWhatItsButtonSet) {
     Click(Edit(0));
     QTest::keyClick(Focus(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Edit(0)->text(), before);
-    EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM0, before.toStdString());
-    EXPECT_FALSE(m_dlg->IsModified());
+    EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntDM0, before.toStdString());
+    EXPECT_FALSE(m_dlg->Session().IsModified());
     EXPECT_FALSE(m_dlg->isWindowModified());
 
     // And the redo key puts it back.
     QTest::keyClick(Focus(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(m_dlg->m_taunts.m_strTauntDM0, "10005");
+    EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntDM0, "10005");
     EXPECT_TRUE(m_dlg->isWindowModified());
 }
 
@@ -1955,7 +1958,7 @@ TEST_F(TauntDlgTest, TitleMarksUnsavedEditsAfterEveryChange) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.act(*this);
-        EXPECT_EQ(m_dlg->IsModified(), step.modified);
+        EXPECT_EQ(m_dlg->Session().IsModified(), step.modified);
         EXPECT_EQ(m_dlg->isWindowModified(), step.modified);
         // What the desktop's title bar shows.
         EXPECT_EQ(m_dlg->windowHandle()->title(),

@@ -64,8 +64,8 @@ public:
 
     // The window as it is built, without its set-up (which would ask for a folder).
     std::unique_ptr<CTauntDlg> MakeWindow() {
-        return std::make_unique<CTauntDlg>(m_app, m_prompts, CVoiceLineTable::BuiltIn(),
-                                           "fakesink");
+        return std::make_unique<CTauntDlg>(m_app, m_prompts, CSettledGameFolder{},
+                                           CVoiceLineTable::BuiltIn(), "fakesink");
     }
 
     CTauntApp m_app{"jibeloom-translationtest"};

@@ -70,8 +70,8 @@ public:
         game.m_bSubtitleModule = false;
         std::string error;
         ASSERT_TRUE(game.Write(m_folder.str(), error)) << error;
-        m_app.m_strGameFolder = m_folder.str() + "/";
-        m_dlg = std::make_unique<CTauntDlg>(m_app, m_prompts, m_table, "fakesink");
+        m_dlg = std::make_unique<CTauntDlg>(
+            m_app, m_prompts, CSettledGameFolder{m_folder.str() + "/", {}}, m_table, "fakesink");
         m_dlg->OnInitDialog();
         m_dlg->show();
         m_dlg->activateWindow();
@@ -89,7 +89,7 @@ public:
 
 TEST_P(VoiceFieldStyleTest, FieldIsDrawnAsAPlainEditableComboBoxWithItsFrameAndArrow) {
     Open();
-    QComboBox* field = m_dlg->m_cbVoiceList;
+    QComboBox* field = m_dlg->VoiceList();
     ASSERT_EQ(field->style()->name(), QString::fromLatin1(GetParam().name).toLower());
     ASSERT_FALSE(qobject_cast<CElidingLineEdit*>(field->lineEdit())->IsEliding());
 

@@ -126,7 +126,8 @@ public:
 };
 
 TEST_F(VoicePreviewTest, VoicePlaysToItsEndAndItsCopyGoes) {
-    CVoicePreview preview(m_archive, m_notices, kSink);
+    CVoicePreview preview(m_archive, kSink);
+    preview.SetNotifyOwner(&m_notices);
     const VoicePlayResult played = preview.Play(10002);
     ASSERT_TRUE(played) << played.message;
     EXPECT_EQ(preview.PlayingVoice(), 10002);
@@ -192,7 +193,8 @@ TEST_F(VoicePreviewTest, EveryWayOutRemovesTheCopy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_archive.m_nMostAliveAtCopy = 0;
-        auto preview = std::make_unique<CVoicePreview>(m_archive, m_notices, c.sink);
+        auto preview = std::make_unique<CVoicePreview>(m_archive, c.sink);
+        preview->SetNotifyOwner(&m_notices);
         ASSERT_TRUE(preview->Play(10000));
 
         const int after = c.end(*this, preview);
@@ -213,7 +215,8 @@ TEST_F(VoicePreviewTest, EveryWayOutRemovesTheCopy) {
 }
 
 TEST_F(VoicePreviewTest, NoticesOfAReplacedPipelineChangeNothing) {
-    CVoicePreview preview(m_archive, m_notices, kSink);
+    CVoicePreview preview(m_archive, kSink);
+    preview.SetNotifyOwner(&m_notices);
     ASSERT_TRUE(preview.Play(10002));  // a short voice, whose end is queued soon
     const std::uintptr_t first = preview.Player().GetInstance();
     ASSERT_TRUE(m_notices.WaitFor(first));
@@ -256,7 +259,8 @@ TEST_F(VoicePreviewTest, VoiceThatCannotPlaySaysWhyInOneLineAndLeavesNoCopy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CVoicePreview preview(m_archive, m_notices, c.sink);
+        CVoicePreview preview(m_archive, c.sink);
+        preview.SetNotifyOwner(&m_notices);
         const bool earlier = c.sink == kSink;
         if (earlier) {
             ASSERT_TRUE(preview.Play(10000));

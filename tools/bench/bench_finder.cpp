@@ -51,8 +51,9 @@ const CVoiceLineTable& RealisticTable() {
 struct Window {
     Window() : app("jibeloom-bench") {
         // A folder without a game: no archive, no taunts, nothing to wait for.
-        app.m_strGameFolder = "/nonexistent/jibeloom-bench/";
-        dlg = std::make_unique<CTauntDlg>(app, prompts, RealisticTable(), "fakesink");
+        dlg = std::make_unique<CTauntDlg>(
+            app, prompts, CSettledGameFolder{"/nonexistent/jibeloom-bench/", {}}, RealisticTable(),
+            "fakesink");
         dlg->OnInitDialog();
         dlg->show();
         dlg->activateWindow();
@@ -60,7 +61,7 @@ struct Window {
         QCoreApplication::processEvents();
     }
     ~Window() { dlg->done(0); }
-    QLineEdit* field() const { return dlg->m_cbVoiceList->lineEdit(); }
+    QLineEdit* field() const { return dlg->VoiceList()->lineEdit(); }
     void Key(const QString& text, Qt::Key key = Qt::Key_unknown) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QApplication::sendEvent(field(), &press);

@@ -80,9 +80,9 @@ int main(int argc, char* argv[]) {
     }
 
     jibeloom::CTauntApp app("jibeloom");
-    app.m_strGameFolder = game;
     NoPrompts prompts;
-    jibeloom::CTauntDlg dialog(app, prompts, jibeloom::CVoiceLineTable::BuiltIn(), "fakesink");
+    jibeloom::CTauntDlg dialog(app, prompts, jibeloom::CSettledGameFolder{game, {}},
+                               jibeloom::CVoiceLineTable::BuiltIn(), "fakesink");
     dialog.OnInitDialog();
     dialog.show();
     if (!QTest::qWaitForWindowExposed(&dialog, 10000)) {
