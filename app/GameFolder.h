@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "config/GamePath.h"  // kGameConfigName, kGameArchiveName
+
 namespace jibeloom {
 
 // The per-user stored setting that holds the game folder.
@@ -13,11 +15,6 @@ inline constexpr char kLocationEntry[] = "Location";
 // or "/" stays as it is. Game folders that the program produces always end in
 // a separator, since paths inside them are formed by plain concatenation.
 std::string WithTrailingSeparator(std::string folder);
-
-// The two files that make a folder the game's, as the taunt reader and the
-// archive catalogue look for them.
-inline constexpr char kGameConfigName[] = "autoexec.cfg";
-inline constexpr char kGameArchiveName[] = "Vantelle2.rez";
 
 // `folder` holds autoexec.cfg or Vantelle2.rez (or both), in any letter case.
 bool HoldsGameFiles(const std::string& folder);

@@ -98,7 +98,7 @@ std::optional<std::string> CTauntApp::RefusedSettingsFile() const {
     // Where QSettings keeps the setting here and reads it first, and the
     // maker's file it reads as well; both are read as soon as it is made.
     const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    const QString maker = QString::fromUtf8(kRegistryKey);
+    const QString maker = QString::fromUtf8(kMakerName);
     for (const QString& file :
          {home + u'/' + maker + u'/' + ToQString(m_strAppName) + QStringLiteral(".conf"),
           home + u'/' + maker + QStringLiteral(".conf")}) {
@@ -141,7 +141,7 @@ std::string CTauntApp::GetProfileString(const std::string& section,
     // On Windows this is HKCU\Software\<maker>\<application>\<section>; elsewhere
     // the per-user configuration file of the same address.
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromUtf8(kRegistryKey), ToQString(m_strAppName));
+                       QString::fromUtf8(kMakerName), ToQString(m_strAppName));
     settings.beginGroup(ToQString(section));
     const QVariant value = settings.value(ToQString(entry));
     switch (value.typeId()) {
@@ -172,7 +172,7 @@ std::optional<CTauntApp::WriteFailure> CTauntApp::WriteProfileValue(const std::s
         return WriteFailure{*refused, "it is not a regular file"};
     }
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromUtf8(kRegistryKey), ToQString(m_strAppName));
+                       QString::fromUtf8(kMakerName), ToQString(m_strAppName));
     settings.beginGroup(ToQString(section));
     // A folder name that is not valid UTF-8 has no exact text form: keep its
     // bytes, so that the same folder is found at the next start.

@@ -87,8 +87,8 @@ private:
     std::optional<std::string> m_givenGameFolder;
 };
 
-// The maker under whose name the stored setting lives.
-inline constexpr char kRegistryKey[] = "Corvessa Software";
+// The maker: the About box names it, and the stored setting lives under its name.
+inline constexpr char kMakerName[] = "Corvessa Software";
 
 // The executable's file name without its extension, so that a renamed program
 // keeps a setting of its own. "Jibeloom" when the path names no file.

@@ -7,6 +7,9 @@
 
 namespace jibeloom {
 
+// The byte-order mark that may open a UTF-8 text.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 // Appends the UTF-8 bytes of `codePoint` (at most U+10FFFF).
 void AppendUtf8(std::string& out, char32_t codePoint);
 

@@ -15,8 +15,8 @@
 #include "config/GamePath.h"
 #include "config/TauntSlots.h"
 #include "config/TauntText.h"
-#include "ui/MessageText.h"
-#include "ui/TauntSlotControls.h"
+#include "front/MessageText.h"
+#include "session/SlotTexts.h"
 #include "voice/VoiceLineTable.h"
 
 namespace jibeloom {
@@ -238,12 +238,12 @@ std::optional<std::size_t> FindTauntSlot(std::string_view name) {
     const std::string wanted = Normalised(name);
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
         const CTauntSlotInfo& info = kTauntSlots[slot];
-        const CTauntSlotControls& controls = kTauntSlotControls[slot];
+        const CTauntSlotCaptions& captions = kTauntSlotCaptions[slot];
         std::string key(info.key);
         // The key without its quotes.
         key = key.substr(1, key.size() - 2);
         const std::string group = TauntSlotGroupName(slot);
-        const std::string row = std::to_string(controls.row);
+        const std::string row = std::to_string(captions.row);
         for (const std::string& candidate :
              {std::string(info.name), key, group + " " + row, TauntSlotCaption(slot)}) {
             if (Normalised(candidate) == wanted) {

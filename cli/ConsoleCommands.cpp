@@ -22,12 +22,12 @@
 #include "config/GamePath.h"
 #include "config/ShownName.h"
 #include "config/TauntSlots.h"
+#include "front/MessageText.h"
 #include "front/PlaybackEvents.h"
 #include "jibeloom_version.h"
 #include "rez/PrivateTempFolder.h"
 #include "session/GameSession.h"
-#include "ui/MessageText.h"
-#include "ui/TauntSlotControls.h"
+#include "session/SlotTexts.h"
 #include "voice/VoiceLineTable.h"
 
 namespace jibeloom {
@@ -232,25 +232,15 @@ int Set(Console& console, const std::string& folder, const CCommandLine& command
         session.SetTaunt(slot, id);
     }
     const CGameSaved saved = session.Save();
-    const CTauntSaveResult& save = saved.result;
-    if (!save.saved) {
-        std::vector<std::string> reasons = TauntSaveNoteTexts(save);
-        if (reasons.empty()) {
-            const std::string reason = TauntSaveErrorText(save);
-            reasons.push_back(reason.empty() ? kNotSavedMessage : reason);
-        }
-        for (const std::string& reason : reasons) {
-            console.Tell(TranslateMessageUtf8(reason));
-        }
-        return kExitSaveFailed;
+    if (saved) {
+        console.Print(TranslateMessageUtf8(kSavedMessage) + "\n");
     }
-    console.Print(TranslateMessageUtf8(kSavedMessage) + "\n");
-    // What the window adds to its confirmation: empty slots whose lines stayed,
-    // and what became of the file itself.
-    for (const std::string& note : TauntSaveNoteTexts(save)) {
-        console.Tell(TranslateMessageUtf8(note));
+    // Why it failed; or what the window adds to its confirmation: empty slots
+    // whose lines stayed, and what became of the file itself.
+    for (const std::string& message : saved.Messages()) {
+        console.Tell(TranslateMessageUtf8(message));
     }
-    return kExitOk;
+    return saved ? kExitOk : kExitSaveFailed;
 }
 
 // Plays the voice as the window's Play does, and waits for its end.

@@ -10,6 +10,11 @@
 
 namespace jibeloom {
 
+// The two files that make a folder the game's: the taunt reader and the
+// archive catalogue look for them, in any letter case.
+inline constexpr char kGameConfigName[] = "autoexec.cfg";
+inline constexpr char kGameArchiveName[] = "Vantelle2.rez";
+
 // Our paths are 8-bit text in UTF-8; these convert to and from the file system's own form.
 std::filesystem::path ToFsPath(std::string_view utf8);
 std::string FromFsPath(const std::filesystem::path& path);

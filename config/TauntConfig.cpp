@@ -18,8 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kFileName = "autoexec.cfg";
-
 std::string Quoted(std::string_view name) {
     return "'" + std::string(name) + "'";
 }
@@ -104,15 +102,15 @@ void CTauntConfig::ReadConfigFile(const std::string& gameFolder, std::string_vie
     // Without a folder the bare name would resolve against whatever folder we
     // were started from, which may hold some other game's file.
     if (gameFolder.empty()) {
-        fail(kFileName, "no game folder is set");
+        fail(kGameConfigName, "no game folder is set");
         return;
     }
     // A save rewrites the file that a load reads; a missing one is not created.
-    const CFolderLookup lookup = LookUpInFolderNoCase(gameFolder, kFileName);
+    const CFolderLookup lookup = LookUpInFolderNoCase(gameFolder, kGameConfigName);
     if (!lookup.path) {
         // A folder that could not be looked in may well hold the file.
         result.foundFile = static_cast<bool>(lookup.error);
-        fail(kFileName,
+        fail(kGameConfigName,
              lookup.error ? FileErrorReason(lookup.error) : "the file is not in the game folder");
         return;
     }
@@ -142,7 +140,8 @@ CTauntLoadResult CTauntConfig::LoadTaunts(const std::string& gameFolder) const {
         }
     } catch (const std::bad_alloc&) {
         result.taunts.reset();
-        result.error = "Could not read " + Quoted(kFileName) + ": there is not enough memory.";
+        result.error =
+            "Could not read " + Quoted(kGameConfigName) + ": there is not enough memory.";
     }
     result.foundFile = read.foundFile;
     return result;
@@ -163,7 +162,8 @@ CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder, const C
         result.badSlot.reset();
         result.notes.clear();
         result.taunts.reset();
-        result.error = "Could not write " + Quoted(kFileName) + ": there is not enough memory.";
+        result.error =
+            "Could not write " + Quoted(kGameConfigName) + ": there is not enough memory.";
     }
     return result;
 }

@@ -32,9 +32,7 @@ using CTauntSlotMask = std::bitset<kTauntSlotCount>;
 struct CTauntSlotInfo {
     std::string_view name;  // "DM0"
     std::string_view key;   // "\"TauntDM0\"", quotes included
-    int matchLength;        // leading bytes of a line compared with the key
     std::string CTauntSlots::*member;
-    std::string_view memberName;  // "m_strTauntDM0"
 };
 
 // Storage order: DM0..3, HARM0..3, Unity0..3.

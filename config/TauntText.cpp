@@ -3,11 +3,11 @@
 #include <climits>
 #include <cstdint>
 
+#include "base/Utf8.h"
+
 namespace jibeloom {
 
 namespace {
-
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // Calls fn(text, lineEnd) for every line; text excludes the line end, which is
 // "\r\n", "\n", "\r" or empty for a last line without one. A byte-order mark

@@ -172,8 +172,8 @@ RezVoice CRezCatalog::VoiceAt(std::size_t index) const {
 
 RezLoadReport CRezCatalog::LoadArchive(const std::string& gameFolder) {
     RezLoadReport report;
-    const std::optional<std::string> found = FindInFolderNoCase(gameFolder, kArchiveName);
-    m_strRezPath = found ? *found : JoinGamePath(gameFolder, kArchiveName);
+    const std::optional<std::string> found = FindInFolderNoCase(gameFolder, kGameArchiveName);
+    m_strRezPath = found ? *found : JoinGamePath(gameFolder, kGameArchiveName);
     report.archivePath = m_strRezPath;
 
     OpenResult opened = OpenArchive(m_strRezPath);
@@ -186,7 +186,7 @@ RezLoadReport CRezCatalog::LoadArchive(const std::string& gameFolder) {
     const fs::path path = ToFsPath(m_strRezPath);
     const std::string fileName = FromFsPath(path.filename());
     try {
-        report.outcome = Serialize(*opened.source, FromFsPath(path.stem()));
+        report.outcome = ReadCatalog(*opened.source, FromFsPath(path.stem()));
     } catch (const std::exception&) {
         // Only running out of memory gets here; keep what was read.
         report.outcome = RezLoadReport::Outcome::Damaged;
@@ -225,7 +225,7 @@ std::string CRezCatalog::NoArchiveMessage() const {
     }
 }
 
-RezLoadReport::Outcome CRezCatalog::Serialize(const RezSource& file, const std::string& title) {
+RezLoadReport::Outcome CRezCatalog::ReadCatalog(const RezSource& file, const std::string& title) {
     Clear();
 
     // Bytes missing from a short file read as zero.
@@ -430,7 +430,7 @@ std::optional<RezVoice> CRezCatalog::FindVoice(std::string_view name) const {
 
 std::string CRezCatalog::ArchiveFileName() const {
     const std::string name = FromFsPath(ToFsPath(m_strRezPath).filename());
-    return name.empty() ? std::string(kArchiveName) : name;
+    return name.empty() ? std::string(kGameArchiveName) : name;
 }
 
 std::string CRezCatalog::VoiceNotFoundMessage(std::string_view voice) const {

@@ -72,8 +72,6 @@ struct RezExtraction {
 
 class CRezCatalog {
 public:
-    // The archive's file name in the game folder, found in any letter case.
-    static constexpr const char* kArchiveName = "Vantelle2.rez";
     // What playing says before any archive was loaded: no game folder is known.
     static constexpr const char* kNoFolderPlayMessage =
         "The voice cannot be played: no Vantelle folder is known.";
@@ -114,7 +112,7 @@ public:
     // The archive's full path, as the last load found it.
     const std::string& ArchivePath() const { return m_strRezPath; }
     // The archive's file name as the last load found it on disk, in its
-    // letter case there; kArchiveName before any load.
+    // letter case there; kGameArchiveName before any load.
     std::string ArchiveFileName() const;
     // What is said of a voice that is not catalogued, by its ID (a file name
     // ending in ".wav" goes without it): "Voice 10002 is not in Vantelle2.rez",
@@ -174,7 +172,7 @@ protected:
 
     // Reads the header from the open archive and rebuilds the catalogue; gives
     // Loaded, Damaged or NotAnArchive. `title` names the root record.
-    RezLoadReport::Outcome Serialize(const RezSource& file, const std::string& title);
+    RezLoadReport::Outcome ReadCatalog(const RezSource& file, const std::string& title);
 
     // Reads one listing and, depth first, the listings of its subdirectories.
     // `dirName` is the name of the directory that owns the listing; its

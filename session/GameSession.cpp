@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/GameFolder.h"
+#include "session/SlotTexts.h"
 #include "voice/Background.h"
 
 namespace jibeloom {
@@ -117,6 +118,15 @@ CGameSaved CGameSession::Save() {
         m_baseline.Remember(m_taunts);
     }
     return saved;
+}
+
+std::vector<std::string> CGameSaved::Messages() const {
+    std::vector<std::string> messages = TauntSaveNoteTexts(result, noVoiceLine);
+    if (!result.saved && messages.empty()) {
+        const std::string reason = TauntSaveErrorText(result);
+        messages.push_back(reason.empty() ? std::string(kNotSavedMessage) : reason);
+    }
+    return messages;
 }
 
 const CVoiceLineTable& CGameSession::VoiceLines() const {

@@ -53,6 +53,12 @@ struct CGameSaved {
     CTauntSlotMask noVoiceLine;
 
     explicit operator bool() const { return result.saved; }
+    // What the user is told of it, a message a line. When it failed: why
+    // (each slot whose value had no line to go to, else the reason). When it
+    // went through: each slot whose value did not reach the file or names no
+    // voice line, then what became of the file itself; nothing when it wrote
+    // everything.
+    std::vector<std::string> Messages() const;
 };
 
 class CGameSession {

@@ -4,16 +4,17 @@
 
 #include <QDialog>
 
+#include "app/TauntApp.h"
 #include "jibeloom_version.h"
 
 namespace jibeloom {
 
 // The program's one version, as --version prints it.
 inline constexpr const char* kAboutVersionText = "Jibeloom " JIBELOOM_VERSION_TEXT;
-// The maker's notice, kept together. No address is registered yet, so they
-// stay under the reserved example domain until one is.
+// The maker's notice, kept together (the maker's name is kMakerName). No
+// address is registered yet, so they stay under the reserved example domain
+// until one is.
 inline constexpr const char* kCopyrightYear = "2026";
-inline constexpr const char* kMakerName = "Corvessa Software";
 inline constexpr const char* kWebPage = "www.example.com/jibeloom";
 inline constexpr const char* kContactAddress = "jibeloom@example.com";
 // Where the web address leads.

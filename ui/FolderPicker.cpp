@@ -4,7 +4,7 @@
 #include <QFileDialog>
 #include <QString>
 
-#include "ui/MessageText.h"
+#include "front/MessageText.h"
 
 namespace jibeloom {
 

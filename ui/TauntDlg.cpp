@@ -16,12 +16,11 @@
 #include <vector>
 
 #include "app/Preferences.h"
+#include "front/MessageText.h"
+#include "session/SlotTexts.h"
 #include "ui/AboutDlg.h"
-#include "ui/MessageText.h"
 #include "ui/Prompts.h"
 #include "ui/TauntDlgText.h"
-#include "ui/TauntSlotControls.h"
-#include "ui/VoiceListLoader.h"
 #include "ui/VoiceListModel.h"
 
 namespace jibeloom {
@@ -182,8 +181,7 @@ void CTauntDlg::OnInitDialog() {
     RestoreWindowPlace();
 
     // One model for the whole list: no per-entry insertion at start-up.
-    auto* model = new CVoiceListModel(CVoiceListLoader::Take(m_session.BuiltInVoiceLines()),
-                                      m_cbVoiceList);
+    auto* model = new CVoiceListModel(FillVoiceList(m_session.BuiltInVoiceLines()), m_cbVoiceList);
     m_cbVoiceList->setModel(model);
     m_cbVoiceList->setCurrentIndex(-1);
     m_cbVoiceList->setEditText(QString());
@@ -297,27 +295,28 @@ bool CTauntDlg::OnFileSave() {
 
 bool CTauntDlg::SaveTaunts(bool confirm) {
     const CGameSaved saved = m_session.Save();
-    const CTauntSaveResult& save = saved.result;
-    if (!save.saved) {
+    const std::vector<std::string> notes = saved.Messages();
+    QStringList lines;
+    if (!saved) {
         // An earlier save's confirmation is no longer the news.
         m_statusTimer->stop();
         m_statusLine->clearMessage();
-        const std::string reason = TauntSaveErrorText(save);
-        Message(TranslateMessage(reason.empty() ? std::string(kNotSavedMessage) : reason));
+        for (const std::string& note : notes) {
+            lines << TranslateMessage(note);
+        }
+        Message(lines.join(QLatin1Char('\n')));
         return false;
     }
     // The window shows the file as it now is, the game's changes included.
     ShowTaunts();
     // What did not reach the file is said in a box, even when no confirmation
     // is wanted; a save that wrote everything needs no box to dismiss.
-    const std::vector<std::string> notes = TauntSaveNoteTexts(save, saved.noVoiceLine);
     if (notes.empty()) {
         if (confirm) {
             ShowStatus(TranslateMessage(kSavedMessage));
         }
         return true;
     }
-    QStringList lines;
     if (confirm) {
         lines << TranslateMessage(kSavedMessage);
     }

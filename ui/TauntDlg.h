@@ -15,7 +15,7 @@
 #include "config/TauntSlots.h"
 #include "front/PlaybackEvents.h"
 #include "session/GameSession.h"
-#include "ui/TauntSlotControls.h"
+#include "session/SlotTexts.h"
 #include "ui/UnsavedTaunts.h"
 #include "voice/VoiceLineTable.h"
 
@@ -33,15 +33,6 @@ namespace jibeloom {
 class IPrompts;
 class CVoiceFinder;
 
-inline constexpr int IDD_TAUNT_DIALOG = 102;
-inline constexpr int IDC_VOICE_TEXT = 1002;
-inline constexpr int IDC_VOICE_LIST = 1003;
-inline constexpr int IDC_PLAY = 1011;
-inline constexpr int IDC_STOP = 1019;
-inline constexpr int ID_FILE_SAVE = 57603;
-inline constexpr int ID_FILE_PREFERENCES = 32772;
-inline constexpr int ID_FILE_EXIT = 32773;
-inline constexpr int ID_APP_ABOUT = 57664;
 // The About item of the window menu, where the platform has one to extend;
 // on the menu bar it is Help > About Jibeloom.
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;

@@ -25,12 +25,12 @@
 #include <windows.h>
 #endif
 
+#include "front/MessageText.h"
+#include "session/SlotTexts.h"
 #include "ui/DialogUnits.h"
 #include "ui/ElidingLineEdit.h"
-#include "ui/MessageText.h"
 #include "ui/TauntDlg.h"
 #include "ui/TauntDlgText.h"
-#include "ui/TauntSlotControls.h"
 #include "ui/VoiceFinder.h"
 
 namespace jibeloom {
@@ -97,8 +97,8 @@ void CTauntDlg::CreateControls() {
         box->setObjectName(QStringLiteral("slotGroup%1").arg(group));
         place(box, column.groupX, 7, 86, 75);
         for (std::size_t slot = first; slot < first + kSlotsPerGroup; ++slot) {
-            const CTauntSlotControls& controls = kTauntSlotControls[slot];
-            const int y = kFirstRowY + kRowStep * (controls.row - 1);
+            const CTauntSlotCaptions& captions = kTauntSlotCaptions[slot];
+            const int y = kFirstRowY + kRowStep * (captions.row - 1);
             const QString caption = TauntSlotCaptionText(slot);
 
             auto* button = new QPushButton(WithRowMnemonic(TauntButtonText(slot)), client);

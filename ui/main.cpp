@@ -13,12 +13,11 @@
 #include "app/TauntApp.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleCommands.h"
+#include "front/Translations.h"
 #include "rez/PrivateTempFolder.h"
 #include "ui/FirstPaintProbe.h"
 #include "ui/TauntDlg.h"
 #include "ui/ToolkitWarmUp.h"
-#include "ui/Translations.h"
-#include "ui/VoiceListLoader.h"
 #include "ui/WidgetPrompts.h"
 #include "voice/Background.h"
 #ifdef _WIN32
@@ -86,8 +85,6 @@ int main(int argc, char* argv[]) {
         return jibeloom::kExitNoGameFolder;
     }
 
-    // The voice list is built while the toolkit starts.
-    jibeloom::CVoiceListLoader::StartBuiltIn();
     QApplication application(argc, argv);
     const jibeloom::CTranslations translations;
     jibeloom::CTauntApp app(ApplicationName(), folder);

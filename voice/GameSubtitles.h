@@ -13,8 +13,6 @@ namespace jibeloom {
 
 class CRezCatalog;
 
-inline constexpr int kFirstVoiceId = 10000;
-inline constexpr int kLastVoiceId = 13757;
 // Fewer voice lines than this is some other module's table.
 inline constexpr std::size_t kMinSubtitleLines = 100;
 // Larger modules are not looked into.

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <climits>
 
+#include "base/Utf8.h"
+
 namespace jibeloom {
 
 extern const unsigned char kVoiceLinesData[];
@@ -11,7 +13,6 @@ extern const std::size_t kVoiceLinesData_size;
 
 namespace {
 
-constexpr int kFirstListedId = 10000;
 constexpr int kListEnd = 14000;  // the fill stops before this ID
 
 // A voice ID is plain decimal digits; signs, spaces and values beyond int are rejected.
@@ -37,9 +38,8 @@ const CVoiceLineTable& CVoiceLineTable::BuiltIn() {
 }
 
 CVoiceLineTable CVoiceLineTable::FromText(std::string_view utf8) {
-    constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    if (utf8.substr(0, kBom.size()) == kBom) {
-        utf8.remove_prefix(kBom.size());
+    if (utf8.starts_with(kUtf8Bom)) {
+        utf8.remove_prefix(kUtf8Bom.size());
     }
     CVoiceLineTable table;
     table.m_strTexts.reserve(utf8.size());
@@ -117,7 +117,7 @@ std::vector<CVoiceListEntry> FillVoiceList(const CVoiceLineTable& table) {
     // every ID from 10000 to 13999, without 4000 searches.
     const auto& entries = table.m_aEntries;
     auto it =
-        std::lower_bound(entries.begin(), entries.end(), kFirstListedId,
+        std::lower_bound(entries.begin(), entries.end(), kFirstVoiceId,
                          [](const CVoiceLineTable::Entry& e, int id) { return e.m_nVoiceId < id; });
     std::vector<CVoiceListEntry> list;
     for (; it != entries.end() && it->m_nVoiceId < kListEnd; ++it) {

@@ -10,6 +10,10 @@
 
 namespace jibeloom {
 
+// The first and the last ID of the game's voice lines.
+inline constexpr int kFirstVoiceId = 10000;
+inline constexpr int kLastVoiceId = 13757;
+
 // One entry of the voice list: "%i - %s" with the ID and the whole text; the ID
 // is the entry's item data.
 struct CVoiceListEntry {

@@ -1,14 +1,18 @@
-# cmake -DLUPDATE=... -DTS_FILE=... -DSOURCE_DIR=... -DWORK_DIR=... -P CheckTranslation.cmake
+# cmake -DLUPDATE=... -DTS_FILE=... -DSOURCE_DIR=... -DWORK_DIR=...
+#       "-DDIRS=front|session|..." "-DOPTIONS=<lupdate's options, |-separated>" -P CheckTranslation.cmake
 # Fails, naming the texts, when the .ts file is not complete for the sources
-# of ui/ and cli/.
+# of the folders in DIRS, read with lupdate's options as update_translations
+# gives them.
 get_filename_component(name ${TS_FILE} NAME)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(copy ${WORK_DIR}/${name})
 file(COPY_FILE ${TS_FILE} ${copy})
+string(REPLACE "|" ";" options "${OPTIONS}")
+string(REPLACE "|" ";" dirs "${DIRS}")
+list(TRANSFORM dirs PREPEND ${SOURCE_DIR}/)
 execute_process(
-  COMMAND ${LUPDATE} -I ${SOURCE_DIR} -locations none -no-obsolete
-          ${SOURCE_DIR}/ui ${SOURCE_DIR}/cli -ts ${copy}
+  COMMAND ${LUPDATE} -I ${SOURCE_DIR} ${options} ${dirs} -ts ${copy}
   RESULT_VARIABLE status
   OUTPUT_VARIABLE output
   ERROR_VARIABLE output)

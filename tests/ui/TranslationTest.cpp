@@ -1,11 +1,11 @@
-// The window and the messages in German and French: the translations that
-// the locale asks for, Qt's own with ours, mnemonics that stay unique, and
-// the core's English messages translated at the border with their names kept.
+// The window and the messages in German and French: the window's texts in the
+// language the locale asks for, mnemonics that stay unique, and every message
+// of the core and of ours with its template. The translations' own choice of
+// language and the messages' pieces are tested without a window (tests/front).
 
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,14 +20,14 @@
 #include "app/TauntApp.h"
 #include "config/GamePath.h"
 #include "config/TauntConfig.h"
+#include "front/MessageText.h"
+#include "front/Translations.h"
 #include "rez/RezCatalog.h"
+#include "session/SlotTexts.h"
 #include "support/TempDir.h"
-#include "ui/MessageText.h"
 #include "ui/QtTestApp.h"
 #include "ui/ScriptedPrompts.h"
 #include "ui/TauntDlg.h"
-#include "ui/TauntSlotControls.h"
-#include "ui/Translations.h"
 #include "ui/UnsavedTaunts.h"
 #include "voice/GameSubtitles.h"
 
@@ -75,29 +75,23 @@ public:
 TEST_F(TranslationTest, TheWindowSpeaksTheLanguageTheLocaleAsksFor) {
     struct Case {
         const char* locale;
-        const char* language;  // ours installed; empty: our English
         const char* file;
         const char* help;
         const char* save;
         const char* group;
         const char* button;
-        const char* qtSave;  // a standard button's text, from Qt's own translation
     };
     const Case cases[] = {
-        {"de_DE", "de", "&Datei", "&Hilfe", "&Speichern", "Sprüche: Death Match", "Spruch &1",
-         "Speichern"},
-        {"de_AT", "de", "&Datei", "&Hilfe", "&Speichern", "Sprüche: Death Match", "Spruch &1",
-         "Speichern"},
-        {"fr_FR", "fr", "&Fichier", "&Aide", "&Enregistrer", "Provoc. Death Match", "Provoc. &1",
-         "Enregistrer"},
-        {"en_GB", "", "&File", "&Help", "&Save", "Death Match Taunts", "Taunt &1", "Save"},
-        // A language we have no translation for: Qt's texts in it, ours English.
-        {"es_ES", "", "&File", "&Help", "&Save", "Death Match Taunts", "Taunt &1", "Guardar"},
+        {"de_DE", "&Datei", "&Hilfe", "&Speichern", "Sprüche: Death Match", "Spruch &1"},
+        {"de_AT", "&Datei", "&Hilfe", "&Speichern", "Sprüche: Death Match", "Spruch &1"},
+        {"fr_FR", "&Fichier", "&Aide", "&Enregistrer", "Provoc. Death Match", "Provoc. &1"},
+        {"en_GB", "&File", "&Help", "&Save", "Death Match Taunts", "Taunt &1"},
+        // A language we have no translation for: ours English.
+        {"es_ES", "&File", "&Help", "&Save", "Death Match Taunts", "Taunt &1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
         const CTranslations translations{QLocale(QString::fromLatin1(c.locale))};
-        EXPECT_EQ(translations.Language(), QString::fromLatin1(c.language));
         const std::unique_ptr<CTauntDlg> window = MakeWindow();
         const auto* file = window->findChild<QMenu*>(QStringLiteral("menuFile"));
         const auto* help = window->findChild<QMenu*>(QStringLiteral("menuHelp"));
@@ -110,9 +104,6 @@ TEST_F(TranslationTest, TheWindowSpeaksTheLanguageTheLocaleAsksFor) {
         EXPECT_EQ(save->text(), QString::fromUtf8(c.save));
         EXPECT_EQ(group->title(), QString::fromUtf8(c.group));
         EXPECT_EQ(button->text(), QString::fromUtf8(c.button));
-        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"),
-                  QString::fromUtf8(c.qtSave))
-            << "Qt's own translations (Debian: qt6-translations-l10n) are not loaded";
     }
     // Gone with the object: English again.
     EXPECT_EQ(MakeWindow()->findChild<QMenu*>(QStringLiteral("menuFile"))->title(),
@@ -152,7 +143,7 @@ TEST_F(TranslationTest, MnemonicsStayUniqueInEveryLanguage) {
                                             static_cast<qsizetype>(kTauntSlots[slot].name.size()))
                             .toUpper())
                     ->text();
-            EXPECT_EQ(Mnemonic(text), QChar(u'0' + kTauntSlotControls[slot].row))
+            EXPECT_EQ(Mnemonic(text), QChar(u'0' + kTauntSlotCaptions[slot].row))
                 << text.toStdString();
         }
     }
@@ -275,40 +266,6 @@ TEST_F(TranslationTest, EveryMessageOfTheCoreHasItsTranslation) {
     // none without its sample.
     for (std::size_t i = 0; i < MessageTemplateCount(); ++i) {
         EXPECT_TRUE(matched.contains(i)) << "template " << i << " has no sample message";
-    }
-}
-
-TEST_F(TranslationTest, NamesStayAsTheyAreAndReasonsAreTranslatedInTurn) {
-    const CTranslations translations{QLocale(QStringLiteral("de_DE"))};
-    const struct {
-        const char* english;
-        const char* german;
-    } cases[] = {
-        {"Could not read 'autoexec.cfg': permission was denied.",
-         "„autoexec.cfg“ ließ sich nicht lesen: Der Zugriff wurde verweigert."},
-        // A name holding the text that follows it, and placeholders of its own.
-        {"Could not write 'a': b %2': it is 2 MiB, larger than the limit of 1 MiB.",
-         "„a': b %2“ ließ sich nicht schreiben: Die Datei ist 2 MiB groß und überschreitet die "
-         "Grenze von 1 MiB."},
-        {"Error opening: /g/100%1 (x)/Vantelle2.rez (permission denied)",
-         "Fehler beim Öffnen: /g/100%1 (x)/Vantelle2.rez (Zugriff verweigert)"},
-        {"The voice '%1.wav' cannot be read.", "Die Stimme „%1.wav“ lässt sich nicht lesen."},
-        // A slot's caption, in the window's words.
-        {"Could not write 'autoexec.cfg': Death Match Taunt 4 holds no voice ID.",
-         "„autoexec.cfg“ ließ sich nicht schreiben: Spruch 4 (Death Match) enthält keine "
-         "Stimmen-ID."},
-        // The system's own words for a reason, and a message we do not know, as they came.
-        {"Could not write 'autoexec.cfg': input/output error.",
-         "„autoexec.cfg“ ließ sich nicht schreiben: input/output error."},
-        {"Something new happened.", "Something new happened."},
-        // Several lines, each its own message.
-        {"Taunt Settings Applied to 'Vantelle'!\nUnity Taunt 1 is empty: its line in "
-         "autoexec.cfg was left as it was.",
-         "Sprüche für „Vantelle“ übernommen!\nSpruch 1 (Unity) ist leer: Die zugehörige Zeile in "
-         "autoexec.cfg blieb unverändert."},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(TranslateMessageUtf8(c.english), c.german);
     }
 }
 

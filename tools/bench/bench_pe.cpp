@@ -2,7 +2,9 @@
 //
 //   folder: a game folder of twenty modules totalling 100 MiB, each mostly
 //           code-sized filler; one is the subtitle module with a line for
-//           every one of the 3,758 voices (target: the search at most 50 ms)
+//           every one of the 3,758 voices (target: the search at most 50 ms;
+//           past it, or when the search misses the module, bench_pe exits
+//           with status 1)
 //   table:  reading one module's string table from its file against a plain
 //           read of its resource section's bytes, for the subtitle module
 //           and, when installed, for Wine's shell32.dll; both timed alike in
@@ -40,7 +42,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kModules = 20;
 constexpr std::size_t kFolderBytes = 100u * 1024 * 1024;
 constexpr double kFolderSearchTargetMs = 50;
-double g_folderSearchMs = 0;  // the folder's search, once measured
+double g_folderSearchMs = 0;  // the folder's search, once measured; below 0 when it failed
 
 std::string g_root;
 jibeloom::bench::Ratios g_ratios;
@@ -98,15 +100,21 @@ void BM_FindSubtitlesInFolder(benchmark::State& state) {
         total += e.file_size();
     }
     jibeloom::CRezCatalog catalog;  // no archive: the folder's modules alone
+    bool found = true;
     const auto start = Clock::now();
     for (auto _ : state) {
         const jibeloom::CGameSubtitles subtitles =
             jibeloom::FindGameSubtitles(folder, catalog, jibeloom::CVoiceLineTable::BuiltIn());
         if (subtitles.module != "module7.dll") {
             state.SkipWithError("the subtitle module was not found");
+            found = false;
             break;
         }
         benchmark::DoNotOptimize(subtitles.table.get());
+    }
+    if (!found) {
+        g_folderSearchMs = -1;
+        return;
     }
     state.counters["folder_MiB"] = static_cast<double>(total) / (1024.0 * 1024.0);
     if (state.iterations() > 0) {
@@ -235,11 +243,19 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     g_ratios.Print("");
-    if (g_folderSearchMs > 0) {
+    int rc = 0;
+    if (g_folderSearchMs < 0) {
+        std::printf("\nFAILED: the subtitle search missed the folder's subtitle module\n");
+        rc = 1;
+    } else if (g_folderSearchMs > 0) {
         std::printf("\nSubtitle search through the folder: %.3f ms (target at most %.0f ms)\n",
                     g_folderSearchMs, kFolderSearchTargetMs);
+        if (g_folderSearchMs > kFolderSearchTargetMs) {
+            std::printf("FAILED: the subtitle search is over %.0f ms\n", kFolderSearchTargetMs);
+            rc = 1;
+        }
     }
     std::error_code ec;
     fs::remove_all(g_root, ec);
-    return 0;
+    return rc;
 }

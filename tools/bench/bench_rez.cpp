@@ -8,10 +8,11 @@
 //         sounds and worlds in twelve other directories
 //
 // The realistic archive's load is the figure that matters to the program
-// (target: within 2x the reference). The reference is the load's time before
-// the catalogue's walk became one plain path: 0.20 to 0.28 ms, Release build,
-// page cache warm, on the development machine (15 cores shared with other
-// builds); kRealisticReferenceMs takes 0.25 ms.
+// (target: within 2x the reference; past it, or when that archive does not
+// load as written, bench_rez exits with status 1). The reference is the
+// load's time before the catalogue's walk became one plain path: 0.20 to
+// 0.28 ms, Release build, page cache warm, on the development machine
+// (15 cores shared with other builds); kRealisticReferenceMs takes 0.25 ms.
 //
 // Loading is timed against reading every listing of the archive with one
 // plain read each; extraction of a 200 KB voice against copying the same
@@ -66,7 +67,8 @@ std::string g_root;
 jibeloom::bench::Ratios g_ratios;
 
 constexpr double kRealisticReferenceMs = 0.25;
-double g_realisticMs = 0;  // the realistic archive's load, once measured
+constexpr double kRealisticLimit = 2;  // times the reference
+double g_realisticMs = 0;  // the realistic archive's load, once measured; below 0 when it failed
 
 std::string MakeFolder(const std::string& name) {
     const std::string folder = g_root + "/" + name;
@@ -191,10 +193,11 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-// Gives the load's mean time in milliseconds.
+// Gives the load's mean time in milliseconds, or -1 when the archive did not load as written.
 double LoadVersusPlainRead(benchmark::State& state, const Archive& a, const std::string& name) {
     std::vector<unsigned char> buffer;
     double ours = 0, plain = 0;
+    bool loaded = true;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(PlainListingRead(a, buffer));
@@ -204,11 +207,15 @@ double LoadVersusPlainRead(benchmark::State& state, const Archive& a, const std:
         const auto t2 = Clock::now();
         if (catalog.VoiceCount() != a.voices) {
             state.SkipWithError("wrong number of voices");
+            loaded = false;
             break;
         }
         plain += Seconds(t1 - t0);
         ours += Seconds(t2 - t1);
         state.SetIterationTime(Seconds(t2 - t1));
+    }
+    if (!loaded) {
+        return -1;
     }
     state.counters["plain_ms"] = 1e3 * plain / static_cast<double>(state.iterations());
     state.counters["ratio"] = ours / plain;
@@ -482,13 +489,23 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     g_ratios.Print("");
-    if (g_realisticMs > 0) {
+    int rc = 0;
+    if (g_realisticMs < 0) {
+        std::printf("\nFAILED: the realistic archive did not load with all its voices\n");
+        rc = 1;
+    } else if (g_realisticMs > 0) {
+        const double ratio = g_realisticMs / kRealisticReferenceMs;
         std::printf(
             "\nRealistic archive's load: %.3f ms, %.2fx the reference of %.2f ms"
-            " (target at most 2x)\n",
-            g_realisticMs, g_realisticMs / kRealisticReferenceMs, kRealisticReferenceMs);
+            " (target at most %.0fx)\n",
+            g_realisticMs, ratio, kRealisticReferenceMs, kRealisticLimit);
+        if (ratio > kRealisticLimit) {
+            std::printf("FAILED: the realistic archive's load is over %.0fx its reference\n",
+                        kRealisticLimit);
+            rc = 1;
+        }
     }
     std::error_code ec;
     fs::remove_all(g_root, ec);
-    return 0;
+    return rc;
 }

@@ -1,4 +1,4 @@
-#include "ui/MessageText.h"
+#include "front/MessageText.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/TauntSlotControls.h"
+#include "session/SlotTexts.h"
 
 namespace jibeloom {
 
@@ -28,7 +28,7 @@ struct MessageTemplate {
 };
 
 constexpr std::array kTemplates = {
-    // config/TauntConfig, and the slot that holds no voice ID (ui/TauntSlotControls)
+    // config/TauntConfig, and the slot that holds no voice ID (session/SlotTexts)
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "Could not write '%1': %2 holds no voice ID."),
                     "2"},
     MessageTemplate{
@@ -132,7 +132,7 @@ constexpr std::array kTemplates = {
                           "run only."),
         "2"},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "Please Locate Your Vantelle Folder"), ""},
-    // ui/TauntSlotControls, UnsavedTaunts: what a save left undone, and its questions
+    // session/SlotTexts, ui/UnsavedTaunts: what a save left undone, and its questions
     MessageTemplate{
         QT_TRANSLATE_NOOP("Messages", "%1 is empty: its line in %2 was left as it was."), "1"},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "%1 has no line in %2: its value was not saved."),
@@ -314,18 +314,18 @@ std::size_t MessageTemplateCount() {
 }
 
 QString TauntGroupText(std::size_t slot) {
-    return QCoreApplication::translate("TauntSlots", kTauntSlotControls.at(slot).group.data());
+    return QCoreApplication::translate("TauntSlots", kTauntSlotCaptions.at(slot).group.data());
 }
 
 QString TauntButtonText(std::size_t slot) {
     return QCoreApplication::translate("TauntSlots",
-                                       kTauntSlotControls.at(slot).buttonCaption.data());
+                                       kTauntSlotCaptions.at(slot).buttonCaption.data());
 }
 
 QString TauntSlotCaptionText(std::size_t slot) {
     return QCoreApplication::translate("TauntSlots", kCaptionTemplate)
         .arg(QString::fromStdString(TauntSlotGroupName(slot)),
-             QString::number(kTauntSlotControls.at(slot).row));
+             QString::number(kTauntSlotCaptions.at(slot).row));
 }
 
 }  // namespace jibeloom

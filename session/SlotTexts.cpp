@@ -1,40 +1,39 @@
-#include "ui/TauntSlotControls.h"
+#include "session/SlotTexts.h"
 
-// Only for QT_TRANSLATE_NOOP: the captions are shown translated (ui/MessageText).
-#include <QtGlobal>
+#include "session/Translatable.h"
 
 namespace jibeloom {
 
-constinit const std::array<CTauntSlotControls, kTauntSlotCount> kTauntSlotControls = {{
-    {IDC_EDIT_DM0, IDC_SET_DM0, QT_TRANSLATE_NOOP("TauntSlots", "Death Match Taunts"), 1,
-     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 1")},
-    {IDC_EDIT_DM1, IDC_SET_DM1, QT_TRANSLATE_NOOP("TauntSlots", "Death Match Taunts"), 2,
-     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 2")},
-    {IDC_EDIT_DM2, IDC_SET_DM2, QT_TRANSLATE_NOOP("TauntSlots", "Death Match Taunts"), 3,
-     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 3")},
-    {IDC_EDIT_DM3, IDC_SET_DM3, QT_TRANSLATE_NOOP("TauntSlots", "Death Match Taunts"), 4,
-     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 4")},
-    {IDC_EDIT_HARM0, IDC_SET_HARM0, QT_TRANSLATE_NOOP("TauntSlots", "Harm Taunts"), 1,
-     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 1")},
-    {IDC_EDIT_HARM1, IDC_SET_HARM1, QT_TRANSLATE_NOOP("TauntSlots", "Harm Taunts"), 2,
-     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 2")},
-    {IDC_EDIT_HARM2, IDC_SET_HARM2, QT_TRANSLATE_NOOP("TauntSlots", "Harm Taunts"), 3,
-     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 3")},
-    {IDC_EDIT_HARM3, IDC_SET_HARM3, QT_TRANSLATE_NOOP("TauntSlots", "Harm Taunts"), 4,
-     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 4")},
-    {IDC_EDIT_UNITY0, IDC_SET_UNITY0, QT_TRANSLATE_NOOP("TauntSlots", "Unity Taunts"), 1,
-     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 1")},
-    {IDC_EDIT_UNITY1, IDC_SET_UNITY1, QT_TRANSLATE_NOOP("TauntSlots", "Unity Taunts"), 2,
-     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 2")},
-    {IDC_EDIT_UNITY2, IDC_SET_UNITY2, QT_TRANSLATE_NOOP("TauntSlots", "Unity Taunts"), 3,
-     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 3")},
-    {IDC_EDIT_UNITY3, IDC_SET_UNITY3, QT_TRANSLATE_NOOP("TauntSlots", "Unity Taunts"), 4,
-     QT_TRANSLATE_NOOP("TauntSlots", "Taunt 4")},
+constinit const std::array<CTauntSlotCaptions, kTauntSlotCount> kTauntSlotCaptions = {{
+    {JIBELOOM_TRANSLATABLE("TauntSlots", "Death Match Taunts"), 1,
+     JIBELOOM_TRANSLATABLE("TauntSlots", "Taunt 1")},
+    {JIBELOOM_TRANSLATABLE("TauntSlots", "Death Match Taunts"), 2,
+     JIBELOOM_TRANSLATABLE("TauntSlots", "Taunt 2")},
+    {JIBELOOM_TRANSLATABLE("TauntSlots", "Death Match Taunts"), 3,
+     JIBELOOM_TRANSLATABLE("TauntSlots", "Taunt 3")},
+    {JIBELOOM_TRANSLATABLE("TauntSlots", "Death Match Taunts"), 4,
+     JIBELOOM_TRANSLATABLE("TauntSlots", "Taunt 4")},
+    {JIBELOOM_TRANSLATABLE("TauntSlots", "Harm Taunts"), 1,
+     JIBELOOM_TRANSLATABLE("TauntSlots", "Taunt 1")},
+    {JIBELOOM_TRANSLATABLE("TauntSlots", "Harm Taunts"), 2,
+     JIBELOOM_TRANSLATABLE("TauntSlots", "Taunt 2")},
+    {JIBELOOM_TRANSLATABLE("TauntSlots", "Harm Taunts"), 3,
+     JIBELOOM_TRANSLATABLE("TauntSlots", "Taunt 3")},
+    {JIBELOOM_TRANSLATABLE("TauntSlots", "Harm Taunts"), 4,
+     JIBELOOM_TRANSLATABLE("TauntSlots", "Taunt 4")},
+    {JIBELOOM_TRANSLATABLE("TauntSlots", "Unity Taunts"), 1,
+     JIBELOOM_TRANSLATABLE("TauntSlots", "Taunt 1")},
+    {JIBELOOM_TRANSLATABLE("TauntSlots", "Unity Taunts"), 2,
+     JIBELOOM_TRANSLATABLE("TauntSlots", "Taunt 2")},
+    {JIBELOOM_TRANSLATABLE("TauntSlots", "Unity Taunts"), 3,
+     JIBELOOM_TRANSLATABLE("TauntSlots", "Taunt 3")},
+    {JIBELOOM_TRANSLATABLE("TauntSlots", "Unity Taunts"), 4,
+     JIBELOOM_TRANSLATABLE("TauntSlots", "Taunt 4")},
 }};
 
 std::string TauntSlotGroupName(std::size_t index) {
     // The group box says "Death Match Taunts".
-    std::string_view group = kTauntSlotControls.at(index).group;
+    std::string_view group = kTauntSlotCaptions.at(index).group;
     constexpr std::string_view kPlural = " Taunts";
     if (group.ends_with(kPlural)) {
         group.remove_suffix(kPlural.size());
@@ -44,7 +43,7 @@ std::string TauntSlotGroupName(std::size_t index) {
 
 std::string TauntSlotCaption(std::size_t index) {
     // The button says "Taunt 4".
-    return TauntSlotGroupName(index) + " " + std::string(kTauntSlotControls.at(index).buttonCaption);
+    return TauntSlotGroupName(index) + " " + std::string(kTauntSlotCaptions.at(index).buttonCaption);
 }
 
 std::string TauntSaveErrorText(const CTauntSaveResult& save) {

@@ -1,4 +1,4 @@
-#include "ui/Translations.h"
+#include "front/Translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -10,7 +10,7 @@ namespace jibeloom {
 
 namespace {
 
-// Our .qm files, built into the program (ui/CMakeLists.txt).
+// Our .qm files, built into the program (front/CMakeLists.txt).
 constexpr const char* kOurFolder = ":/i18n";
 
 }  // namespace
@@ -28,7 +28,7 @@ CTranslations::CTranslations(const QLocale& locale) {
         wanted.push_back(one);
     }
 #ifdef _WIN32
-    // Built into the program with Qt itself (ui/CMakeLists.txt).
+    // Built into the program with Qt itself (front/CMakeLists.txt).
     const QString qtFolder = QStringLiteral(":/qt-i18n");
 #else
     const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

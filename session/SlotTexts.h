@@ -1,6 +1,8 @@
 #pragma once
-// How the window shows the twelve taunt slots: each slot's edit and "Taunt N"
-// button, the group box that holds them, and the slot's name in messages.
+// The taunt slots as the window shows them and the command line names them:
+// each slot's group and row, its button's caption, its name in messages; and
+// what a save has to say, by those names. In English: the window and the
+// command line translate them (front/MessageText).
 
 #include <array>
 #include <cstddef>
@@ -13,45 +15,15 @@
 
 namespace jibeloom {
 
-// Edit controls of the main window, one per slot. The gaps belong to other
-// controls (1002, 1003: voice text and list; 1011, 1019: Play and Stop).
-inline constexpr int IDC_EDIT_DM0 = 1001;
-inline constexpr int IDC_EDIT_DM1 = 1004;
-inline constexpr int IDC_EDIT_DM2 = 1005;
-inline constexpr int IDC_EDIT_DM3 = 1006;
-inline constexpr int IDC_EDIT_HARM0 = 1007;
-inline constexpr int IDC_EDIT_HARM1 = 1008;
-inline constexpr int IDC_EDIT_HARM2 = 1009;
-inline constexpr int IDC_EDIT_HARM3 = 1010;
-inline constexpr int IDC_EDIT_UNITY0 = 1015;
-inline constexpr int IDC_EDIT_UNITY1 = 1016;
-inline constexpr int IDC_EDIT_UNITY2 = 1017;
-inline constexpr int IDC_EDIT_UNITY3 = 1018;
-
-// The "Taunt N" buttons that put the selected voice into a slot.
-inline constexpr int IDC_SET_DM0 = 1012;
-inline constexpr int IDC_SET_DM1 = 1020;
-inline constexpr int IDC_SET_DM2 = 1021;
-inline constexpr int IDC_SET_DM3 = 1022;
-inline constexpr int IDC_SET_HARM0 = 1023;
-inline constexpr int IDC_SET_HARM1 = 1024;
-inline constexpr int IDC_SET_HARM2 = 1025;
-inline constexpr int IDC_SET_HARM3 = 1026;
-inline constexpr int IDC_SET_UNITY0 = 1027;
-inline constexpr int IDC_SET_UNITY1 = 1028;
-inline constexpr int IDC_SET_UNITY2 = 1029;
-inline constexpr int IDC_SET_UNITY3 = 1030;
-
-struct CTauntSlotControls {
-    int editId;
-    int buttonId;
+struct CTauntSlotCaptions {
     std::string_view group;          // caption of the group box holding the slot
     int row;                         // 1..4 within its group
     std::string_view buttonCaption;  // "Taunt 1"
 };
 
-// In storage order, as kTauntSlots.
-extern const std::array<CTauntSlotControls, kTauntSlotCount> kTauntSlotControls;
+// In storage order, as kTauntSlots. The captions are source texts of the
+// translation context "TauntSlots".
+extern const std::array<CTauntSlotCaptions, kTauntSlotCount> kTauntSlotCaptions;
 
 // The slot's name as the window shows it, for messages: "Death Match Taunt 4".
 std::string TauntSlotCaption(std::size_t index);

@@ -1,6 +1,6 @@
 // The slots as the window shows them, and the save messages that name them.
 
-#include "ui/TauntSlotControls.h"
+#include "session/SlotTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,10 @@ namespace {
 
 // Each slot has its row in the group of its name: a "Taunt N" button in row N
 // of "Death Match Taunts", "Harm Taunts" or "Unity Taunts", and a caption for
-// messages that names both. No two slots share a place or a caption.
-TEST(TauntSlotControls, EachSlotHasARowOfItsGroupAndACaptionOfItsOwn) {
+// messages that names both. No two slots share a place or a caption. The
+// window puts the row's mnemonic on the button's last character, and the
+// command line takes "Death Match 1" for DM0: both rest on this.
+TEST(TauntSlotCaptions, EachSlotHasARowOfItsGroupAndACaptionOfItsOwn) {
     const std::map<std::string, std::string> groupOf = {
         {"DM", "Death Match"}, {"HARM", "Harm"}, {"Unity", "Unity"}};
     std::set<std::pair<std::string_view, int>> places;
@@ -31,24 +33,17 @@ TEST(TauntSlotControls, EachSlotHasARowOfItsGroupAndACaptionOfItsOwn) {
         SCOPED_TRACE(name);
         const std::string group = groupOf.at(name.substr(0, name.size() - 1));
         const int row = name.back() - '0' + 1;
-        const CTauntSlotControls& controls = kTauntSlotControls[i];
-        EXPECT_EQ(controls.group, group + " Taunts");
-        EXPECT_EQ(controls.row, row);
-        EXPECT_EQ(controls.buttonCaption, "Taunt " + std::to_string(row));
+        const CTauntSlotCaptions& slot = kTauntSlotCaptions[i];
+        EXPECT_EQ(slot.group, group + " Taunts");
+        EXPECT_EQ(slot.row, row);
+        EXPECT_EQ(slot.buttonCaption, "Taunt " + std::to_string(row));
         EXPECT_EQ(TauntSlotGroupName(i), group);
         EXPECT_EQ(TauntSlotCaption(i), group + " Taunt " + std::to_string(row));
-        places.insert({controls.group, controls.row});
+        places.insert({slot.group, slot.row});
         captions.insert(TauntSlotCaption(i));
     }
     EXPECT_EQ(places.size(), kTauntSlotCount);
     EXPECT_EQ(captions.size(), kTauntSlotCount);
-}
-
-TEST(TauntSlotCaptionTest, NamesEverySlotByItsGroupAndButton) {
-    EXPECT_EQ(TauntSlotCaption(0), "Death Match Taunt 1");
-    EXPECT_EQ(TauntSlotCaption(3), "Death Match Taunt 4");
-    EXPECT_EQ(TauntSlotCaption(5), "Harm Taunt 2");
-    EXPECT_EQ(TauntSlotCaption(11), "Unity Taunt 4");
 }
 
 // Saves of a small autoexec.cfg, and what the window says about them.
