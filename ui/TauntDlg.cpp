@@ -88,9 +88,10 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, CSettledGameFolder start
 }
 
 void CTauntDlg::CreateVoiceIdMarks() {
-    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    // Without their icon: looking it up in the icon theme costs the start-up
+    // several milliseconds, for a mark that most runs never show.
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
-        QAction* mark = m_edits[slot]->addAction(warning, QLineEdit::TrailingPosition);
+        QAction* mark = m_edits[slot]->addAction(QIcon(), QLineEdit::TrailingPosition);
         mark->setObjectName(QStringLiteral("voiceIdMark") + ToQt(kTauntSlots[slot].name).toUpper());
         mark->setVisible(false);
         m_voiceIdMarks[slot] = mark;
@@ -104,8 +105,15 @@ void CTauntDlg::ShowVoiceIdMark(std::size_t slot) {
     // Marked, not refused: the file may hold such an ID already, and it is saved as it is.
     const std::string& text = m_session.Taunt(slot);
     const bool marked = !text.empty() && !m_session.IsVoiceLineId(text);
-    m_voiceIdMarks[slot]->setToolTip(marked ? TranslateMessage(NoVoiceLineText(text)) : QString());
-    m_voiceIdMarks[slot]->setVisible(marked);
+    QAction* mark = m_voiceIdMarks[slot];
+    if (marked && mark->icon().isNull()) {
+        if (m_warningIcon.isNull()) {
+            m_warningIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        }
+        mark->setIcon(m_warningIcon);
+    }
+    mark->setToolTip(marked ? TranslateMessage(NoVoiceLineText(text)) : QString());
+    mark->setVisible(marked);
 }
 
 void CTauntDlg::CreateStatusLine() {

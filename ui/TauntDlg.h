@@ -3,6 +3,7 @@
 // the text of the selected line, Play and Stop, under the File and Help menus.
 
 #include <QDialog>
+#include <QIcon>
 #include <QRect>
 
 #include <array>
@@ -189,6 +190,7 @@ private:
     QLabel* m_playStatus = nullptr;
     QLabel* m_noGameFolder = nullptr;
     std::array<QAction*, kTauntSlotCount> m_voiceIdMarks{};
+    QIcon m_warningIcon;  // the marks', looked up when the first one shows
     QStatusBar* m_statusLine = nullptr;
     QTimer* m_statusTimer = nullptr;  // ends the status line's message
     CVoiceFinder* m_finder = nullptr;
