@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <span>
 #include <vector>
+
+#include "base/ByteOrder.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -24,20 +27,9 @@ constexpr std::uint16_t kTagImaAdpcm = 0x11;
 // A WAV file has a handful of chunks; this many is no voice.
 constexpr int kMaxChunks = 1024;
 
-std::uint32_t Le32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint16_t Le16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-std::int16_t Le16s(const unsigned char* p) {
-    return static_cast<std::int16_t>(Le16(p));
-}
-void PutLe32(unsigned char* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
-    }
+// A signed 16-bit sample or coefficient.
+std::int16_t ReadLE16Signed(std::span<const unsigned char> bytes, std::size_t at) {
+    return static_cast<std::int16_t>(ReadLE16(bytes, at));
 }
 
 #ifdef _WIN32
@@ -113,14 +105,15 @@ Format ReadFormat(const std::vector<unsigned char>& fmt) {
     if (fmt.size() < 16) {
         return f;
     }
-    f.tag = Le16(&fmt[0]);
-    f.channels = Le16(&fmt[2]);
-    f.blockAlign = Le16(&fmt[12]);
+    f.tag = ReadLE16(fmt, 0);
+    f.channels = ReadLE16(fmt, 2);
+    f.blockAlign = ReadLE16(fmt, 12);
     // MS ADPCM: cbSize, samples per block, number of coefficient pairs, the pairs.
     if (f.tag == kTagMsAdpcm && fmt.size() >= 22) {
-        const std::size_t count = Le16(&fmt[20]);
+        const std::size_t count = ReadLE16(fmt, 20);
         for (std::size_t i = 0; i < count && 22 + 4 * i + 4 <= fmt.size(); ++i) {
-            f.coefficients.push_back({Le16s(&fmt[22 + 4 * i]), Le16s(&fmt[24 + 4 * i])});
+            f.coefficients.push_back(
+                {ReadLE16Signed(fmt, 22 + 4 * i), ReadLE16Signed(fmt, 24 + 4 * i)});
         }
     }
     return f;
@@ -136,9 +129,9 @@ void CompleteMsAdpcmBlock(const Format& f, std::vector<unsigned char>& block, st
         return;  // the zero bytes already there decode as they may
     }
     const auto [c1, c2] = f.coefficients[block[0]];
-    int delta = Le16s(&block[1]);
-    int s1 = Le16s(&block[3]);
-    int s2 = Le16s(&block[5]);
+    int delta = ReadLE16Signed(block, 1);
+    int s1 = ReadLE16Signed(block, 3);
+    int s2 = ReadLE16Signed(block, 5);
     // Copied in by name: clang before 16 cannot capture a structured binding.
     auto step = [&, c1 = c1, c2 = c2](int code) {
         const int predicted = (s1 * c1 + s2 * c2) / 256;
@@ -198,7 +191,7 @@ WavCheck CheckAndMendWav(const std::string& path) {
         if (!file.Read(at, chunk, sizeof chunk)) {
             break;
         }
-        const std::uint32_t length = Le32(chunk + 4);
+        const std::uint32_t length = ReadLE32(chunk, 4);
         if (std::memcmp(chunk, "fmt ", 4) == 0 && length <= 4096 && at + 8 + length <= size) {
             std::vector<unsigned char> fmt(length);
             if (file.Read(at + 8, fmt.data(), fmt.size())) {
@@ -231,12 +224,12 @@ WavCheck CheckAndMendWav(const std::string& path) {
         // IMA ADPCM: zero codes hold the last sample, which is silent enough.
         const std::uint32_t newSize = dataSize - static_cast<std::uint32_t>(have) + format.blockAlign;
         unsigned char sizeField[4];
-        PutLe32(sizeField, newSize);
+        WriteLE32(sizeField, 0, newSize);
         // No pad byte even for an odd size: the parser takes the chunk's end
         // for the file's end.
         unsigned char riffSize[4];
         const long long newFileSize = dataStart + newSize;
-        PutLe32(riffSize, static_cast<std::uint32_t>(newFileSize - 8));
+        WriteLE32(riffSize, 0, static_cast<std::uint32_t>(newFileSize - 8));
         if (file.Write(blockStart, block.data(), block.size())) {
             file.Write(dataStart - 4, sizeField, 4);
             file.Write(4, riffSize, 4);
@@ -249,7 +242,7 @@ WavCheck CheckAndMendWav(const std::string& path) {
     }
     if ((dataSize & 1) != 0 && hasPad) {
         unsigned char riffSize[4];
-        PutLe32(riffSize, static_cast<std::uint32_t>(size - 1 - 8));
+        WriteLE32(riffSize, 0, static_cast<std::uint32_t>(size - 1 - 8));
         file.Write(4, riffSize, 4);
         file.Truncate(size - 1);
     }

@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ByteOrder.h"
 #include "voice/VoiceEventQueue.h"
 #include "voice/WavMend.h"
 
@@ -48,11 +49,6 @@ constexpr auto kResetTimeout = std::chrono::milliseconds(1000);
 std::string FileName(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::uint32_t Le32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 // What the sink description asks for.
@@ -100,7 +96,7 @@ bool FindChunks(const std::vector<unsigned char>& file, std::vector<unsigned cha
     std::size_t at = 12;
     bool haveFormat = false;
     while (at + 8 <= file.size()) {
-        const std::uint32_t size = Le32(&file[at + 4]);
+        const std::uint32_t size = ReadLE32(file, at + 4);
         const std::size_t body = at + 8;
         const std::size_t available = file.size() - body;
         if (std::memcmp(&file[at], "fmt ", 4) == 0) {

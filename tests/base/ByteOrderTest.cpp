@@ -15,5 +15,12 @@ TEST(ByteOrder, ReadsLittleEndianAtAnOffset) {
     EXPECT_EQ(ReadLE32(bytes, 2), 0x127FFFFEu);
 }
 
+TEST(ByteOrder, WritesLittleEndianAtAnOffsetAndNothingAround) {
+    std::array<unsigned char, 6> bytes = {0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA};
+    WriteLE32(bytes, 1, 0x12345678u);
+    EXPECT_EQ(bytes, (std::array<unsigned char, 6>{0xAA, 0x78, 0x56, 0x34, 0x12, 0xAA}));
+    EXPECT_EQ(ReadLE32(bytes, 1), 0x12345678u);
+}
+
 }  // namespace
 }  // namespace jibeloom
