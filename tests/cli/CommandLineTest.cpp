@@ -38,6 +38,7 @@
 #include "fixtures/PeWriter.h"
 #include "jibeloom_version.h"
 #include "rez/PrivateTempFolder.h"
+#include "support/FileBytes.h"
 #include "support/PathText.h"
 #include "support/SoundOutput.h"
 #include "support/TempDir.h"
@@ -53,12 +54,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using test::ReadFile;
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;

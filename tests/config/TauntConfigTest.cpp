@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/FileBytes.h"
 #include "support/ScopedUserRights.h"
 #include "support/TempDir.h"
 
@@ -38,10 +39,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using test::ReadFile;
 
 std::size_t EntryCount(const fs::path& dir) {
     return static_cast<std::size_t>(

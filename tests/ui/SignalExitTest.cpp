@@ -11,12 +11,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "rez/PrivateTempFolder.h"
+#include "support/FileBytes.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
@@ -27,12 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using test::ReadFile;
 
 // The private folder of a run that was killed: made, then the run ended
 // without its clean-up.

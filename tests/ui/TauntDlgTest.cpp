@@ -35,7 +35,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "app/FakeWinePrefix.h"
@@ -48,6 +47,7 @@
 #include "fixtures/RezWriter.h"
 #include "jibeloom_version.h"
 #include "rez/PrivateTempFolder.h"
+#include "support/FileBytes.h"
 #include "support/EventLoopWait.h"
 #include "support/PathText.h"
 #include "support/ScopedEnv.h"
@@ -77,12 +77,7 @@ constexpr const char* kTestSink = "fakesink sync=true";
 constexpr std::chrono::milliseconds kPlaybackTimeout{30000};
 constexpr int kWindowTimeoutMs = 30000;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using test::ReadFile;
 
 class TauntDlgTest : public ::testing::Test {
 public:
