@@ -155,9 +155,7 @@ void CTauntDlg::ShowLoaded(const CGameLoaded& loaded) {
 
 void CTauntDlg::ShowOpened(const CGameOpened& opened) {
     ShowLoaded(opened.loaded);
-    for (const std::string& text : opened.messages) {
-        Message(TranslateMessage(text));
-    }
+    Tell(opened.messages);
     ShowTaunts();
 }
 
@@ -195,9 +193,7 @@ void CTauntDlg::OnInitDialog() {
     m_cbVoiceList->setEditText(QString());
 
     // What the start-up could not do with the setting comes first: it explains what follows.
-    for (const std::string& notice : m_aStartNotices) {
-        Message(TranslateMessage(notice));
-    }
+    Tell(m_aStartNotices);
     m_aStartNotices.clear();
 
     if (!m_session.GameFolder().empty()) {
@@ -375,9 +371,7 @@ bool CTauntDlg::ChooseGameFolder() {
     if (!other) {
         const CGameLoaded loaded = m_session.Load(*folder);
         ShowLoaded(loaded);
-        for (const std::string& text : loaded.report.messages) {
-            Message(TranslateMessage(text));
-        }
+        Tell(loaded.report.messages);
         return false;
     }
     ShowOpened(m_session.Open(*folder));
@@ -438,6 +432,12 @@ void CTauntDlg::ShowPlayState() {
         m_playStatus->setText(tr("Playing %1").arg(*voiceId));
     } else {
         m_playStatus->clear();
+    }
+}
+
+void CTauntDlg::Tell(const std::vector<std::string>& messages) {
+    for (const std::string& text : messages) {
+        Message(TranslateMessage(text));
     }
 }
 

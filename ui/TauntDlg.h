@@ -170,6 +170,8 @@ private:
     // The text box shows the selected voice's line.
     void ShowVoiceText();
     void Message(const QString& text);
+    // The core's messages, translated, a box each.
+    void Tell(const std::vector<std::string>& messages);
     QWidget* PromptOwner();
 
     CTauntApp& m_app;
