@@ -91,7 +91,6 @@ public:
 
     // What the window shows: the game folder, its slots, voices and playback.
     CGameSession& Session() { return m_session; }
-    const CGameSession& Session() const { return m_session; }
     QComboBox* VoiceList() const { return m_cbVoiceList; }
     // What tells the window of the end of the session's playback.
     CPlaybackEvents& Playback() { return m_playback; }
