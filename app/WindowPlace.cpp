@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 
 #include "app/TauntApp.h"
 
@@ -11,9 +12,20 @@ namespace jibeloom {
 
 namespace {
 
+qint64 Area(const QRect& r) {
+    return r.isEmpty() ? 0 : static_cast<qint64>(r.width()) * r.height();
+}
+
+// The start of a span of `length` inside [lo, lo + room), as near to `at` as it may be.
+int Clamp(int at, int length, int lo, int room) {
+    return length >= room ? lo : std::clamp(at, lo, lo + room - length);
+}
+
+}  // namespace
+
 // Blanks, not commas, between the numbers: QSettings would take an unquoted
 // comma in a hand-edited file for a list.
-std::string GeometryText(const QRect& r) {
+std::string WindowGeometryText(const QRect& r) {
     return QStringLiteral("%1 %2 %3 %4")
         .arg(r.x())
         .arg(r.y())
@@ -22,7 +34,7 @@ std::string GeometryText(const QRect& r) {
         .toStdString();
 }
 
-std::optional<QRect> ParseGeometry(const std::string& text) {
+std::optional<QRect> ParseWindowGeometry(const std::string& text) {
     const QStringList parts =
         QString::fromStdString(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.size() != 4) {
@@ -39,23 +51,18 @@ std::optional<QRect> ParseGeometry(const std::string& text) {
     if (values[2] <= 0 || values[3] <= 0) {
         return std::nullopt;
     }
+    // QRect works out its right and bottom edges as x + width - 1 in int: a
+    // place whose x + width does not fit is no place any screen can show.
+    constexpr qint64 kLargest = std::numeric_limits<int>::max();
+    if (qint64{values[0]} + values[2] > kLargest || qint64{values[1]} + values[3] > kLargest) {
+        return std::nullopt;
+    }
     return QRect(values[0], values[1], values[2], values[3]);
 }
 
-qint64 Area(const QRect& r) {
-    return r.isEmpty() ? 0 : static_cast<qint64>(r.width()) * r.height();
-}
-
-// The start of a span of `length` inside [lo, lo + room), as near to `at` as it may be.
-int Clamp(int at, int length, int lo, int room) {
-    return length >= room ? lo : std::clamp(at, lo, lo + room - length);
-}
-
-}  // namespace
-
 std::optional<CWindowPlace> ReadWindowPlace(const CTauntApp& app) {
     const std::optional<QRect> geometry =
-        ParseGeometry(app.GetProfileString(kWindowSection, kGeometryEntry));
+        ParseWindowGeometry(app.GetProfileString(kWindowSection, kGeometryEntry));
     if (!geometry) {
         return std::nullopt;
     }
@@ -67,7 +74,7 @@ std::optional<CWindowPlace> ReadWindowPlace(const CTauntApp& app) {
 
 bool WriteWindowPlace(CTauntApp& app, const CWindowPlace& place) {
     const bool geometry =
-        app.WriteProfileString(kWindowSection, kGeometryEntry, GeometryText(place.geometry));
+        app.WriteProfileString(kWindowSection, kGeometryEntry, WindowGeometryText(place.geometry));
     const bool maximized =
         app.WriteProfileString(kWindowSection, kMaximizedEntry, place.maximized ? "true" : "false");
     return geometry && maximized;

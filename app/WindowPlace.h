@@ -23,6 +23,12 @@ struct CWindowPlace {
     bool maximized = false;
 };
 
+// The stored text of a window's geometry ("x y width height") and back.
+// Parsing gives nothing for text that is no such place: not four whole
+// numbers, a size of nothing, or an edge beyond what a rectangle can hold.
+std::string WindowGeometryText(const QRect& geometry);
+std::optional<QRect> ParseWindowGeometry(const std::string& text);
+
 // The place last stored; nothing when none is stored or it cannot be read
 // (a hand-edited value, a size of nothing).
 std::optional<CWindowPlace> ReadWindowPlace(const CTauntApp& app);

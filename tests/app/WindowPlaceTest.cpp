@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,44 @@ TEST(WindowPlaceTest, StoredPlaceComesBackAndAnUnreadableOneIsNone) {
         SCOPED_TRACE(text);
         ASSERT_TRUE(app.WriteProfileString(kWindowSection, kGeometryEntry, text));
         EXPECT_FALSE(ReadWindowPlace(app));
+    }
+}
+
+// Numbers that each fit an int but whose sum does not: the place is refused
+// rather than handed to a rectangle that cannot hold its edges. What is kept
+// is then brought onto the screen without overflowing on the way.
+TEST(WindowPlaceTest, PlaceWhoseEdgeLiesPastTheLargestIntIsRefused) {
+    const test::ProfileHome home;
+    CTauntApp app(home.AppName());
+    const QRect screen(0, 0, 1280, 800);
+    const QSize minimum(488, 311);
+    struct Case {
+        const char* stored;
+        std::optional<QRect> place;  // none: refused
+    };
+    const Case cases[] = {
+        {"2147483000 100 2000 400", std::nullopt},
+        {"100 2147483000 400 2000", std::nullopt},
+        {"2147483647 0 2 1", std::nullopt},
+        {"0 0 2147483647 2147483647", QRect(0, 0, 2147483647, 2147483647)},
+        {"2147483647 2147483647 1 1", std::nullopt},
+        {"2147483646 2147483646 1 1", QRect(2147483646, 2147483646, 1, 1)},
+        {"-2147483648 -2147483648 2147483647 2147483647",
+         QRect(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647)},
+        {"-2147483648 0 600 400", QRect(-2147483647 - 1, 0, 600, 400)},
+        {"2147483648 0 600 400", std::nullopt},  // not an int at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(app.WriteProfileString(kWindowSection, kGeometryEntry, c.stored));
+        const std::optional<CWindowPlace> place = ReadWindowPlace(app);
+        ASSERT_EQ(place.has_value(), c.place.has_value());
+        if (!place) {
+            continue;
+        }
+        EXPECT_EQ(place->geometry, *c.place);
+        const QRect fitted = FitOnScreens(place->geometry, {screen}, minimum);
+        EXPECT_TRUE(screen.contains(fitted)) << fitted.x() << " " << fitted.y();
     }
 }
 
