@@ -1,15 +1,25 @@
 #include "app/TauntApp.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "app/GameFolder.h"
 #include "app/GameInstall.h"
@@ -56,6 +66,131 @@ std::optional<std::string> RawIniValue(const QString& fileName, const QString& s
     return found;
 }
 
+// Whether QSettings finds text in `file` that it cannot parse: it would
+// rewrite such a file as far as it understood it, losing the rest. QSettings
+// tells a format error only while it parses, parses a section only when asked
+// for its keys, and parses a file once for the whole process while its size
+// and time stay: the answer is kept on the same terms.
+bool IsUnparseableSettingsFile(const QString& file) {
+    struct Parsed {
+        qint64 size;
+        QDateTime modified;
+        bool unparseable;
+    };
+    static std::mutex mutex;
+    static std::map<QString, Parsed> parsed;
+    const QFileInfo info(file);
+    const QString path = info.absoluteFilePath();
+    const std::lock_guard lock(mutex);
+    const auto known = parsed.find(path);
+    if (known != parsed.end() && known->second.size == info.size() &&
+        known->second.modified == info.lastModified()) {
+        return known->second.unparseable;
+    }
+    QSettings settings(path, QSettings::IniFormat);
+    settings.allKeys();
+    const bool unparseable = settings.status() == QSettings::FormatError;
+    parsed[path] = Parsed{info.size(), info.lastModified(), unparseable};
+    return unparseable;
+}
+
+#ifdef _WIN32
+
+// The key QSettings keeps `section` of the application's setting in, below
+// HKEY_CURRENT_USER.
+std::wstring SettingsKey(const std::string& application, const std::string& section) {
+    return (QStringLiteral("Software\\") + QString::fromUtf8(kMakerName) + u'\\' +
+            ToQString(application) + u'\\' + ToQString(section))
+        .toStdWString();
+}
+
+// A value of the registry as stored: its type and its bytes.
+struct RegistryValue {
+    DWORD type = REG_NONE;
+    std::vector<BYTE> data;
+};
+
+// Nothing when the key or the value is not there.
+std::optional<RegistryValue> ReadRegistryValue(const std::wstring& key, const std::wstring& name) {
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_QUERY_VALUE, &handle) !=
+        ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    std::optional<RegistryValue> value;
+    // Values of any length: ask for the size, then read; again if it grew.
+    for (int attempt = 0; attempt < 4 && !value; ++attempt) {
+        RegistryValue read;
+        DWORD bytes = 0;
+        if (RegQueryValueExW(handle, name.c_str(), nullptr, &read.type, nullptr, &bytes) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        read.data.resize(bytes);
+        const LSTATUS rc = RegQueryValueExW(handle, name.c_str(), nullptr, &read.type,
+                                            read.data.data(), &bytes);
+        if (rc == ERROR_SUCCESS) {
+            read.data.resize(bytes);
+            value = std::move(read);
+        } else if (rc != ERROR_MORE_DATA) {
+            break;
+        }
+    }
+    RegCloseKey(handle);
+    return value;
+}
+
+// The text of a REG_SZ or REG_EXPAND_SZ value, up to its terminator.
+std::wstring RegistryText(const RegistryValue& value) {
+    std::wstring text(value.data.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(text.data(), value.data.data(), text.size() * sizeof(wchar_t));
+    return text.substr(0, text.find(L'\0'));
+}
+
+// The %NAME% references of a REG_EXPAND_SZ value, replaced from the
+// environment; a reference to no variable stays as written, as Windows leaves it.
+std::wstring ExpandEnvironment(const std::wstring& text) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const DWORD size = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+        if (size == 0) {
+            break;
+        }
+        std::wstring expanded(size, L'\0');
+        const DWORD used = ExpandEnvironmentStringsW(text.c_str(), expanded.data(), size);
+        if (used == 0) {
+            break;
+        }
+        if (used <= size) {  // a variable may have grown between the calls
+            expanded.resize(used - 1);
+            return expanded;
+        }
+    }
+    return text;
+}
+
+std::string RegistryTypeName(DWORD type) {
+    switch (type) {
+        case REG_NONE:
+            return "REG_NONE";
+        case REG_BINARY:
+            return "REG_BINARY";
+        case REG_DWORD:
+            return "REG_DWORD";
+        case REG_DWORD_BIG_ENDIAN:
+            return "REG_DWORD_BIG_ENDIAN";
+        case REG_QWORD:
+            return "REG_QWORD";
+        case REG_MULTI_SZ:
+            return "REG_MULTI_SZ";
+        case REG_LINK:
+            return "REG_LINK";
+        default:
+            return std::to_string(type);
+    }
+}
+
+#endif
+
 }  // namespace
 
 CTauntApp::CTauntApp(std::string applicationName, std::optional<std::string> givenGameFolder)
@@ -93,34 +228,94 @@ CFoundGameFolder CTauntApp::FindGameFolder() const {
     return {WithTrailingSeparator(*installed), CFoundGameFolder::Source::Install};
 }
 
-std::optional<std::string> CTauntApp::RefusedSettingsFile() const {
+std::optional<CTauntApp::RefusedSettings> CTauntApp::RefusedSettingsFile() const {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    namespace fs = std::filesystem;
     // Where QSettings keeps the setting here and reads it first, and the
     // maker's file it reads as well; both are read as soon as it is made.
     const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString maker = QString::fromUtf8(kMakerName);
-    for (const QString& file :
-         {home + u'/' + maker + u'/' + ToQString(m_strAppName) + QStringLiteral(".conf"),
-          home + u'/' + maker + QStringLiteral(".conf")}) {
+    const QString files[] = {
+        home + u'/' + maker + u'/' + ToQString(m_strAppName) + QStringLiteral(".conf"),
+        home + u'/' + maker + QStringLiteral(".conf")};
+    for (const QString& file : files) {
         const std::string name = FromBytes(QFile::encodeName(file));
         std::error_code ec;
-        const std::filesystem::file_status status = std::filesystem::status(name, ec);
-        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-            return name;
+        const fs::file_status status = fs::status(name, ec);
+        if (!fs::exists(status)) {
+            // QSettings would write a link's missing target, wherever it points.
+            if (fs::is_symlink(fs::symlink_status(name, ec))) {
+                return RefusedSettings{name, RefusedSettings::Kind::DanglingLink, {}};
+            }
+            continue;
         }
+        if (!fs::is_regular_file(status)) {
+            return RefusedSettings{name, RefusedSettings::Kind::NotRegularFile, {}};
+        }
+        // No settings of ours come near this: such a file is not worth reading.
+        const std::uintmax_t size = fs::file_size(name, ec);
+        if (ec || size > kMaxSettingsFileBytes) {
+            return RefusedSettings{name, RefusedSettings::Kind::TooLarge, {}};
+        }
+    }
+    for (const QString& file : files) {
+        if (QFile::exists(file) && IsUnparseableSettingsFile(file)) {
+            return RefusedSettings{FromBytes(QFile::encodeName(file)),
+                                   RefusedSettings::Kind::NotSettingsFormat, {}};
+        }
+    }
+#elif defined(_WIN32)
+    // QSettings reads a value of a type it does not know as bytes taken for
+    // text, and writing over it would lose what it held.
+    const std::optional<RegistryValue> location =
+        ReadRegistryValue(SettingsKey(m_strAppName, kSettingsSection),
+                          ToQString(kLocationEntry).toStdWString());
+    if (location && location->type != REG_SZ && location->type != REG_EXPAND_SZ) {
+        return RefusedSettings{"HKEY_CURRENT_USER\\" +
+                                   QString::fromStdWString(SettingsKey(m_strAppName,
+                                                                       kSettingsSection))
+                                       .toStdString() +
+                                   "\\" + kLocationEntry,
+                               RefusedSettings::Kind::NotText, RegistryTypeName(location->type)};
     }
 #endif
     return std::nullopt;
 }
 
+std::string CTauntApp::RefusedSettings::Reason() const {
+    switch (kind) {
+        case Kind::NotRegularFile:
+            break;
+        case Kind::DanglingLink:
+            return "it is a link to a file that does not exist";
+        case Kind::TooLarge:
+            return "it is larger than the limit of 1 MiB";
+        case Kind::NotSettingsFormat:
+            return "its contents are not in the settings format";
+        case Kind::NotText:
+            return "it is of the type " + typeName + ", not text";
+    }
+    return "it is not a regular file";
+}
+
 std::optional<std::string> CTauntApp::SettingsFileProblem() const {
-    const std::optional<std::string> refused = RefusedSettingsFile();
+    const std::optional<RefusedSettings> refused = RefusedSettingsFile();
     if (!refused) {
         return std::nullopt;
     }
-    return "The settings file " + ShownName(*refused) +
-           " is not a regular file; Jibeloom neither reads the game folder from it nor stores one "
-           "in it.";
+    if (refused->kind == RefusedSettings::Kind::NotRegularFile) {
+        return "The settings file " + ShownName(refused->file) +
+               " is not a regular file; Jibeloom neither reads the game folder from it nor stores "
+               "one in it.";
+    }
+    if (refused->kind == RefusedSettings::Kind::NotText) {
+        return "The game folder's setting " + refused->file + " is left as it is: " +
+               refused->Reason() +
+               ". Jibeloom neither reads the game folder from it nor stores one in it.";
+    }
+    return "The settings file " + ShownName(refused->file) + " is left as it is: " +
+           refused->Reason() +
+           ". Jibeloom neither reads the game folder from it nor stores one in it.";
 }
 
 std::optional<std::string> CTauntApp::StoreGameFolder(const std::string& folder) {
@@ -138,6 +333,14 @@ std::string CTauntApp::GetProfileString(const std::string& section,
     if (RefusedSettingsFile()) {
         return {};
     }
+#ifdef _WIN32
+    // QSettings gives an expandable value as stored, its %NAME% references unreplaced.
+    const std::optional<RegistryValue> stored = ReadRegistryValue(
+        SettingsKey(m_strAppName, section), ToQString(entry).toStdWString());
+    if (stored && stored->type == REG_EXPAND_SZ) {
+        return QString::fromStdWString(ExpandEnvironment(RegistryText(*stored))).toStdString();
+    }
+#endif
     // On Windows this is HKCU\Software\<maker>\<application>\<section>; elsewhere
     // the per-user configuration file of the same address.
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
@@ -168,8 +371,8 @@ bool CTauntApp::WriteProfileString(const std::string& section, const std::string
 std::optional<CTauntApp::WriteFailure> CTauntApp::WriteProfileValue(const std::string& section,
                                                                     const std::string& entry,
                                                                     const std::string& value) {
-    if (const std::optional<std::string> refused = RefusedSettingsFile()) {
-        return WriteFailure{*refused, "it is not a regular file"};
+    if (const std::optional<RefusedSettings> refused = RefusedSettingsFile()) {
+        return WriteFailure{refused->file, refused->Reason()};
     }
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromUtf8(kMakerName), ToQString(m_strAppName));

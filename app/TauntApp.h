@@ -2,6 +2,7 @@
 // The application object: settles the game folder at start-up and keeps the
 // per-user stored setting.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,9 +58,14 @@ public:
     bool WriteProfileString(const std::string& section, const std::string& entry,
                             const std::string& value);
 
-    // Why the per-user settings file is not used at all, naming it: where it
-    // is a file, something stands in its place that is no regular file (a
-    // FIFO would hold every start up as it is read). Nothing when it is usable.
+    // Why the per-user settings file is not used at all, naming it; nothing
+    // when it is usable. Where the setting is a file, a file that cannot be
+    // read as ours is left exactly as it is: something that is no regular file
+    // (a FIFO would hold every start up as it is read), a link to nothing
+    // (writing would make its target), a file over kMaxSettingsFileBytes, or
+    // one that QSettings cannot parse (it would rewrite what it understood).
+    // In the registry, a stored game folder that is not text (REG_SZ, or
+    // REG_EXPAND_SZ, which is read expanded) is left as it is likewise.
     std::optional<std::string> SettingsFileProblem() const;
 
     // Stores `folder` as the game folder. Gives what the user is to be told
@@ -70,9 +76,17 @@ public:
     const std::string& GetApplicationName() const { return m_strAppName; }
 
 private:
-    // The settings file that is there but no regular file; none when there is
-    // no such file, or the setting is kept in no file.
-    std::optional<std::string> RefusedSettingsFile() const;
+    // A settings file that is there but cannot be read as ours, and why.
+    struct RefusedSettings {
+        enum class Kind { NotRegularFile, DanglingLink, TooLarge, NotSettingsFormat, NotText };
+        std::string file;  // on Windows, the registry value of the game folder
+        Kind kind;
+        std::string typeName;  // NotText: the registry type the value has
+        // Why, as a reason of "could not store ... in <file>: <reason>".
+        std::string Reason() const;
+    };
+    // None when there is no such file, or the setting is kept in no file.
+    std::optional<RefusedSettings> RefusedSettingsFile() const;
     // Why the stored setting could not be written, and where it is kept.
     struct WriteFailure {
         std::string file;
@@ -86,6 +100,9 @@ private:
     std::string m_strAppName;
     std::optional<std::string> m_givenGameFolder;
 };
+
+// Settings of ours are a few lines; a file far larger is not ours to read or rewrite.
+inline constexpr std::uintmax_t kMaxSettingsFileBytes = std::uintmax_t{1} << 20;
 
 // The maker: the About box names it, and the stored setting lives under its name.
 inline constexpr char kMakerName[] = "Corvessa Software";

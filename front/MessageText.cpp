@@ -128,9 +128,23 @@ constexpr std::array kTemplates = {
         ""},
     MessageTemplate{
         QT_TRANSLATE_NOOP("Messages",
+                          "The settings file %1 is left as it is: %2. Jibeloom neither reads the "
+                          "game folder from it nor stores one in it."),
+        "2"},
+    MessageTemplate{
+        QT_TRANSLATE_NOOP("Messages",
+                          "The game folder's setting %1 is left as it is: %2. Jibeloom neither "
+                          "reads the game folder from it nor stores one in it."),
+        "2"},
+    MessageTemplate{
+        QT_TRANSLATE_NOOP("Messages",
                           "Jibeloom could not store the game folder in %1: %2; it is used for this "
                           "run only."),
         "2"},
+    // Why the settings are left as they are (besides the reasons above).
+    MessageTemplate{QT_TRANSLATE_NOOP("Messages", "it is a link to a file that does not exist"),
+                    ""},
+    MessageTemplate{QT_TRANSLATE_NOOP("Messages", "it is of the type %1, not text"), ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "Please Locate Your Vantelle Folder"), ""},
     // session/SlotTexts, ui/UnsavedTaunts: what a save left undone, and its questions
     MessageTemplate{

@@ -342,6 +342,22 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
         <translation>Jibeloom konnte den Spielordner nicht in %1 speichern: %2; er gilt nur für diesen Lauf.</translation>
     </message>
     <message>
+        <source>The settings file %1 is left as it is: %2. Jibeloom neither reads the game folder from it nor stores one in it.</source>
+        <translation>Die Einstellungsdatei %1 bleibt, wie sie ist: %2. Jibeloom liest den Spielordner weder daraus, noch speichert es ihn darin.</translation>
+    </message>
+    <message>
+        <source>The game folder&apos;s setting %1 is left as it is: %2. Jibeloom neither reads the game folder from it nor stores one in it.</source>
+        <translation>Die Einstellung %1 des Spielordners bleibt, wie sie ist: %2. Jibeloom liest den Spielordner weder daraus, noch speichert es ihn darin.</translation>
+    </message>
+    <message>
+        <source>it is a link to a file that does not exist</source>
+        <translation>Das ist eine Verknüpfung auf eine Datei, die es nicht gibt</translation>
+    </message>
+    <message>
+        <source>it is of the type %1, not text</source>
+        <translation>Der Wert hat den Typ %1, ist also kein Text</translation>
+    </message>
+    <message>
         <source>Please Locate Your Vantelle Folder</source>
         <translation>Bitte wählen Sie Ihren Vantelle-Ordner</translation>
     </message>

@@ -342,6 +342,22 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
         <translation>Jibeloom n’a pas pu enregistrer le dossier du jeu dans %1 : %2 ; il ne sert que pour cette exécution.</translation>
     </message>
     <message>
+        <source>The settings file %1 is left as it is: %2. Jibeloom neither reads the game folder from it nor stores one in it.</source>
+        <translation>Le fichier de paramètres %1 est laissé tel quel : %2. Jibeloom n’y lit pas le dossier du jeu et n’y en enregistre pas non plus.</translation>
+    </message>
+    <message>
+        <source>The game folder&apos;s setting %1 is left as it is: %2. Jibeloom neither reads the game folder from it nor stores one in it.</source>
+        <translation>Le paramètre %1 du dossier du jeu est laissé tel quel : %2. Jibeloom n’y lit pas le dossier du jeu et n’y en enregistre pas non plus.</translation>
+    </message>
+    <message>
+        <source>it is a link to a file that does not exist</source>
+        <translation>c’est un lien vers un fichier qui n’existe pas</translation>
+    </message>
+    <message>
+        <source>it is of the type %1, not text</source>
+        <translation>sa valeur est du type %1, et non du texte</translation>
+    </message>
+    <message>
         <source>Please Locate Your Vantelle Folder</source>
         <translation>Veuillez indiquer votre dossier de Vantelle</translation>
     </message>

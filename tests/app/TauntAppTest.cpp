@@ -17,6 +17,8 @@
 
 #include "app/FakeWinePrefix.h"
 #include "app/ProfileHome.h"
+#include "app/WindowPlace.h"
+#include "support/FileBytes.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -272,6 +274,77 @@ TEST_F(TauntAppProfileTest, SettingsFileThatIsNoRegularFileIsToldAndNeitherReadN
         // Left as it was, not replaced by a file.
         EXPECT_FALSE(fs::is_regular_file(c.at));
         EXPECT_TRUE(fs::exists(c.at));
+        fs::remove_all(appFile.parent_path());
+        fs::remove(makerFile);
+    }
+#endif
+}
+
+// A settings file that cannot be read as ours is left byte for byte as it
+// is, and its link as a link: neither the start, nor the window's place on
+// closing, nor a folder chosen in Preferences writes it. The start says why,
+// once, and goes on as if nothing were stored.
+TEST_F(TauntAppProfileTest, SettingsFileThatCannotBeReadAsOursIsToldAndLeftAsItIs) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the setting is in the registry on Windows, not in a file";
+#else
+    namespace fs = std::filesystem;
+    const std::string installed = m_wine.MakeFolder("Games/Vantelle");
+    m_wine.WriteSystemReg(FakeWinePrefix::GameKey(kPlainKey, R"(C:\\Games\\Vantelle)"));
+    const fs::path appFile = m_home.FileOf(Name());
+    const fs::path makerFile = appFile.parent_path().string() + ".conf";
+    // The link's folder is there: only its file is missing.
+    const fs::path target = appFile.parent_path() / "elsewhere" / "settings.conf";
+    const std::string mine = "[Settings]\nLocation=/games/mine/\n";
+    struct Case {
+        const char* what;
+        fs::path at;
+        std::string bytes;  // none: a link to `target`, which is not there
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"larger than 1 MiB", appFile, mine + "[Pad]\n" + std::string((1 << 20) + 1, 'x') + "\n",
+         "it is larger than the limit of 1 MiB"},
+        {"a section without its bracket", appFile, mine + "[Window\nGeometry=1 2 3 4\n",
+         "its contents are not in the settings format"},
+        {"a comment of another format", appFile, "# mine\n" + mine,
+         "its contents are not in the settings format"},
+        {"bytes of no text", appFile, mine + "\x01\xff\xfe\x00\x02\n",
+         "its contents are not in the settings format"},
+        {"the maker's file", makerFile, "[Settings\nLocation=/games/mine/\n",
+         "its contents are not in the settings format"},
+        {"a link to nothing", appFile, "", "it is a link to a file that does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::create_directories(appFile.parent_path());
+        if (c.bytes.empty()) {
+            fs::create_directories(target.parent_path());
+            fs::create_symlink(target, c.at);
+        } else {
+            std::ofstream(c.at, std::ios::binary) << c.bytes;
+        }
+        const std::string problem = "The settings file " + c.at.string() +
+                                    " is left as it is: " + c.reason +
+                                    ". Jibeloom neither reads the game folder from it nor stores "
+                                    "one in it.";
+        CTauntApp app(Name());
+        const CSettledGameFolder settled = app.SettleGameFolder();
+        EXPECT_EQ(settled.folder, installed + "/");
+        EXPECT_EQ(settled.notices, std::vector<std::string>{problem});
+        EXPECT_EQ(app.GetProfileString("Settings", "Location"), "");
+        // What the window writes when it closes, and after Preferences.
+        EXPECT_FALSE(WriteWindowPlace(app, {{10, 20, 600, 400}, false}));
+        EXPECT_EQ(app.StoreGameFolder("/games/other/"),
+                  "Jibeloom could not store the game folder in " + c.at.string() + ": " +
+                      c.reason + "; it is used for this run only.");
+        if (c.bytes.empty()) {
+            EXPECT_EQ(fs::read_symlink(c.at), target);
+            EXPECT_FALSE(fs::exists(target));
+        } else {
+            EXPECT_TRUE(test::ReadFile(c.at) == c.bytes);
+        }
+        EXPECT_FALSE(fs::exists(c.at == appFile ? makerFile : appFile));
         fs::remove_all(appFile.parent_path());
         fs::remove(makerFile);
     }
