@@ -9,11 +9,16 @@
 #include <functional>
 #include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "app/FakeWinePrefix.h"
 #include "app/ProfileHome.h"
@@ -350,6 +355,106 @@ TEST_F(TauntAppProfileTest, SettingsFileThatCannotBeReadAsOursIsToldAndLeftAsItI
     }
 #endif
 }
+
+#ifdef _WIN32
+// The game folder's value in the registry, of any type, written and read back
+// with the registry's own calls, as a tool other than QSettings would.
+class StoredRegistryValue {
+public:
+    explicit StoredRegistryValue(const std::string& application)
+        : m_key(L"Software\\Corvessa Software\\" + Wide(application) + L"\\Settings") {}
+
+    // The key as the program names it.
+    std::string Name() const {
+        return "HKEY_CURRENT_USER\\" + QString::fromStdWString(m_key).toStdString() + "\\Location";
+    }
+    void Write(DWORD type, const std::string& bytes) const {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, m_key.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueExW(key, L"Location", 0, type,
+                                 reinterpret_cast<const BYTE*>(bytes.data()),
+                                 static_cast<DWORD>(bytes.size())),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    // Type and bytes as stored.
+    std::pair<DWORD, std::string> Read() const {
+        DWORD type = REG_NONE;
+        DWORD size = 4096;
+        std::string bytes(size, '\0');
+        if (RegGetValueW(HKEY_CURRENT_USER, m_key.c_str(), L"Location", RRF_RT_ANY | RRF_NOEXPAND,
+                         &type, bytes.data(), &size) != ERROR_SUCCESS) {
+            return {REG_NONE, "(none)"};
+        }
+        bytes.resize(size);
+        return {type, bytes};
+    }
+    // UTF-16 text with its terminator, as the registry keeps REG_SZ.
+    static std::string TextBytes(const std::wstring& text) {
+        return std::string(reinterpret_cast<const char*>(text.c_str()),
+                           (text.size() + 1) * sizeof(wchar_t));
+    }
+
+private:
+    static std::wstring Wide(const std::string& text) { return QString::fromStdString(text).toStdWString(); }
+
+    std::wstring m_key;
+};
+
+// An expandable value is the folder its %NAME% references name.
+TEST_F(TauntAppProfileTest, StoredExpandableFolderIsExpanded) {
+    const StoredRegistryValue stored(Name());
+    const ScopedEnv games("JIBELOOM_TEST_GAMES", "C:\\Games");
+    stored.Write(REG_EXPAND_SZ,
+                 StoredRegistryValue::TextBytes(L"%JIBELOOM_TEST_GAMES%\\Vantelle %NO_SUCH_VAR%\\"));
+    CTauntApp app(Name());
+    const CSettledGameFolder settled = app.SettleGameFolder();
+    // A reference to no variable stays as written, as Windows leaves it.
+    EXPECT_EQ(settled.folder, "C:\\Games\\Vantelle %NO_SUCH_VAR%\\");
+    EXPECT_TRUE(settled.notices.empty());
+    EXPECT_EQ(app.FindGameFolder().source, CFoundGameFolder::Source::Setting);
+}
+
+// A stored folder that is not text, whatever wrote it, is told and left as it
+// is: not shown as garbage, not replaced at the start, on closing the window
+// or by Preferences.
+TEST_F(TauntAppProfileTest, StoredFolderThatIsNotTextIsToldAndLeftAsItIs) {
+    const StoredRegistryValue stored(Name());
+    const struct {
+        DWORD type;
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {REG_BINARY, "REG_BINARY", StoredRegistryValue::TextBytes(L"C:\\Games\\Vantelle\\")},
+        {REG_BINARY, "REG_BINARY", std::string("\x01\xff\x00\x7f\x80", 5)},
+        {REG_NONE, "REG_NONE", StoredRegistryValue::TextBytes(L"C:\\Games\\Vantelle\\")},
+        {REG_NONE, "REG_NONE", ""},
+        {REG_DWORD, "REG_DWORD", std::string("\x2a\0\0\0", 4)},
+        {REG_MULTI_SZ, "REG_MULTI_SZ", StoredRegistryValue::TextBytes(std::wstring(L"C:\\a\0", 5))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stored.Write(c.type, c.bytes);
+        const std::string reason = std::string("it is of the type ") + c.name + ", not text";
+        CTauntApp app(Name());
+        const CSettledGameFolder settled = app.SettleGameFolder();
+        EXPECT_EQ(settled.folder, "");  // nothing installed in the test's registry
+        EXPECT_EQ(settled.notices,
+                  std::vector<std::string>{"The game folder's setting " + stored.Name() +
+                                           " is left as it is: " + reason +
+                                           ". Jibeloom neither reads the game folder from it nor "
+                                           "stores one in it."});
+        EXPECT_EQ(app.GetProfileString("Settings", "Location"), "");
+        EXPECT_FALSE(WriteWindowPlace(app, {{10, 20, 600, 400}, false}));
+        EXPECT_EQ(app.StoreGameFolder("C:\\Games\\Other\\"),
+                  "Jibeloom could not store the game folder in " + stored.Name() + ": " + reason +
+                      "; it is used for this run only.");
+        EXPECT_EQ(stored.Read(), std::make_pair(c.type, c.bytes));
+    }
+}
+#endif
 
 TEST_F(TauntAppProfileTest, FolderFoundThatCannotBeStoredIsToldAndUsedForTheRun) {
 #ifdef _WIN32

@@ -238,6 +238,13 @@ std::vector<std::string> SampleMessages(const test::TempDir& dir) {
              "contents are not in the settings format; it is used for this run only.",
              "Jibeloom could not store the game folder in /home/me/.config/jibeloom.conf: it "
              "cannot be written; it is used for this run only.",
+             "The settings file /home/me/.config/Corvessa Software/jibeloom.conf is left as it is: "
+             "it is a link to a file that does not exist. Jibeloom neither reads the game folder "
+             "from it nor stores one in it.",
+             "The game folder's setting HKEY_CURRENT_USER\\Software\\Corvessa "
+             "Software\\Jibeloom\\Settings\\Location is left as it is: it is of the type "
+             "REG_BINARY, not text. Jibeloom neither reads the game folder from it nor stores one "
+             "in it.",
          }) {
         samples.emplace_back(text);
     }
