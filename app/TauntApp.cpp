@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -18,7 +17,7 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <windows.h>
+#include "app/RegistryValue.h"
 #endif
 
 #include "app/GameFolder.h"
@@ -66,6 +65,7 @@ std::optional<std::string> RawIniValue(const QString& fileName, const QString& s
     return found;
 }
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 // Whether QSettings finds text in `file` that it cannot parse: it would
 // rewrite such a file as far as it understood it, losing the rest. QSettings
 // tells a format error only while it parses, parses a section only when asked
@@ -93,102 +93,14 @@ bool IsUnparseableSettingsFile(const QString& file) {
     parsed[path] = Parsed{info.size(), info.lastModified(), unparseable};
     return unparseable;
 }
+#endif
 
 #ifdef _WIN32
-
 // The key QSettings keeps `section` of the application's setting in, below
 // HKEY_CURRENT_USER.
-std::wstring SettingsKey(const std::string& application, const std::string& section) {
-    return (QStringLiteral("Software\\") + QString::fromUtf8(kMakerName) + u'\\' +
-            ToQString(application) + u'\\' + ToQString(section))
-        .toStdWString();
+std::string SettingsKey(const std::string& application, const std::string& section) {
+    return std::string("Software\\") + kMakerName + "\\" + application + "\\" + section;
 }
-
-// A value of the registry as stored: its type and its bytes.
-struct RegistryValue {
-    DWORD type = REG_NONE;
-    std::vector<BYTE> data;
-};
-
-// Nothing when the key or the value is not there.
-std::optional<RegistryValue> ReadRegistryValue(const std::wstring& key, const std::wstring& name) {
-    HKEY handle = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_QUERY_VALUE, &handle) !=
-        ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    std::optional<RegistryValue> value;
-    // Values of any length: ask for the size, then read; again if it grew.
-    for (int attempt = 0; attempt < 4 && !value; ++attempt) {
-        RegistryValue read;
-        DWORD bytes = 0;
-        if (RegQueryValueExW(handle, name.c_str(), nullptr, &read.type, nullptr, &bytes) !=
-            ERROR_SUCCESS) {
-            break;
-        }
-        read.data.resize(bytes);
-        const LSTATUS rc = RegQueryValueExW(handle, name.c_str(), nullptr, &read.type,
-                                            read.data.data(), &bytes);
-        if (rc == ERROR_SUCCESS) {
-            read.data.resize(bytes);
-            value = std::move(read);
-        } else if (rc != ERROR_MORE_DATA) {
-            break;
-        }
-    }
-    RegCloseKey(handle);
-    return value;
-}
-
-// The text of a REG_SZ or REG_EXPAND_SZ value, up to its terminator.
-std::wstring RegistryText(const RegistryValue& value) {
-    std::wstring text(value.data.size() / sizeof(wchar_t), L'\0');
-    std::memcpy(text.data(), value.data.data(), text.size() * sizeof(wchar_t));
-    return text.substr(0, text.find(L'\0'));
-}
-
-// The %NAME% references of a REG_EXPAND_SZ value, replaced from the
-// environment; a reference to no variable stays as written, as Windows leaves it.
-std::wstring ExpandEnvironment(const std::wstring& text) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        const DWORD size = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
-        if (size == 0) {
-            break;
-        }
-        std::wstring expanded(size, L'\0');
-        const DWORD used = ExpandEnvironmentStringsW(text.c_str(), expanded.data(), size);
-        if (used == 0) {
-            break;
-        }
-        if (used <= size) {  // a variable may have grown between the calls
-            expanded.resize(used - 1);
-            return expanded;
-        }
-    }
-    return text;
-}
-
-std::string RegistryTypeName(DWORD type) {
-    switch (type) {
-        case REG_NONE:
-            return "REG_NONE";
-        case REG_BINARY:
-            return "REG_BINARY";
-        case REG_DWORD:
-            return "REG_DWORD";
-        case REG_DWORD_BIG_ENDIAN:
-            return "REG_DWORD_BIG_ENDIAN";
-        case REG_QWORD:
-            return "REG_QWORD";
-        case REG_MULTI_SZ:
-            return "REG_MULTI_SZ";
-        case REG_LINK:
-            return "REG_LINK";
-        default:
-            return std::to_string(type);
-    }
-}
-
 #endif
 
 }  // namespace
@@ -267,16 +179,11 @@ std::optional<CTauntApp::RefusedSettings> CTauntApp::RefusedSettingsFile() const
 #elif defined(_WIN32)
     // QSettings reads a value of a type it does not know as bytes taken for
     // text, and writing over it would lose what it held.
-    const std::optional<RegistryValue> location =
-        ReadRegistryValue(SettingsKey(m_strAppName, kSettingsSection),
-                          ToQString(kLocationEntry).toStdWString());
-    if (location && location->type != REG_SZ && location->type != REG_EXPAND_SZ) {
-        return RefusedSettings{"HKEY_CURRENT_USER\\" +
-                                   QString::fromStdWString(SettingsKey(m_strAppName,
-                                                                       kSettingsSection))
-                                       .toStdString() +
-                                   "\\" + kLocationEntry,
-                               RefusedSettings::Kind::NotText, RegistryTypeName(location->type)};
+    const std::string key = SettingsKey(m_strAppName, kSettingsSection);
+    const std::optional<CRegistryValue> location = ReadUserRegistryValue(key, kLocationEntry);
+    if (location && location->kind == CRegistryValue::Kind::Other) {
+        return RefusedSettings{"HKEY_CURRENT_USER\\" + key + "\\" + kLocationEntry,
+                               RefusedSettings::Kind::NotText, location->typeName};
     }
 #endif
     return std::nullopt;
@@ -335,10 +242,10 @@ std::string CTauntApp::GetProfileString(const std::string& section,
     }
 #ifdef _WIN32
     // QSettings gives an expandable value as stored, its %NAME% references unreplaced.
-    const std::optional<RegistryValue> stored = ReadRegistryValue(
-        SettingsKey(m_strAppName, section), ToQString(entry).toStdWString());
-    if (stored && stored->type == REG_EXPAND_SZ) {
-        return QString::fromStdWString(ExpandEnvironment(RegistryText(*stored))).toStdString();
+    const std::optional<CRegistryValue> stored =
+        ReadUserRegistryValue(SettingsKey(m_strAppName, section), entry);
+    if (stored && stored->kind == CRegistryValue::Kind::ExpandableText) {
+        return stored->text;
     }
 #endif
     // On Windows this is HKCU\Software\<maker>\<application>\<section>; elsewhere

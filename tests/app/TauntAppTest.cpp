@@ -14,6 +14,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// Windows' own names of old, which would rename the program's calls.
+#undef GetProfileString
+#undef WriteProfileString
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
