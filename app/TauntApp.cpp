@@ -196,6 +196,7 @@ std::string CTauntApp::RefusedSettings::Reason() const {
         case Kind::DanglingLink:
             return "it is a link to a file that does not exist";
         case Kind::TooLarge:
+            static_assert(kMaxSettingsFileBytes == std::uintmax_t{1} << 20);
             return "it is larger than the limit of 1 MiB";
         case Kind::NotSettingsFormat:
             return "its contents are not in the settings format";

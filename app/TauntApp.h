@@ -53,7 +53,8 @@ public:
     // The per-user store, addressed by maker, application name, section and
     // entry. A missing entry reads as empty text. Writing gives false when the
     // store could not be written. While there is a SettingsFileProblem(),
-    // nothing is read (every entry is empty) and nothing is written.
+    // nothing is read (every entry is empty) and nothing is written. An
+    // expandable value of the registry (REG_EXPAND_SZ) is read expanded.
     std::string GetProfileString(const std::string& section, const std::string& entry) const;
     bool WriteProfileString(const std::string& section, const std::string& entry,
                             const std::string& value);

@@ -358,6 +358,23 @@ TEST_F(TauntDlgTest, SettingsFileThatCannotBeUsedIsToldAndTheChosenFolderIsUsedF
     EXPECT_TRUE(fs::is_directory(settings));
 }
 
+// A settings file QSettings cannot parse would be rewritten as far as it
+// understood it when the window closes and keeps its place: it stays as it is.
+TEST_F(TauntDlgTest, SettingsFileThatCannotBeParsedIsLeftAsItIsWhenTheWindowCloses) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the setting is in the registry on Windows, not in a file";
+#endif
+    const fs::path settings = m_home.FileOf(m_home.AppName());
+    fs::create_directories(settings.parent_path());
+    const std::string bytes = "[Settings]\nLocation=/games/mine/\n[Window\nGeometry=1 2 3 4\n";
+    std::ofstream(settings, std::ios::binary) << bytes;
+    Open(MakeGame());
+    m_dlg->move(m_dlg->pos() + QPoint(15, 10));
+    m_dlg->done(QDialog::Rejected);
+    m_dlg.reset();
+    EXPECT_EQ(test::ReadFile(settings), bytes);
+}
+
 TEST_F(TauntDlgTest, ControlCharactersOfAFolderNameAreShownEscaped) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows allows no control characters in file names";
