@@ -40,8 +40,8 @@ std::optional<StoredValue> ReadStoredValue(const std::wstring& key, const std::w
             break;
         }
         read.data.resize(bytes);
-        const LSTATUS rc = RegQueryValueExW(handle, name.c_str(), nullptr, &read.type,
-                                            read.data.data(), &bytes);
+        const LSTATUS rc =
+            RegQueryValueExW(handle, name.c_str(), nullptr, &read.type, read.data.data(), &bytes);
         if (rc == ERROR_SUCCESS) {
             read.data.resize(bytes);
             value = std::move(read);

@@ -45,8 +45,8 @@ void FuzzWindowPlace(const std::string& text) {
     Check(jibeloom::ParseWindowGeometry(jibeloom::WindowGeometryText(*place)) == place,
           "a place does not read back as it was written");
     // The primary screen first, a second one to its left, a small third one.
-    const std::vector<QRect> screens = {{0, 0, 1920, 1080}, {-1280, 0, 1280, 1024},
-                                        {1920, -300, 800, 600}};
+    const std::vector<QRect> screens = {
+        {0, 0, 1920, 1080}, {-1280, 0, 1280, 1024}, {1920, -300, 800, 600}};
     const QSize minimum(488, 311);
     const QRect fitted = jibeloom::FitOnScreens(*place, screens, minimum);
     bool onAScreen = false;
@@ -84,7 +84,8 @@ void FuzzCommandLine(const std::string& text) {
         Check(line.sets.empty(), "taunts set without --set");
     }
     if (line.action == jibeloom::ConsoleAction::Play) {
-        Check(voices.IsVoiceLineId(std::to_string(line.playId)), "--play takes an ID that is no voice");
+        Check(voices.IsVoiceLineId(std::to_string(line.playId)),
+              "--play takes an ID that is no voice");
     }
     Check(!line.gameFolder || !line.gameFolder->empty(), "an empty game folder is taken");
 }
