@@ -49,7 +49,7 @@ public:
         // variable redirects: it goes with the test.
         if (const std::optional<std::string> state = StateFolderPath(m_home.AppName())) {
             std::error_code ec;
-            fs::remove_all(fs::u8path(*state), ec);
+            fs::remove_all(fs::path(*state), ec);
         }
     }
 
@@ -102,7 +102,7 @@ public:
         QMetaObject::invokeMethod(timer, "timeout");
     }
 
-    fs::path StateFolder() const { return fs::u8path(StateFolderPath(m_home.AppName()).value()); }
+    fs::path StateFolder() const { return fs::path(StateFolderPath(m_home.AppName()).value()); }
     // The records in the state folder, by name.
     std::vector<fs::path> Records() const {
         std::vector<fs::path> records;
