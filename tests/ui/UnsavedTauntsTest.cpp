@@ -6,10 +6,9 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QPushButton>
-#include <QSysInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -166,11 +165,15 @@ TEST_F(UnsavedTauntsTest, EditsOfARunThatEndedBadlyAreOfferedBackAsEditsNotSaved
         }
         const fs::path record = Records().at(0);
         if (end == End::Killed) {
-            // The lock a killed run leaves: of a process that is gone.
+            // The lock a killed run leaves: one as this process writes it,
+            // naming a process that is gone.
+            const fs::path probePath = m_data.path() / "probe.lock";
+            QLockFile probe(QString::fromStdString(probePath.string()));
+            ASSERT_TRUE(probe.lock());
+            const std::string held = ReadFile(probePath);
+            probe.unlock();
             std::ofstream(fs::path(record.string() + ".lock"), std::ios::binary)
-                << "2147483646\n"
-                << QCoreApplication::applicationName().toStdString() << "\n"
-                << QSysInfo::machineHostName().toStdString() << "\n";
+                << "2147483646" << held.substr(held.find('\n'));
         }
         EXPECT_EQ(ReadFile(dir.path() / "autoexec.cfg"), autoexec);
 
@@ -204,6 +207,36 @@ TEST_F(UnsavedTauntsTest, DecliningTheOfferRemovesTheRecord) {
 
     auto again = Open(game);
     EXPECT_EQ(m_prompts.m_yesNoQuestions.size(), 1u);
+}
+
+TEST_F(UnsavedTauntsTest, WhatTheFileHoldsByNowIsNotOfferedBack) {
+    const std::string game = MakeGame(m_folder);
+    const fs::path cfg = m_folder.path() / "autoexec.cfg";
+    const auto set = [&cfg](const std::string& from, const std::string& to) {
+        std::string text = ReadFile(cfg);
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        std::ofstream(cfg, std::ios::binary | std::ios::trunc) << text.replace(at, from.size(), to);
+    };
+    // Saved meanwhile by another way (the command line): only the rest is offered.
+    LeaveEdits(game);
+    set("\"TauntDM1\" \"10005\"", "\"TauntDM1\" \"10077\"");
+    m_prompts.SetNextYesNoAnswer(true);
+    auto dlg = Open(game);
+    EXPECT_EQ(m_prompts.m_yesNoQuestions,
+              std::vector<QString>{QStringLiteral(
+                  "Jibeloom ended with unsaved taunts: Harm Taunt 1 = 10001. Restore them?")});
+    EXPECT_EQ(dlg->Session().ModifiedSlots(), CTauntSlotMask(0b10000));
+    dlg->done(QDialog::Rejected);
+
+    // All of it: nothing is asked, and the record goes.
+    m_prompts.m_yesNoQuestions.clear();
+    const fs::path record = LeaveEdits(game);
+    set("\"TauntHARM0\" \"11000\"", "\"TauntHARM0\" \"10001\"");
+    dlg = Open(game);
+    EXPECT_TRUE(m_prompts.m_yesNoQuestions.empty());
+    EXPECT_FALSE(dlg->Session().IsModified());
+    EXPECT_FALSE(fs::exists(record));
 }
 
 TEST_F(UnsavedTauntsTest, SavingOrLeavingTheEditsClearsTheRecord) {
