@@ -280,7 +280,7 @@ void CTauntDlg::ShowModified() {
 }
 
 void CTauntDlg::OnTauntEdited() {
-    // From the last edit on: a record a key would cost more than it keeps.
+    // Written once the typing pauses, not for every key.
     m_unsavedTimer->start();
 }
 

@@ -43,15 +43,6 @@ class UnsavedTauntsTest : public ::testing::Test {
 public:
     static void SetUpTestSuite() { test::EnsureQApplication(); }
 
-    ~UnsavedTauntsTest() override {
-        // Windows keeps the state folder under %LOCALAPPDATA%, which no
-        // variable redirects: it goes with the test.
-        if (const std::optional<std::string> state = StateFolderPath(m_home.AppName())) {
-            std::error_code ec;
-            fs::remove_all(fs::path(*state), ec);
-        }
-    }
-
     // A sample game in `dir`, the folder with its trailing separator.
     std::string MakeGame(const test::TempDir& dir) {
         CSampleGame game;
