@@ -55,6 +55,7 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, CSettledGameFolder start
       m_app(app),
       m_prompts(prompts),
       m_aStartNotices(std::move(start.notices)),
+      m_unsaved(app.GetApplicationName()),
       m_session(SessionOptions(table, std::move(audioSink))) {
     // With the game folder known, the archive is catalogued while the window is
     // built; OnInitDialog takes what it found.
@@ -130,6 +131,12 @@ void CTauntDlg::CreateStatusLine() {
     m_statusTimer->setSingleShot(true);
     m_statusTimer->setInterval(kStatusMessageMs);
     connect(m_statusTimer, &QTimer::timeout, m_statusLine, &QStatusBar::clearMessage);
+
+    m_unsavedTimer = new QTimer(this);
+    m_unsavedTimer->setObjectName(QStringLiteral("unsavedRecordTimer"));
+    m_unsavedTimer->setSingleShot(true);
+    m_unsavedTimer->setInterval(kUnsavedRecordDelayMs);
+    connect(m_unsavedTimer, &QTimer::timeout, this, &CTauntDlg::KeepUnsaved);
 }
 
 void CTauntDlg::ShowStatus(const QString& text) {
@@ -138,6 +145,8 @@ void CTauntDlg::ShowStatus(const QString& text) {
 }
 
 CTauntDlg::~CTauntDlg() {
+    // Not closed by the user (the program told to quit): the edits stay recorded.
+    KeepUnsavedNow();
     StopPlayback();
 }
 
@@ -198,6 +207,7 @@ void CTauntDlg::OnInitDialog() {
 
     if (!m_session.GameFolder().empty()) {
         ShowOpened(m_session.Open(m_session.GameFolder()));
+        OfferUnsaved();
     } else {
         Message(tr(kFirstRunMessage));
         ChooseGameFolder();
@@ -269,6 +279,69 @@ void CTauntDlg::ShowModified() {
     setWindowModified(m_session.IsModified());
 }
 
+void CTauntDlg::OnTauntEdited() {
+    // Written once the typing pauses, not for every key.
+    m_unsavedTimer->start();
+}
+
+void CTauntDlg::KeepUnsaved() {
+    m_unsavedTimer->stop();
+    if (!m_session.IsModified() || m_session.GameFolder().empty()) {
+        m_unsaved.Clear();
+        return;
+    }
+    CUnsavedTaunts taunts;
+    taunts.folder = m_session.GameFolder();
+    taunts.edited = m_session.ModifiedSlots();
+    taunts.values = m_session.Taunts();
+    // One that cannot be written leaves the edits where they were before
+    // there were records: in the window alone.
+    m_unsaved.Keep(taunts);
+}
+
+void CTauntDlg::KeepUnsavedNow() {
+    if (m_unsavedTimer->isActive()) {
+        KeepUnsaved();
+    }
+}
+
+void CTauntDlg::ForgetUnsaved() {
+    m_unsavedTimer->stop();
+    m_unsaved.Clear();
+}
+
+void CTauntDlg::OfferUnsaved() {
+    const std::optional<CUnsavedTaunts> left = m_unsaved.ClaimLeftOver(m_session.GameFolder());
+    if (!left) {
+        return;
+    }
+    // What the file holds already (saved later, or by the game) is no edit to give back.
+    CTauntSlotMask offered;
+    QStringList shown;
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        const std::string& value = left->values.Slot(slot);
+        if (left->edited.test(slot) && value != m_session.Taunt(slot)) {
+            offered.set(slot);
+            shown << TauntSlotCaptionText(slot) + QStringLiteral(" = ") +
+                         (value.empty() ? tr("(empty)") : ToQt(value));
+        }
+    }
+    if (offered.none() ||
+        !m_prompts.AskYesNo(PromptOwner(), tr(kRestoreUnsavedQuestion)
+                                               .arg(shown.join(QStringLiteral(", "))))) {
+        m_unsaved.Clear();
+        return;
+    }
+    // Edits, as if typed: shown modified, saved only when the user saves.
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        if (offered.test(slot)) {
+            m_edits[slot]->setText(ToQt(left->values.Slot(slot)));
+        }
+    }
+    KeepUnsaved();
+    ShowModified();
+}
+
 void CTauntDlg::OnSetfocusEdit(std::size_t slot) {
     // An empty slot would match the first entry; it leaves the selection alone instead.
     const std::string& prefix = m_session.Taunt(slot);
@@ -292,6 +365,7 @@ void CTauntDlg::OnSetfocusEdit(std::size_t slot) {
 }
 
 bool CTauntDlg::OnFileSave() {
+    KeepUnsavedNow();
     const bool saved = SaveTaunts(true);
     ShowModified();
     return saved;
@@ -313,6 +387,7 @@ bool CTauntDlg::SaveTaunts(bool confirm) {
     }
     // The window shows the file as it now is, the game's changes included.
     ShowTaunts();
+    KeepUnsaved();
     // What did not reach the file is said in a box, even when no confirmation
     // is wanted; a save that wrote everything needs no box to dismiss.
     if (notes.empty()) {
@@ -339,6 +414,7 @@ bool CTauntDlg::LeaveEdits() {
         case SaveChangesAnswer::Save:
             return SaveTaunts(false);  // which says why, when it did not
         case SaveChangesAnswer::Discard:
+            ForgetUnsaved();
             return true;
         case SaveChangesAnswer::Cancel:
             break;
@@ -351,6 +427,8 @@ void CTauntDlg::OnFileExit() {
 }
 
 bool CTauntDlg::ChooseGameFolder() {
+    // The chooser is the system's, with whatever the desktop plugs into it.
+    KeepUnsavedNow();
     std::unique_ptr<IFolderPicker> picker = m_prompts.MakeFolderPicker(PromptOwner());
     PromptQuestion useNoGameFolder(m_prompts, PromptOwner());
     const std::optional<std::string> folder =
@@ -374,7 +452,10 @@ bool CTauntDlg::ChooseGameFolder() {
         Tell(loaded.report.messages);
         return false;
     }
+    // The edits of the folder left were saved or given up.
+    ForgetUnsaved();
     ShowOpened(m_session.Open(*folder));
+    OfferUnsaved();
     return true;
 }
 
@@ -400,6 +481,9 @@ void CTauntDlg::OnPlay() {
         Message(tr(kNoVoiceSelectedMessage));
         return;
     }
+    // The system's codec decodes the voice: should it bring the program
+    // down, the edits are kept.
+    KeepUnsavedNow();
     const VoicePlayResult played = m_session.Play(voiceId);
     ShowPlayState();
     if (!played && !played.message.empty()) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/TauntApp.h"
+#include "app/UnsavedRecord.h"
 #include "config/TauntSlots.h"
 #include "front/PlaybackEvents.h"
 #include "session/GameSession.h"
@@ -51,6 +52,13 @@ inline constexpr const char* kNoVoiceSelectedMessage =
     QT_TRANSLATE_NOOP("jibeloom::CTauntDlg", "No voice is selected.");
 // How long the status line shows a message such as a save's confirmation.
 inline constexpr int kStatusMessageMs = 5000;
+// How long after the last edit the record of unsaved taunts is written: a
+// pause in typing, not every key.
+inline constexpr int kUnsavedRecordDelayMs = 1000;
+// The question at the start on a folder whose last window ended with edits
+// not saved; %1 lists them ("Death Match Taunt 2 = 10077, ...").
+inline constexpr const char* kRestoreUnsavedQuestion = QT_TRANSLATE_NOOP(
+    "jibeloom::CTauntDlg", "Jibeloom ended with unsaved taunts: %1. Restore them?");
 
 // A view of one game session: the window shows the session's slots, voice
 // lines and playback, and hands it what the user does.
@@ -96,7 +104,8 @@ public:
     CPlaybackEvents& Playback() { return m_playback; }
 
     // For an end by a signal: playback stops and the temporary files and
-    // folder go, as on File > Exit, with nothing asked and nothing saved.
+    // folder go, as on File > Exit, with nothing asked and nothing saved. The
+    // unsaved edits are kept for the next start on the folder.
     void EndAtOnce();
 
     // The OK action: the window ends unless unsaved edits are kept by the
@@ -145,6 +154,14 @@ private:
     void StoreWindowPlace();
     // The title's mark of unsaved edits.
     void ShowModified();
+    // The record of unsaved edits: written a moment after an edit, at once
+    // before anything that may end the run, cleared when they are saved or
+    // left; at the opening of a folder an earlier run's is offered back.
+    void OnTauntEdited();
+    void KeepUnsaved();
+    void KeepUnsavedNow();
+    void ForgetUnsaved();
+    void OfferUnsaved();
     // The voice list's field shows its selection's entry again.
     void RestoreVoiceField();
     void ExtendSystemMenu();
@@ -194,6 +211,8 @@ private:
     QIcon m_warningIcon;  // the marks', looked up when the first one shows
     QStatusBar* m_statusLine = nullptr;
     QTimer* m_statusTimer = nullptr;  // ends the status line's message
+    CUnsavedRecord m_unsaved;
+    QTimer* m_unsavedTimer = nullptr;  // writes m_unsaved after the last edit
     CVoiceFinder* m_finder = nullptr;
     bool m_bInitDone = false;
     QComboBox* m_cbVoiceList = nullptr;

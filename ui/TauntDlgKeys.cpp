@@ -51,6 +51,10 @@ bool CTauntDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr*
 #endif
 
 void CTauntDlg::EndAtOnce() {
+    // Ended by a signal (a logout, a closed terminal, a kill): the user has
+    // said nothing about the edits, so they are offered at the next start.
+    KeepUnsavedNow();
+    m_unsaved.Release();
     m_session.EndAtOnce();
     ShowPlayState();
 }
@@ -70,6 +74,8 @@ void CTauntDlg::reject() {
 void CTauntDlg::done(int result) {
     StopPlayback();
     StoreWindowPlace();
+    // Closed by the user: the edits were saved, given up or none.
+    ForgetUnsaved();
     QDialog::done(result);
 }
 

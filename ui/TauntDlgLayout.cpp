@@ -121,6 +121,7 @@ void CTauntDlg::CreateControls() {
             connect(edit, &QLineEdit::textChanged, this, [this, slot](const QString& text) {
                 m_session.SetTaunt(slot, text.toStdString());
                 ShowModified();
+                OnTauntEdited();
             });
             m_edits[slot] = edit;
         }

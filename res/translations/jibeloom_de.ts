@@ -544,6 +544,14 @@ Bitte wählen Sie Ihren Vantelle-Ordner: den Ordner mit autoexec.cfg und Vantell
         <source>&amp;About Jibeloom</source>
         <translation>&amp;Über Jibeloom</translation>
     </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(leer)</translation>
+    </message>
+    <message>
+        <source>Jibeloom ended with unsaved taunts: %1. Restore them?</source>
+        <translation>Jibeloom wurde mit ungespeicherten Sprüchen beendet: %1. Möchten Sie sie wiederherstellen?</translation>
+    </message>
 </context>
 <context>
     <name>jibeloom::CVoiceListModel</name>

@@ -544,6 +544,14 @@ Veuillez indiquer votre dossier de Vantelle : celui qui contient autoexec.cfg e
         <source>&amp;About Jibeloom</source>
         <translation>À &amp;propos de Jibeloom</translation>
     </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(vide)</translation>
+    </message>
+    <message>
+        <source>Jibeloom ended with unsaved taunts: %1. Restore them?</source>
+        <translation>Jibeloom s’est arrêté avec des provocations non enregistrées : %1. Voulez-vous les restaurer ?</translation>
+    </message>
 </context>
 <context>
     <name>jibeloom::CVoiceListModel</name>

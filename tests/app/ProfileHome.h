@@ -4,7 +4,8 @@
 // running at the same time. On Linux the configuration home is a folder of
 // the test's own; on Windows the setting is in the registry, which no folder
 // redirects, so each test keeps it under an application name of its own
-// (AppName), and the key goes with the test.
+// (AppName), and the key goes with the test, as does the state folder of
+// that name.
 
 #include <stdlib.h>
 
@@ -12,8 +13,11 @@
 #include <QString>
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 
+#include "app/StateFolder.h"
 #include "support/TempDir.h"
 
 #ifdef _WIN32
@@ -39,6 +43,12 @@ public:
 #ifdef _WIN32
         Maker().remove(QString::fromStdString(m_strName));
 #endif
+        // So does the application's state folder, which the window writes
+        // (on Windows under %LOCALAPPDATA%, which no variable redirects).
+        if (const std::optional<std::string> state = StateFolderPath(m_strName)) {
+            std::error_code ec;
+            std::filesystem::remove_all(*state, ec);
+        }
     }
     ProfileHome(const ProfileHome&) = delete;
     ProfileHome& operator=(const ProfileHome&) = delete;

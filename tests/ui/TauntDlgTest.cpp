@@ -265,6 +265,9 @@ public:
         return false;
     }
 
+    // The window keeps its unsaved edits in the state folder: this test's own.
+    test::TempDir m_data;
+    test::ScopedEnv m_dataEnv{"XDG_DATA_HOME", m_data.str().c_str()};
     test::ProfileHome m_home;
     test::TempDir m_folder;
     test::TempDir m_other;  // a second game folder, for tests that switch
@@ -865,6 +868,8 @@ TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
             EXPECT_EQ(ReadFile(Cfg()), before);
             fs::permissions(Cfg(), fs::perms::owner_all);
         }
+        // Closed, so that the next case's window is offered no edits of this one.
+        m_dlg->done(QDialog::Rejected);
         m_dlg.reset();
     }
 }
