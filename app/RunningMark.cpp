@@ -17,9 +17,8 @@ RunningMarkScope MarkRunning(const char* name) {
     // Everyone may wait on the mark: an installer run by another user, or as
     // administrator, sees this copy too.
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;0x00100000;;;WD)",
-                                                              SDDL_REVISION_1, &descriptor,
-                                                              nullptr)) {
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            L"D:(A;;0x00100000;;;WD)", SDDL_REVISION_1, &descriptor, nullptr)) {
         descriptor = nullptr;
     }
     SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
@@ -28,13 +27,11 @@ RunningMarkScope MarkRunning(const char* name) {
         wide += static_cast<wchar_t>(static_cast<unsigned char>(*c));
     }
     RunningMarkScope scope = RunningMarkScope::None;
-    for (const auto& [prefix, where] :
-         {std::pair{L"Global\\", RunningMarkScope::AllSessions},
-          std::pair{L"Local\\", RunningMarkScope::ThisSession}}) {
+    for (const auto& [prefix, where] : {std::pair{L"Global\\", RunningMarkScope::AllSessions},
+                                        std::pair{L"Local\\", RunningMarkScope::ThisSession}}) {
         // Only SYNCHRONIZE, so that the mark of a copy another user made opens too.
-        const HANDLE mark =
-            CreateMutexExW(descriptor != nullptr ? &attributes : nullptr,
-                           (prefix + wide).c_str(), 0, SYNCHRONIZE);
+        const HANDLE mark = CreateMutexExW(descriptor != nullptr ? &attributes : nullptr,
+                                           (prefix + wide).c_str(), 0, SYNCHRONIZE);
         if (mark != nullptr) {
             // Never closed: the system closes it when the process ends, however it ends.
             scope = where;

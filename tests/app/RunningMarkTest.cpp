@@ -47,8 +47,8 @@ TEST(RunningMark, IsAGlobalMutexThatEveryoneMayWaitOn) {
     DWORD size = 0;
     GetKernelObjectSecurity(mark, DACL_SECURITY_INFORMATION, nullptr, 0, &size);
     std::string buffer(size, '\0');
-    ASSERT_TRUE(GetKernelObjectSecurity(mark, DACL_SECURITY_INFORMATION, buffer.data(), size,
-                                        &size));
+    ASSERT_TRUE(
+        GetKernelObjectSecurity(mark, DACL_SECURITY_INFORMATION, buffer.data(), size, &size));
     CloseHandle(mark);
     LPWSTR text = nullptr;
     ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorW(
@@ -62,8 +62,7 @@ TEST(RunningMark, FallsBackToTheSessionWhenTheGlobalNameIsTaken) {
     const std::string name = UniqueName();
     // Another kind of object under the global name: no mutex can be made or
     // opened there, as when the system refuses the global namespace.
-    const HANDLE squatter =
-        CreateEventW(nullptr, TRUE, FALSE, (L"Global\\" + Wide(name)).c_str());
+    const HANDLE squatter = CreateEventW(nullptr, TRUE, FALSE, (L"Global\\" + Wide(name)).c_str());
     ASSERT_NE(squatter, nullptr);
     EXPECT_EQ(MarkRunning(name.c_str()), RunningMarkScope::ThisSession);
     EXPECT_TRUE(Opens(L"Local\\" + Wide(name)));
