@@ -27,6 +27,7 @@ Function ${UN}JibeloomWaitUntilClosed
   Push $2
   Push $3
   ; The silent wait, in steps of a quarter of a second.
+  ClearErrors
 !if "${UN}" == "un."
   ${un.GetParameters} $0
   ${un.GetOptions} $0 "/WAIT=" $0
