@@ -72,8 +72,8 @@ int main(int argc, char* argv[]) {
 #ifdef _WIN32
     jibeloom::UseParentConsole();
 #endif
-    // First of all, for the whole run: the installer and the uninstaller wait
-    // while it is there, whether this run is the window or a command.
+    // Before anything else, for the whole run, the window's or a command's:
+    // the installer and the uninstaller wait while it is there.
     jibeloom::MarkRunning();
     // The toolkit's own options (-platform, -style...) are passed over here
     // and left in argv for the toolkit.
