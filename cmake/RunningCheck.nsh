@@ -13,10 +13,10 @@
 !pragma warning disable 6040
 LangString JibeloomRunning 1033 "Jibeloom is still running. Please close it, then choose Retry."
 LangString JibeloomRunning 1031 "Jibeloom läuft noch. Bitte schließen Sie es und wählen Sie dann „Wiederholen“."
-LangString JibeloomRunning 1036 "Jibeloom est encore en cours d’exécution. Veuillez le fermer, puis choisir « Réessayer »."
+LangString JibeloomRunning 1036 "Jibeloom est encore en cours d’exécution. Veuillez le fermer, puis choisir « Réessayer »."
 LangString JibeloomOldVersionStays 1033 "The installed version of Jibeloom could not be removed, so the new one was not installed."
 LangString JibeloomOldVersionStays 1031 "Die installierte Version von Jibeloom ließ sich nicht entfernen, daher wurde die neue nicht installiert."
-LangString JibeloomOldVersionStays 1036 "La version installée de Jibeloom n’a pas pu être supprimée ; la nouvelle n’a donc pas été installée."
+LangString JibeloomOldVersionStays 1036 "La version installée de Jibeloom n’a pas pu être supprimée ; la nouvelle n’a donc pas été installée."
 
 ; Pushes "closed" once no copy runs, "running" when the user gave up or the
 ; silent wait ran out.
