@@ -18,11 +18,13 @@ public:
     virtual std::string GetPath() const = 0;
 };
 
-// A question the user answers Yes or No; the window asks it in a box.
+// A question the user answers Yes or No, and why a choice was not taken; the
+// window shows each in a box.
 class IYesNoQuestion {
 public:
     virtual ~IYesNoQuestion() = default;
     virtual bool Ask(const std::string& question) = 0;
+    virtual void Tell(const std::string& message) = 0;
 };
 
 }  // namespace jibeloom

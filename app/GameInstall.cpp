@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/GameFolder.h"
 #include "app/WinePath.h"
 #include "app/WineRegistry.h"
 #include "config/GamePath.h"
@@ -162,11 +163,13 @@ std::optional<std::string> FindGameInstallFolder() {
         if (!folder || folder->empty()) {
             continue;
         }
-        std::error_code ec;
-        if (!std::filesystem::is_directory(std::filesystem::path(*folder), ec)) {
-            continue;
+        // A device path is taken in its plain spelling, or not at all.
+        std::optional<std::string> utf8 = ToUtf8(*folder);
+        if (utf8) {
+            utf8 = PlainGameFolder(std::move(*utf8));
         }
-        if (std::optional<std::string> utf8 = ToUtf8(*folder)) {
+        std::error_code ec;
+        if (utf8 && std::filesystem::is_directory(ToFsPath(*utf8), ec)) {
             return utf8;
         }
     }

@@ -16,8 +16,10 @@ inline constexpr std::uintmax_t kMaxSystemRegBytes = std::uintmax_t{64} << 20;
 // The game's installation folder as a local path, or nothing when there is no
 // usable entry. On Windows the machine-wide registry entry, opened read-only:
 // the 32-bit view first (the game is a 32-bit program), then the native one; a
-// REG_EXPAND_SZ value has its %NAME% references expanded, and a value that
-// names no existing folder counts as none. Elsewhere the same entry in
+// REG_EXPAND_SZ value has its %NAME% references expanded, a device path is
+// given in its plain spelling (PlainGameFolder), and a value that names no
+// existing folder, or a device path that names no folder on a drive or a
+// share, counts as none. Elsewhere the same entry in
 // a Wine prefix: only the one of WINEPREFIX when that is set; otherwise
 // ~/.wine, then the prefixes that Wine front ends keep in their usual homes
 // (Bottles, also as Flatpak; ~/Games of Lutris; PlayOnLinux; Heroic; Steam's

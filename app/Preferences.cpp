@@ -19,12 +19,17 @@ std::optional<std::string> AskForGameFolder(IFolderPicker& picker,
         if (!picker.Browse()) {
             return std::nullopt;
         }
-        const std::string chosen = picker.GetPath();
         // An item without a file-system path: taking it would make "/" (or "\")
         // the game folder, so it counts as no choice.
-        if (chosen.empty()) {
+        if (picker.GetPath().empty()) {
             return std::nullopt;
         }
+        const std::optional<std::string> plain = PlainGameFolder(picker.GetPath());
+        if (!plain) {
+            useNoGameFolder.Tell(DeviceFolderMessage(picker.GetPath()));
+            continue;
+        }
+        const std::string& chosen = *plain;
         // A folder without the game would blank every slot and be kept for
         // the next start: only on the user's word.
         if (HoldsGameFiles(chosen) || useNoGameFolder.Ask(NoGameInFolderQuestion(chosen))) {

@@ -18,7 +18,9 @@ inline constexpr char kPreferencesTitle[] = "Please Locate Your Vantelle Folder"
 std::string NoGameInFolderQuestion(const std::string& folder);
 
 // Runs the chooser titled kPreferencesTitle, starting in `currentFolder`. A
-// chosen folder that holds no game (HoldsGameFiles) is taken only when
+// chosen folder is taken in its plain spelling (PlainGameFolder); one that is
+// refused is told through `useNoGameFolder`, and the chooser opens again. A
+// folder that holds no game (HoldsGameFiles) is taken only when
 // `useNoGameFolder` answers Yes to NoGameInFolderQuestion of it; No opens the
 // chooser again, in that folder. Gives the folder taken, with a separator
 // appended when missing; none after a cancel, or a choice without a path.

@@ -118,6 +118,9 @@ CSettledGameFolder CTauntApp::SettleGameFolder() {
         settled.notices.push_back(*problem);  // which says that nothing is stored either
     }
     CFoundGameFolder found = FindGameFolder();
+    if (!found.refusal.empty()) {
+        settled.notices.push_back(std::move(found.refusal));
+    }
     settled.folder = std::move(found.folder);
     if (found.source == CFoundGameFolder::Source::Install && !problem) {
         // A failed store is not fatal: the folder is still used for this run.
@@ -131,13 +134,17 @@ CSettledGameFolder CTauntApp::SettleGameFolder() {
 CFoundGameFolder CTauntApp::FindGameFolder() const {
     std::string stored = GetProfileString(kSettingsSection, kLocationEntry);
     if (!stored.empty()) {
-        return {std::move(stored), CFoundGameFolder::Source::Setting};
+        std::optional<std::string> plain = PlainGameFolder(stored);
+        if (!plain) {
+            return {{}, CFoundGameFolder::Source::Setting, DeviceFolderMessage(stored)};
+        }
+        return {std::move(*plain), CFoundGameFolder::Source::Setting, {}};
     }
     const std::optional<std::string> installed = FindGameInstallFolder();
     if (!installed || installed->empty()) {
         return {};
     }
-    return {WithTrailingSeparator(*installed), CFoundGameFolder::Source::Install};
+    return {WithTrailingSeparator(*installed), CFoundGameFolder::Source::Install, {}};
 }
 
 std::optional<CTauntApp::RefusedSettings> CTauntApp::RefusedSettingsFile() const {

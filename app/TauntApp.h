@@ -13,18 +13,21 @@ namespace jibeloom {
 struct CFoundGameFolder {
     enum class Source {
         None,     // neither stored nor installed: the folder is empty
-        Setting,  // the stored setting, exactly as stored
+        Setting,  // the stored setting, as stored but in its plain spelling
         Install,  // the game's installation entry, with a separator appended when missing
     };
     std::string folder;
     Source source = Source::None;
+    // Why the stored folder is not taken (a device path, see PlainGameFolder),
+    // for the user; the folder is then empty. Empty otherwise.
+    std::string refusal;
 };
 
 // The game folder a run starts with, and what settling it has to tell the
 // user (a setting that cannot be read or stored), in order.
 struct CSettledGameFolder {
     // Empty when none is known. Values the program produces end in a
-    // separator; a stored value is used exactly as stored.
+    // separator; a stored value is used as stored, in its plain spelling.
     std::string folder;
     std::vector<std::string> notices;
 };
@@ -44,7 +47,9 @@ public:
     // when it names a folder that is gone; otherwise the game's installation
     // entry, with a separator appended when missing, which is then stored;
     // otherwise no folder. A settings file that is refused
-    // (SettingsFileProblem), or a folder that cannot be stored, is a notice.
+    // (SettingsFileProblem), a stored folder that is refused (a device path:
+    // then no folder, and the setting stays as it is), or a folder that cannot
+    // be stored, is a notice.
     CSettledGameFolder SettleGameFolder();
 
     // The folder that SettleGameFolder would take, without storing anything.

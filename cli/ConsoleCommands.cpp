@@ -121,10 +121,15 @@ std::string NoSuchFolder(const std::string& folder) {
               ShownName(folder));
 }
 
-// The folder with a separator at its end; nothing and a message when it is
-// no folder.
+// The folder in its plain spelling (PlainGameFolder), with a separator at its
+// end; nothing and a message when it is no folder.
 std::optional<std::string> CheckedFolder(const std::string& given, const Console& console) {
-    std::string folder = WithTrailingSeparator(given);
+    const std::optional<std::string> plain = PlainGameFolder(given);
+    if (!plain) {
+        console.Tell(TranslateMessageUtf8(DeviceFolderMessage(given)));
+        return std::nullopt;
+    }
+    std::string folder = WithTrailingSeparator(*plain);
     if (!IsFolder(folder)) {
         console.Tell(NoSuchFolder(folder));
         return std::nullopt;
@@ -151,7 +156,12 @@ std::optional<std::string> GameFolder(const CCommandLine& commandLine, const CTa
     if (const std::optional<std::string> problem = app.SettingsFileProblem()) {
         console.Tell(TranslateMessageUtf8(*problem));
     }
-    const std::string folder = app.FindGameFolder().folder;
+    const CFoundGameFolder found = app.FindGameFolder();
+    if (!found.refusal.empty()) {
+        console.Tell(TranslateMessageUtf8(found.refusal));
+        return std::nullopt;
+    }
+    const std::string& folder = found.folder;
     if (!folder.empty() && !IsFolder(folder)) {
         console.Tell(NoSuchFolder(folder));
         return std::nullopt;

@@ -25,7 +25,8 @@ int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE
 // timer takes. A length that is negative or no number counts as none.
 int PlayWatchdogMilliseconds(double durationSeconds);
 
-// The game folder given on the command line, with a separator appended;
+// The game folder given on the command line, in its plain spelling
+// (PlainGameFolder) and with a separator appended;
 // nothing, after telling why on `err` (unless it is null), when it is no folder.
 std::optional<std::string> GivenGameFolder(const std::string& given, std::FILE* err);
 

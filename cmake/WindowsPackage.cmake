@@ -27,7 +27,10 @@ set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/res/jibeloom.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/jibeloom.ico)
 set(CPACK_NSIS_URL_INFO_ABOUT "https://www.example.com/jibeloom/")
 set(CPACK_NSIS_CONTACT "jibeloom@example.com")
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The installed version is removed before the new one is installed, but only
+# once Jibeloom has ended (RunningCheck.nsh): the template's own removal comes
+# first, before anything could wait for it.
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL OFF)
 set(CPACK_NSIS_MODIFY_PATH OFF)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
@@ -35,7 +38,13 @@ set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
 # program is one: it writes the registry's 64-bit view, and it runs where
 # there is no 32-bit Windows layer (a 64-bit-only Wine).
 find_program(CPACK_NSIS_EXECUTABLE makensis)
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# (Quoted with backquotes: CPack does not pass double quotes on here.)
+set(CPACK_NSIS_DEFINES "Target amd64-unicode
+!define JIBELOOM_REGISTRY_KEY `${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}`
+!include `${PROJECT_SOURCE_DIR}/cmake/RunningCheck.nsh`")
+# Neither installed over nor removed while Jibeloom runs.
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "!insertmacro JibeloomBeforeInstall")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro JibeloomBeforeUninstall")
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 install(FILES ${PROJECT_SOURCE_DIR}/res/windows-notice.txt DESTINATION . RENAME README.txt)

@@ -146,6 +146,11 @@ constexpr std::array kTemplates = {
                     ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "it is of the type %1, not text"), ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "Please Locate Your Vantelle Folder"), ""},
+    // app/GameFolder
+    MessageTemplate{QT_TRANSLATE_NOOP("Messages",
+                                      "'%1' is a device path, not a folder on a drive or a "
+                                      "network share: it cannot be the Vantelle folder."),
+                    ""},
     // session/SlotTexts, ui/UnsavedTaunts: what a save left undone, and its questions
     MessageTemplate{
         QT_TRANSLATE_NOOP("Messages", "%1 is empty: its line in %2 was left as it was."), "1"},

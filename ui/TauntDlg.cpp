@@ -27,12 +27,16 @@ namespace jibeloom {
 
 namespace {
 
-// The window's Yes/No question about a folder without the game.
+// The window's Yes/No question about a folder without the game, and its box
+// for a folder that cannot be taken.
 class PromptQuestion final : public IYesNoQuestion {
 public:
     PromptQuestion(IPrompts& prompts, QWidget* owner) : m_prompts(prompts), m_owner(owner) {}
     bool Ask(const std::string& question) override {
         return m_prompts.AskYesNo(m_owner, TranslateMessage(question));
+    }
+    void Tell(const std::string& message) override {
+        m_prompts.ShowMessage(m_owner, TranslateMessage(message));
     }
 
 private:

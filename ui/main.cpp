@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ExitSignals.h"
+#include "app/RunningMark.h"
 #include "app/TauntApp.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleCommands.h"
@@ -71,6 +72,9 @@ int main(int argc, char* argv[]) {
 #ifdef _WIN32
     jibeloom::UseParentConsole();
 #endif
+    // Before anything else, for the whole run, the window's or a command's:
+    // the installer and the uninstaller wait while it is there.
+    jibeloom::MarkRunning();
     // The toolkit's own options (-platform, -style...) are passed over here
     // and left in argv for the toolkit.
     const jibeloom::CCommandLine commandLine = jibeloom::ParseCommandLine(Arguments(argc, argv));

@@ -401,6 +401,10 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
         <source>No voice line has the ID %1</source>
         <translation>Keine Sprachzeile hat die ID %1</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; is a device path, not a folder on a drive or a network share: it cannot be the Vantelle folder.</source>
+        <translation>„%1“ ist ein Gerätepfad, kein Ordner auf einem Laufwerk oder einer Netzwerkfreigabe: Er kann nicht der Vantelle-Ordner sein.</translation>
+    </message>
 </context>
 <context>
     <name>TauntSlots</name>

@@ -401,6 +401,10 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
         <source>No voice line has the ID %1</source>
         <translation>Aucune réplique n’a l’ID %1</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; is a device path, not a folder on a drive or a network share: it cannot be the Vantelle folder.</source>
+        <translation>« %1 » est un chemin de périphérique, et non un dossier sur un lecteur ou un partage réseau : il ne peut pas être le dossier de Vantelle.</translation>
+    </message>
 </context>
 <context>
     <name>TauntSlots</name>

@@ -137,6 +137,25 @@ TEST_F(GameInstallRegistryTest, ExpandsTheReferencesOfAnExpandableValue) {
     EXPECT_EQ(FindGameInstallFolder(), Utf8(folder));
 }
 
+// Paths inside the game folder are formed by concatenation, which only the
+// plain spelling takes safely; a device path without a drive folder is none.
+TEST_F(GameInstallRegistryTest, GivesADevicePathPlainAndPassesOverOneWithoutAFolder) {
+    const std::wstring folder32 = MakeFolder(L"Vantelle32");
+    const std::wstring folder64 = MakeFolder(L"Vantelle64");
+    for (const wchar_t* device : {LR"(\\?\)", LR"(\\.\)"}) {
+        SCOPED_TRACE(Utf8(device));
+        Write(View::Bits32, device + folder32);
+        EXPECT_EQ(FindGameInstallFolder(), Utf8(folder32));
+    }
+    Write(View::Native, folder64);
+    for (const std::wstring& device :
+         {LR"(\\?\GLOBALROOT\??\)" + folder32, std::wstring(LR"(\\.\PIPE\jibeloom)")}) {
+        SCOPED_TRACE(Utf8(device));
+        Write(View::Bits32, device);
+        EXPECT_EQ(FindGameInstallFolder(), Utf8(folder64));
+    }
+}
+
 TEST_F(GameInstallRegistryTest, GivesNothingWithoutAUsableEntryAndWritesNothing) {
     EXPECT_EQ(FindGameInstallFolder(), std::nullopt);  // no key at all
     // The lookup opened the key only to read: it made none.

@@ -51,8 +51,10 @@ public:
         m_questions.push_back(question);
         return m_questions.size() <= m_answers.size() && m_answers[m_questions.size() - 1];
     }
+    void Tell(const std::string& message) override { m_told.push_back(message); }
     std::vector<bool> m_answers;
     std::vector<std::string> m_questions;
+    std::vector<std::string> m_told;
 };
 
 // Folders that hold the game, so that no question comes.
@@ -107,6 +109,26 @@ TEST_F(PreferencesTest, CancelOrAChoiceWithoutPathGivesNoFolder) {
         EXPECT_EQ(AskForGameFolder(*picker, "/games/Vantelle/", m_noQuestion), std::nullopt);
         EXPECT_TRUE(m_noQuestion.m_questions.empty());
     }
+}
+
+// Windows: the chooser may give a device path ("\\?\C:\..."), which is
+// taken in its plain spelling; one that names no folder on a drive is told,
+// and the chooser opens again.
+TEST_F(PreferencesTest, ADevicePathIsTakenPlainOrToldAndChosenAgain) {
+#ifndef _WIN32
+    GTEST_SKIP() << "only Windows has device paths; a backslash is a letter of a name here";
+#endif
+    const std::string game = GameFolder("Vantelle");
+    ScriptedPicker picker({{true, R"(\\.\PIPE\jibeloom)"}, {true, R"(\\?\)" + game}});
+    ScriptedQuestion question;
+    EXPECT_EQ(test::Slashed(AskForGameFolder(picker, R"(C:\old\)", question).value_or("(none)")),
+              test::Slashed(game + "/"));
+    EXPECT_EQ(question.m_told,
+              std::vector<std::string>{R"('\\.\PIPE\jibeloom' is a device path, not a folder on )"
+                                       "a drive or a network share: it cannot be the Vantelle "
+                                       "folder."});
+    EXPECT_TRUE(question.m_questions.empty());
+    EXPECT_EQ(picker.m_browses, 2);
 }
 
 // A folder with neither autoexec.cfg nor Vantelle2.rez (in any letter case)

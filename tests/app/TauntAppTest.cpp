@@ -24,6 +24,7 @@
 #endif
 
 #include "app/FakeWinePrefix.h"
+#include "app/GameFolder.h"
 #include "app/ProfileHome.h"
 #include "app/WindowPlace.h"
 #include "support/FileBytes.h"
@@ -146,6 +147,24 @@ TEST_F(TauntAppProfileTest, StoredSettingWinsEvenWhenItsFolderIsGone) {
     const CFoundGameFolder found = app.FindGameFolder();
     EXPECT_EQ(found.folder, "/no/such/folder");
     EXPECT_EQ(found.source, CFoundGameFolder::Source::Setting);
+}
+
+// Windows: a stored device path is taken in its plain spelling; one that names
+// no folder on a drive is told and no folder taken, the setting left as it is.
+TEST_F(TauntAppProfileTest, StoredDevicePathIsTakenPlainOrToldAndLeftAlone) {
+#ifndef _WIN32
+    GTEST_SKIP() << "only Windows has device paths; a backslash is a letter of a name here";
+#endif
+    CTauntApp app(Name());
+    app.WriteProfileString("Settings", "Location", R"(\\?\C:\Games\Vantelle\)");
+    EXPECT_EQ(app.SettleGameFolder().folder, R"(C:\Games\Vantelle\)");
+
+    const std::string device = R"(\\.\PIPE\jibeloom)";
+    app.WriteProfileString("Settings", "Location", device);
+    const CSettledGameFolder settled = app.SettleGameFolder();
+    EXPECT_EQ(settled.folder, "");
+    EXPECT_EQ(settled.notices, std::vector<std::string>{DeviceFolderMessage(device)});
+    EXPECT_EQ(app.GetProfileString("Settings", "Location"), device);
 }
 
 TEST_F(TauntAppProfileTest, WithoutSettingTheInstallationEntryIsTakenAndStored) {

@@ -809,6 +809,29 @@ TEST_F(CommandLineTest, SetSavesExactlyAsTheWindowAndShowReadsItBack) {
     EXPECT_TRUE(fs::is_empty(Config()));
 }
 
+// Windows: a game folder spelt as a device path is read and saved as its
+// plain spelling; one that names no folder on a drive is refused.
+TEST_F(CommandLineTest, DevicePathFolderSavesAndOneWithoutADriveFolderIsRefused) {
+#ifndef _WIN32
+    GTEST_SKIP() << "only Windows has device paths; a backslash is a letter of a name here";
+#endif
+    const std::string game = fs::path(MakeGame(m_dir.path() / "game")).make_preferred().string();
+    const Result set = Run({"--game-folder", QString::fromStdString(R"(\\?\)" + game), "--set",
+                            "DM0=10042"});
+    EXPECT_EQ(set.status, kExitOk) << set.err;
+    EXPECT_EQ(set.out, std::string(kSavedMessage) + "\n");
+    const Result show =
+        Run({"--game-folder", QString::fromStdString(R"(\\.\)" + game), "--show"});
+    EXPECT_EQ(show.status, kExitOk) << show.err;
+    EXPECT_EQ(show.out.substr(0, 10), "DM0 10042\n");
+
+    const Result refused = Run({"--game-folder", R"(\\.\PIPE\jibeloom)", "--show"});
+    EXPECT_EQ(refused.status, kExitNoGameFolder);
+    EXPECT_EQ(refused.told, std::vector<std::string>{
+                                R"('\\.\PIPE\jibeloom' is a device path, not a folder on a drive )"
+                                "or a network share: it cannot be the Vantelle folder."});
+}
+
 TEST_F(CommandLineTest, FolderComesFromTheSettingOrTheGamesEntryAndIsNeverStored) {
 #ifdef _WIN32
     GTEST_SKIP() << "Windows finds the game in its registry, not in a Wine prefix, and keeps the setting there";

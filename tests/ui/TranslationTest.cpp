@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/GameFolder.h"
 #include "app/Preferences.h"
 #include "app/TauntApp.h"
 #include "config/GamePath.h"
@@ -173,6 +174,7 @@ std::vector<std::string> SampleMessages(const test::TempDir& dir) {
     samples.push_back(catalog.VoiceNotFoundMessage("10002.wav"));
     samples.push_back(NoGameInFolderQuestion("/home/me/Games"));
     samples.push_back(kPreferencesTitle);
+    samples.push_back(DeviceFolderMessage(R"(\\.\PIPE\jibeloom)"));
     CGameSubtitles subtitles;
     subtitles.module = "Vantelle2Res.dll";
     samples.push_back(subtitles.Credit());
