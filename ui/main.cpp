@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "app/ExitSignals.h"
+#include "app/InterruptedSaves.h"
 #include "app/TauntApp.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleCommands.h"
+#include "front/MessageText.h"
 #include "front/Translations.h"
 #include "rez/PrivateTempFolder.h"
 #include "ui/FirstPaintProbe.h"
@@ -99,6 +101,11 @@ int main(int argc, char* argv[]) {
     const jibeloom::CToolkitWarmUp warmUp;
 
     jibeloom::CWidgetPrompts prompts;
+    // A save that a kill cut short while it rewrote a file in place is
+    // settled before the window reads any file, and told once.
+    for (const std::string& message : jibeloom::SettleInterruptedSaves(app.GetApplicationName())) {
+        prompts.ShowMessage(nullptr, jibeloom::TranslateMessage(message));
+    }
     jibeloom::CTauntDlg dialog(app, prompts, app.SettleGameFolder());
     exitSignals.SetCleanUp([&dialog] { dialog.EndAtOnce(); });
     jibeloom::CFirstPaintProbe::InstallIfAsked(dialog);
