@@ -19,6 +19,7 @@
 #include "app/Preferences.h"
 #include "app/TauntApp.h"
 #include "config/GamePath.h"
+#include "config/RewriteJournal.h"
 #include "config/TauntConfig.h"
 #include "front/MessageText.h"
 #include "front/Translations.h"
@@ -176,6 +177,15 @@ std::vector<std::string> SampleMessages(const test::TempDir& dir) {
     CGameSubtitles subtitles;
     subtitles.module = "Vantelle2Res.dll";
     samples.push_back(subtitles.Credit());
+    CJournalSettled settled;
+    settled.target = "/games/Vantelle/autoexec.cfg";
+    settled.reason = FileErrorReason(std::make_error_code(std::errc::no_space_on_device));
+    for (const CJournalSettled::Outcome outcome :
+         {CJournalSettled::Outcome::Finished, CJournalSettled::Outcome::RolledBack,
+          CJournalSettled::Outcome::Kept, CJournalSettled::Outcome::NotRolledBack}) {
+        settled.outcome = outcome;
+        samples.push_back(settled.Message());
+    }
 
     CTauntSaveResult save;
     save.fileName = "autoexec.cfg";
