@@ -476,8 +476,9 @@ std::optional<Access> CopyAccess(int fd, const fs::path& original, bool failAcl)
 Exchange ExchangeFiles(const fs::path& file, const fs::path& target) {
 #if defined(__linux__) && defined(SYS_renameat2)
     constexpr unsigned kRenameExchange = 1u << 1;  // RENAME_EXCHANGE of <linux/fs.h>
-    if (syscall(SYS_renameat2, AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(),
-                kRenameExchange) == 0) {
+    const long done =
+        syscall(SYS_renameat2, AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), kRenameExchange);
+    if (done == 0) {
         return {0, file};
     }
     return {errno, {}};
@@ -707,8 +708,8 @@ CReplaceResult CAtomicFileWriter::Write(const std::string& targetUtf8, std::stri
         const fs::path& displaced = exchange.displaced;
         // What went out must be what the caller read, with the owner and mode
         // that the new file copied; else another program wrote it meanwhile.
-        if (expected && (!StillHolds(displaced, *expected) ||
-                         (access && AccessOf(displaced) != access))) {
+        if (expected &&
+            (!StillHolds(displaced, *expected) || (access && AccessOf(displaced) != access))) {
             // Back in place, unless a newer write took the name since: the
             // newest write is never swapped out.
             if (StillHolds(target, bytes) && (!ours || IdentityOf(target) == ours)) {

@@ -129,8 +129,7 @@ std::optional<Record> Decode(std::string_view in) {
         std::uint64_t size = 0;
         std::string hash;
         if (!literal(name) || !literal(" ") || !number(size) ||
-            (hashed && (!literal(" ") || !hex(hash))) || !literal("\n") ||
-            size > in.size() - at) {
+            (hashed && (!literal(" ") || !hex(hash))) || !literal("\n") || size > in.size() - at) {
             return false;
         }
         bytes = std::string(in.substr(at, static_cast<std::size_t>(size)));
@@ -302,23 +301,30 @@ std::optional<std::string> ReadAll(int fd, std::uint64_t limit) {
 
 // The file is what a rewrite from `oldBytes` to `newBytes` leaves when cut
 // short: the new bytes' head, then the old bytes from there on (or only the
-// new bytes' head, where it reaches past the old bytes' end).
+// new bytes' head, where it reaches past the old bytes' end). A kill while
+// the old bytes were being put back leaves the old bytes' head before that:
+// so the bytes that differ from the old ones lie in one stretch, which holds
+// the new bytes, and past the old bytes' end come only new ones.
 bool IsTornBetween(std::string_view file, std::string_view oldBytes, std::string_view newBytes) {
-    std::size_t prefix = 0;
-    while (prefix < file.size() && prefix < newBytes.size() && file[prefix] == newBytes[prefix]) {
-        ++prefix;
-    }
-    if (file.size() > oldBytes.size()) {
-        return prefix == file.size();
-    }
-    if (file.size() < oldBytes.size()) {
+    if (file.size() < oldBytes.size() ||
+        file.size() > (std::max)(oldBytes.size(), newBytes.size())) {
         return false;
     }
-    std::size_t tail = file.size();  // where the old bytes' tail starts
-    while (tail > 0 && file[tail - 1] == oldBytes[tail - 1]) {
-        --tail;
+    const std::size_t oldEnd = oldBytes.size();
+    if (file.size() > oldEnd &&
+        file.substr(oldEnd) != newBytes.substr(oldEnd, file.size() - oldEnd)) {
+        return false;
     }
-    return tail <= prefix;
+    std::size_t from = 0;
+    while (from < oldEnd && file[from] == oldBytes[from]) {
+        ++from;
+    }
+    std::size_t to = oldEnd;
+    while (to > from && file[to - 1] == oldBytes[to - 1]) {
+        --to;
+    }
+    return from == to || (to <= newBytes.size() &&
+                          file.substr(from, to - from) == newBytes.substr(from, to - from));
 }
 
 // Puts `bytes` back into the file over whatever it holds; 0 or the errno value.

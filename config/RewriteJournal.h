@@ -46,7 +46,7 @@ private:
 struct CJournalSettled {
     enum class Outcome {
         Finished,       // the file held all the new bytes: the rewrite had been done
-        RolledBack,     // the file was torn (new bytes, then the old ones' tail): the old are back
+        RolledBack,     // the file was torn (the new bytes' head, the old tail): the old are back
         Kept,           // the file holds something else (the game wrote it since): kept as it is
         NotRolledBack,  // torn, and the old bytes could not be put back: the journal stays
     };

@@ -42,7 +42,8 @@ std::size_t EntryCount(const fs::path& dir) {
 
 // The new bytes are shorter, so that a rewrite not yet cut to size leaves a
 // tail of the old ones.
-const std::string kOld = "\"TauntDM0\" \"10000\"\r\n// the old file's longer tail, kept until cut\r\n";
+const std::string kOld =
+    "\"TauntDM0\" \"10000\"\r\n// the old file's longer tail, kept until cut\r\n";
 const std::string kNew = "\"TauntDM0\" \"13757\"\r\n// new\r\n";
 
 // A writer that rewrites in place (as in a folder closed to writing), keeps
@@ -74,18 +75,16 @@ TEST_F(RewriteJournalTest, KillAtEachStepOfARewriteInPlaceIsSettledAtTheNextStar
         const char* what;
         WriteStep killedAt;
         Outcome outcome;
-        std::string file;  // afterwards
+        std::string file;                                      // afterwards
         std::optional<std::string> gameWrites = std::nullopt;  // after the kill
     };
     const std::string kGame = "\"TauntDM0\" \"11111\"\r\n\"GammaLevel\" \"0.8\"\r\n";
     const Case cases[] = {
-        {"journal written, file untouched", WriteStep::JournalWritten, Outcome::RolledBack,
-         kOld},
+        {"journal written, file untouched", WriteStep::JournalWritten, Outcome::RolledBack, kOld},
         {"half the new bytes written", WriteStep::HalfWritten, Outcome::RolledBack, kOld},
         {"all written, not cut to size", WriteStep::Written, Outcome::RolledBack, kOld},
         {"all on the disk", WriteStep::Synced, Outcome::Finished, kNew},
-        {"half written, then the game wrote", WriteStep::HalfWritten, Outcome::Kept, kGame,
-         kGame},
+        {"half written, then the game wrote", WriteStep::HalfWritten, Outcome::Kept, kGame, kGame},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,6 +123,57 @@ TEST_F(RewriteJournalTest, KillAtEachStepOfARewriteInPlaceIsSettledAtTheNextStar
 #endif
 }
 
+TEST_F(RewriteJournalTest, TornFileIsToldFromOneTheGameWroteSince) {
+    // What the file may hold when a journal is found, and what becomes of it.
+    const std::size_t value = kNew.find("13757");
+    // "1375" of the new value, "0" of the old.
+    const std::string kTorn = kNew.substr(0, value + 4) + kOld.substr(value + 4);
+    struct Case {
+        const char* what;
+        std::optional<std::string> file;  // nothing: gone
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"the new bytes", kNew, Outcome::Finished},
+        {"the old bytes: not yet touched", kOld, Outcome::RolledBack},
+        {"the new bytes' head, the old bytes' tail", kTorn, Outcome::RolledBack},
+        {"the new bytes, not cut to size", kNew + kOld.substr(kNew.size()), Outcome::RolledBack},
+        {"cut short again while the old bytes went back: \"10750\"",
+         kOld.substr(0, value + 2) + kTorn.substr(value + 2), Outcome::RolledBack},
+        {"the old bytes with another value: the game's",
+         kOld.substr(0, value) + "12000" + kOld.substr(value + 5), Outcome::Kept},
+        {"the new bytes and more", kNew + "\"GammaLevel\" \"0.8\"\r\n" + kOld, Outcome::Kept},
+        {"empty", std::string(), Outcome::Kept},
+        {"gone", std::nullopt, Outcome::Kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(File(), kOld);
+        const std::string target = fs::canonical(File()).string();
+        {
+            CRewriteJournal journal;
+            ASSERT_EQ(journal.Begin(Journals().string(), target, kOld, kNew), 0);
+        }  // closed, not finished: as a kill leaves it
+        if (c.file) {
+            WriteFile(File(), *c.file);
+        } else {
+            fs::remove(File());
+        }
+        const std::vector<CJournalSettled> settled = SettleRewriteJournals(Journals().string());
+        ASSERT_EQ(settled.size(), 1u);
+        EXPECT_EQ(settled[0].outcome, c.outcome);
+        EXPECT_EQ(settled[0].target, target);
+        if (c.file) {
+            EXPECT_EQ(ReadFile(File()), c.outcome == Outcome::RolledBack ? kOld
+                                        : c.outcome == Outcome::Finished ? kNew
+                                                                         : *c.file);
+        } else {
+            EXPECT_FALSE(fs::exists(File()));
+        }
+        EXPECT_EQ(EntryCount(Journals()), 0u);
+    }
+}
+
 TEST_F(RewriteJournalTest, JournalHeldByARunningRewriteIsLeftAlone) {
     WriteFile(File(), kOld);
     std::vector<CJournalSettled> settledMeanwhile;
@@ -148,10 +198,9 @@ TEST_F(RewriteJournalTest, JournalHeldByARunningRewriteIsLeftAlone) {
 
 TEST_F(RewriteJournalTest, FailedRewriteInPlacePutsTheOldBytesBackAndLeavesNoJournal) {
     WriteFile(File(), kOld);
-    const CAtomicFileWriter writer =
-        InPlaceWriter(Journals(), [](WriteStep step, const std::string&) {
-            return step == WriteStep::Written ? ENOSPC : 0;
-        });
+    const CAtomicFileWriter writer = InPlaceWriter(
+        Journals(),
+        [](WriteStep step, const std::string&) { return step == WriteStep::Written ? ENOSPC : 0; });
     const CReplaceResult replaced = writer.Replace(File().string(), kNew, kOld);
     EXPECT_FALSE(replaced.replaced);
     EXPECT_EQ(replaced.error, "the disk is full");
