@@ -770,7 +770,9 @@ CReplaceResult CAtomicFileWriter::RewriteInPlace(const fs::path& target, std::st
     // file is touched: a kill from here on is settled at the next start.
     if (!m_journalFolder.empty()) {
         if (const int error = journal.Begin(m_journalFolder, FromFsPath(target), old, bytes)) {
-            return fail(error);
+            CloseFile(fd);
+            return Failed("the save's journal could not be written in " + m_journalFolder + ": " +
+                          Reason(error));
         }
     }
     if (const int error = At(WriteStep::JournalWritten, target)) {

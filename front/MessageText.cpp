@@ -81,6 +81,8 @@ constexpr std::array kTemplates = {
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "there is not enough memory"), ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "the file is read-only"), ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "the file changed while it was being saved"), ""},
+    MessageTemplate{
+        QT_TRANSLATE_NOOP("Messages", "the save's journal could not be written in %1: %2"), "2"},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "its contents are not in the settings format"),
                     ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "it cannot be written"), ""},

@@ -226,6 +226,10 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
         <translation>Die Datei hat sich während des Speicherns geändert</translation>
     </message>
     <message>
+        <source>the save&apos;s journal could not be written in %1: %2</source>
+        <translation>das Journal des Speicherns ließ sich nicht in %1 schreiben: %2</translation>
+    </message>
+    <message>
         <source>its contents are not in the settings format</source>
         <translation>Der Inhalt hat nicht das Format einer Einstellungsdatei</translation>
     </message>

@@ -226,6 +226,10 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
         <translation>le fichier a changé pendant son enregistrement</translation>
     </message>
     <message>
+        <source>the save&apos;s journal could not be written in %1: %2</source>
+        <translation>le journal de l’enregistrement n’a pas pu être écrit dans %1 : %2</translation>
+    </message>
+    <message>
         <source>its contents are not in the settings format</source>
         <translation>son contenu n’est pas au format des paramètres</translation>
     </message>

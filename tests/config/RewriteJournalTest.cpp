@@ -215,7 +215,9 @@ TEST_F(RewriteJournalTest, JournalThatCannotBeWrittenStopsTheRewriteBeforeItStar
         InPlaceWriter(Journals(), [](WriteStep, const std::string&) { return 0; });
     const CReplaceResult replaced = writer.Replace(File().string(), kNew, kOld);
     EXPECT_FALSE(replaced.replaced);
-    EXPECT_FALSE(replaced.error.empty());
+    EXPECT_TRUE(replaced.error.starts_with("the save's journal could not be written in " +
+                                           Journals().string() + ": "))
+        << replaced.error;
     EXPECT_EQ(ReadFile(File()), kOld);
 }
 

@@ -225,6 +225,8 @@ std::vector<std::string> SampleMessages(const test::TempDir& dir) {
              "Could not read 'autoexec.cfg': there is not enough memory.",
              "Could not write 'autoexec.cfg': the file is read-only.",
              "Could not write 'autoexec.cfg': the file changed while it was being saved.",
+             "Could not write 'autoexec.cfg': the save's journal could not be written in "
+             "/home/me/.local/share/Corvessa Software/jibeloom: the disk is full.",
              "File: 'Vantelle2.rez' is damaged; some voices may be missing.",
              "Error opening: /games/Vantelle2.rez",
              "Error opening: /games/Vantelle2.rez (permission denied)",
