@@ -678,8 +678,9 @@ CReplaceResult CAtomicFileWriter::Write(const std::string& targetUtf8, std::stri
         return abandon(EIO);
     }
     // A quick look first, which spares the exchange when the file has
-    // plainly changed; the exchange's own check below is the one that counts.
-    if (expected && !StillHolds(target, *expected)) {
+    // plainly changed (its bytes, or its owner or mode since the new file
+    // copied them); the exchange's own check below is the one that counts.
+    if (expected && (!StillHolds(target, *expected) || (access && AccessOf(target) != access))) {
         fs::remove(temp, ec);
         return Changed();
     }
