@@ -18,6 +18,7 @@
 
 #include "app/ExitSignals.h"
 #include "app/GameFolder.h"
+#include "app/InterruptedSaves.h"
 #include "app/TauntApp.h"
 #include "config/GamePath.h"
 #include "config/ShownName.h"
@@ -229,13 +230,15 @@ int Show(Console& console, const std::string& folder) {
     return kExitOk;
 }
 
-int Set(Console& console, const std::string& folder, const CCommandLine& commandLine) {
+int Set(Console& console, const std::string& folder, const CCommandLine& commandLine,
+        const CTauntApp& app) {
     // As the window's Save: the slots named are the changes, written into the
     // file as it is then; every other line stays as the file has it. Nothing
     // is read first, so every slot named is a change.
     // A value asked for that would not reach the file fails the whole save.
     CGameSession::Options options;
     options.config.allValuesOrNothing = true;
+    options.config.journalFolder = SaveJournalFolder(app.GetApplicationName());
     CGameSession session(std::move(options));
     session.SetGameFolder(folder);
     for (const auto& [slot, id] : commandLine.sets) {
@@ -335,6 +338,11 @@ int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE
     // earlier runs that were killed go, here before the command, which is
     // short. Those of runs still going stay.
     PrivateTempFolder::RemoveStale();
+    // So is a save that a kill cut short while it rewrote a file in place,
+    // before any file is read, and told once.
+    for (const std::string& message : SettleInterruptedSaves(app.GetApplicationName())) {
+        console.Tell(TranslateMessageUtf8(message));
+    }
 
     const std::optional<std::string> folder = GameFolder(commandLine, app, console);
     if (!folder) {
@@ -351,7 +359,7 @@ int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE
         case ConsoleAction::Show:
             return console.Finish(Show(console, *folder));
         case ConsoleAction::Set:
-            return console.Finish(Set(console, *folder, commandLine));
+            return console.Finish(Set(console, *folder, commandLine, app));
         case ConsoleAction::Play:
             return console.Finish(Play(console, *folder, commandLine.playId));
         default:

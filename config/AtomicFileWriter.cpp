@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "base/FileIo.h"
 #include "config/GamePath.h"
+#include "config/RewriteJournal.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -26,6 +29,7 @@
 #include <cstring>
 #endif
 #ifdef __linux__
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 
 #include <cstdint>
@@ -71,6 +75,36 @@ std::optional<std::string> WhyNotWritable(const fs::path& file) {
 // else about them shows they are ours.
 constexpr std::string_view kTempMark = "jibeloom-";
 
+// Which of our temporary names a file has, if any.
+enum class TempName {
+    None,
+    Ours,     // with our mark: ours whatever its mode
+    Earlier,  // an earlier version's name: ours only as mkstemp made it
+};
+
+// The owner, group and mode that a replacement copied from the target, for
+// the check that the file it displaced still had them.
+struct Access {
+    unsigned mode;
+    unsigned owner;
+    unsigned group;
+
+    bool operator==(const Access&) const = default;
+};
+
+// What an exchange of the new file with the target did: 0, or the errno value
+// that stopped it; when done, the name under which the displaced file now is.
+struct Exchange {
+    int error = 0;
+    fs::path displaced;
+};
+
+// Errors that say the file system has no atomic exchange: vfat, exFAT and
+// ntfs3 give EINVAL, older kernels ENOSYS.
+bool ExchangeUnavailable(int error) {
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
 // The platform's few differences: an exclusively created file with a name no
 // one can guess in advance, plain reads and writes, a flush to the disk, and
 // the original's access rights on the new file.
@@ -82,12 +116,12 @@ struct TempFile {
 };
 
 #ifdef _WIN32
-fs::path TempName(const fs::path& dir, const fs::path& name, unsigned number) {
+fs::path TempFileName(const fs::path& dir, const fs::path& name, unsigned number) {
     return dir / (L"." + name.wstring() + L"." + fs::path(kTempMark).wstring() +
                   std::to_wstring(number) + L".tmp");
 }
 // ".<name>.jibeloom-<decimal number>.tmp", or an earlier version's ".<name>.<number>.tmp".
-bool IsTempName(const std::wstring& entry, const std::wstring& name) {
+TempName TempNameOf(const std::wstring& entry, const std::wstring& name) {
     std::wstring prefix = L"." + name + L".";
     const std::wstring mark = fs::path(kTempMark).wstring();
     if (entry.compare(0, prefix.size() + mark.size(), prefix + mark) == 0) {
@@ -97,17 +131,17 @@ bool IsTempName(const std::wstring& entry, const std::wstring& name) {
     if (entry.size() <= prefix.size() + suffix.size() ||
         entry.compare(0, prefix.size(), prefix) != 0 ||
         entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) != 0) {
-        return false;
+        return TempName::None;
     }
     for (std::size_t i = prefix.size(); i < entry.size() - suffix.size(); ++i) {
         if (entry[i] < L'0' || entry[i] > L'9') {
-            return false;
+            return TempName::None;
         }
     }
-    return true;
+    return TempName::Ours;
 }
 // Windows keeps no owner or mode bits that would tell our files from others.
-bool IsOursToRemove(const fs::path& entry, fs::file_time_type cutoff) {
+bool IsOursToRemove(const fs::path& entry, fs::file_time_type cutoff, TempName) {
     std::error_code ec;
     return fs::is_regular_file(fs::symlink_status(entry, ec)) &&
            fs::last_write_time(entry, ec) <= cutoff && !ec;
@@ -116,7 +150,7 @@ bool IsOursToRemove(const fs::path& entry, fs::file_time_type cutoff) {
 std::optional<TempFile> CreateUniqueFile(const fs::path& dir, const fs::path& name) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path candidate = TempName(dir, name, random());
+        const fs::path candidate = TempFileName(dir, name, random());
         int fd = -1;
         _wsopen_s(&fd, candidate.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _SH_DENYRW,
                   _S_IREAD | _S_IWRITE);
@@ -165,17 +199,67 @@ std::uintmax_t LinkCount(const fs::path& file) {
     CloseHandle(handle);
     return ok ? info.nNumberOfLinks : 0;
 }
-void CopyAccess(int, const fs::path&, bool) {}  // only the read-only flag, checked above
+// Only the read-only flag, checked above; ReplaceFileW gives the new file the rest.
+std::optional<Access> CopyAccess(int, const fs::path&, bool) {
+    return std::nullopt;
+}
+std::optional<Access> AccessOf(const fs::path&) {
+    return std::nullopt;
+}
 void SyncFolder(const fs::path&) {}
+
+int ReplaceError(DWORD error) {
+    switch (error) {
+        case ERROR_INVALID_PARAMETER:
+        case ERROR_INVALID_FUNCTION:
+        case ERROR_NOT_SUPPORTED:
+            return EINVAL;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return ENOENT;
+        default:
+            return EIO;
+    }
+}
+
+// ReplaceFileW: `file` takes the target's name, and the target goes to a
+// backup name of ours beside it, which is the displaced file.
+Exchange ExchangeFiles(const fs::path& file, const fs::path& target) {
+    std::random_device random;
+    fs::path backup;
+    std::error_code ec;
+    do {
+        backup = TempFileName(target.parent_path(), target.filename(), random());
+    } while (fs::exists(backup, ec));
+    if (ReplaceFileW(target.c_str(), file.c_str(), backup.c_str(),
+                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                     nullptr)) {
+        return {0, backup};
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
+        // The target went to the backup name, but the new file did not take its place.
+        MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+    return {ReplaceError(error), {}};
+}
+// Windows' file index does not survive every file system's replacement; the
+// content check stands alone there.
+std::optional<std::pair<std::uint64_t, std::uint64_t> > IdentityOf(const fs::path&) {
+    return std::nullopt;
+}
 #else
 constexpr const char* kTempSuffix = "XXXXXX";  // mkstemp's letters and digits
 
-// ".<name>.jibeloom-XXXXXX", or an earlier version's ".<name>.XXXXXX".
-bool IsTempName(const std::string& entry, const std::string& name) {
-    std::string prefix = "." + name + ".";
-    if (entry.compare(0, prefix.size() + kTempMark.size(), prefix + std::string(kTempMark)) == 0) {
-        prefix += kTempMark;
-    }
+// Exactly mkstemp's six letters or digits after `prefix`.
+bool HasTempSuffix(const std::string& entry, const std::string& prefix) {
     const std::size_t length = std::strlen(kTempSuffix);
     if (entry.size() != prefix.size() + length || entry.compare(0, prefix.size(), prefix) != 0) {
         return false;
@@ -188,12 +272,22 @@ bool IsTempName(const std::string& entry, const std::string& name) {
     }
     return true;
 }
-// A file as mkstemp made it and a killed save left it: ours, regular, only
-// ours to read and write. Anything else of that name is the user's.
-bool IsOursToRemove(const fs::path& entry, fs::file_time_type cutoff) {
+// ".<name>.jibeloom-XXXXXX", or an earlier version's ".<name>.XXXXXX".
+TempName TempNameOf(const std::string& entry, const std::string& name) {
+    const std::string prefix = "." + name + ".";
+    if (HasTempSuffix(entry, prefix + std::string(kTempMark))) {
+        return TempName::Ours;
+    }
+    return HasTempSuffix(entry, prefix) ? TempName::Earlier : TempName::None;
+}
+// A file that a killed save left: ours, regular. One of our own name may have
+// taken the target's mode already; one of the earlier name is ours only as
+// mkstemp made it, only ours to read and write, so that a user's file of
+// such a name (".autoexec.cfg.backup") is never taken.
+bool IsOursToRemove(const fs::path& entry, fs::file_time_type cutoff, TempName kind) {
     struct stat st {};
     if (lstat(entry.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() ||
-        (st.st_mode & 07777) != 0600) {
+        (kind != TempName::Ours && (st.st_mode & 07777) != 0600)) {
         return false;
     }
     std::error_code ec;
@@ -332,13 +426,25 @@ mode_t CopyAttributes(int, const fs::path&, bool) {
 }
 #endif
 
+std::optional<Access> AccessOf(const fs::path& file) {
+    struct stat st {};
+    if (lstat(file.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return Access{static_cast<unsigned>(st.st_mode & 07777), static_cast<unsigned>(st.st_uid),
+                  static_cast<unsigned>(st.st_gid)};
+}
+
 // The original's owner, group, mode and extended attributes on the new file,
-// never with more access than the original gave.
-void CopyAccess(int fd, const fs::path& original, bool failAcl) {
+// never with more access than the original gave. Gives the original's owner,
+// group and mode as they were then.
+std::optional<Access> CopyAccess(int fd, const fs::path& original, bool failAcl) {
     struct stat st {};
     if (stat(original.c_str(), &st) != 0) {
-        return;  // mkstemp's owner-only mode: safe, if stricter than before
+        return std::nullopt;  // mkstemp's owner-only mode: safe, if stricter than before
     }
+    const Access seen{static_cast<unsigned>(st.st_mode & 07777), static_cast<unsigned>(st.st_uid),
+                      static_cast<unsigned>(st.st_gid)};
     // Only root may give a file away; others can often still keep its group.
     if (fchown(fd, st.st_uid, st.st_gid) != 0 &&
         fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
@@ -346,7 +452,7 @@ void CopyAccess(int fd, const fs::path& original, bool failAcl) {
     }
     struct stat made {};
     if (fstat(fd, &made) != 0) {
-        return;
+        return seen;
     }
     mode_t mode = st.st_mode & 07777;
     if (made.st_uid != st.st_uid) {
@@ -362,6 +468,34 @@ void CopyAccess(int fd, const fs::path& original, bool failAcl) {
     if (fchmod(fd, mode) != 0) {
         // Keeps mkstemp's owner-only mode: safe, if stricter than before.
     }
+    return seen;
+}
+
+// renameat2(RENAME_EXCHANGE): both names stay, their files swap, in one step;
+// the displaced file is then under the new file's old name.
+Exchange ExchangeFiles(const fs::path& file, const fs::path& target) {
+#if defined(__linux__) && defined(SYS_renameat2)
+    constexpr unsigned kRenameExchange = 1u << 1;  // RENAME_EXCHANGE of <linux/fs.h>
+    const long done =
+        syscall(SYS_renameat2, AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), kRenameExchange);
+    if (done == 0) {
+        return {0, file};
+    }
+    return {errno, {}};
+#else
+    (void)file;
+    (void)target;
+    return {ENOSYS, {}};
+#endif
+}
+
+std::optional<std::pair<std::uint64_t, std::uint64_t> > IdentityOf(const fs::path& file) {
+    struct stat st {};
+    if (lstat(file.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return std::make_pair(static_cast<std::uint64_t>(st.st_dev),
+                          static_cast<std::uint64_t>(st.st_ino));
 }
 
 void SyncFolder(const fs::path& dir) {
@@ -449,8 +583,8 @@ void CAtomicFileWriter::RemoveLeftoversBeside(const fs::path& target) {
     for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
          it.increment(ec)) {
         const fs::path& entry = it->path();
-        if (!IsTempName(entry.filename().native(), target.filename().native()) ||
-            !IsOursToRemove(entry, cutoff)) {
+        const TempName kind = TempNameOf(entry.filename().native(), target.filename().native());
+        if (kind == TempName::None || !IsOursToRemove(entry, cutoff, kind)) {
             continue;
         }
         std::error_code entryEc;
@@ -484,7 +618,12 @@ CReplaceResult CAtomicFileWriter::Write(const std::string& targetUtf8, std::stri
 
     const fs::path dir = target.parent_path();
     RemoveLeftoversBeside(target);
-    const std::optional<TempFile> made = CreateUniqueFile(dir, target.filename());
+    const int createError = At(WriteStep::Create, target);
+    const std::optional<TempFile> made =
+        createError != 0 ? std::nullopt : CreateUniqueFile(dir, target.filename());
+    if (createError != 0) {
+        errno = createError;
+    }
     if (!made && (errno == EACCES || errno == EPERM) && failAt != Step::Create) {
         // The folder takes no new file, but the file itself may be written:
         // the game does so, and so do we, keeping the old bytes to put back.
@@ -524,12 +663,12 @@ CReplaceResult CAtomicFileWriter::Write(const std::string& targetUtf8, std::stri
         m_hooks.beforeCheck(FromFsPath(target));
     }
     // Only now, with the bytes on the disk, does the file take the original's
-    // owner and mode: until then it keeps mkstemp's 0600, which marks a file
-    // that a killed save left behind as ours.
-    CopyAccess(fd, target, m_hooks.failAclCopy);
+    // owner and mode: until then it keeps mkstemp's 0600.
+    const std::optional<Access> access = CopyAccess(fd, target, m_hooks.failAclCopy);
     if (SyncFile(fd) != 0) {
         return abandon(errno);
     }
+    const auto ours = IdentityOf(temp);
     const int closed = CloseFile(fd);
     fd = -1;
     if (closed != 0) {
@@ -538,24 +677,66 @@ CReplaceResult CAtomicFileWriter::Write(const std::string& targetUtf8, std::stri
     if (failAt == Step::Rename) {
         return abandon(EIO);
     }
-    // As late as can be: another program that wrote the file since it was
-    // read keeps its write, and the caller reads the file again.
-    if (expected && !StillHolds(target, *expected)) {
+    // A quick look first, which spares the exchange when the file has
+    // plainly changed (its bytes, or its owner or mode since the new file
+    // copied them); the exchange's own check below is the one that counts.
+    if (expected && (!StillHolds(target, *expected) || (access && AccessOf(target) != access))) {
         fs::remove(temp, ec);
         return Changed();
     }
-    // The rename gives the name to the new file; other names stay with the old one.
+    // The exchange gives the name to the new file; other names stay with the old one.
     const std::uintmax_t links = LinkCount(target);
-    // Replaces an existing file also on Windows (MoveFileEx with REPLACE_EXISTING).
-    fs::rename(temp, target, ec);
-    if (ec) {
-        return abandon(ec.value());
+    if (const int error = At(WriteStep::Checked, target)) {
+        return abandon(error);
+    }
+    Exchange exchange;
+    exchange.error = At(WriteStep::Exchange, target);
+    if (exchange.error == 0) {
+        exchange = ExchangeFiles(temp, target);
+    }
+    if (exchange.error != 0 && !ExchangeUnavailable(exchange.error)) {
+        return abandon(exchange.error);
+    }
+    if (exchange.error != 0) {
+        // No exchange on this file system: the rename, right after the check
+        // above. A write that lands between the two is lost.
+        fs::rename(temp, target, ec);
+        if (ec) {
+            return abandon(ec.value());
+        }
+    } else {
+        At(WriteStep::Exchanged, target);
+        const fs::path& displaced = exchange.displaced;
+        // What went out must be what the caller read, with the owner and mode
+        // that the new file copied; else another program wrote it meanwhile.
+        if (expected &&
+            (!StillHolds(displaced, *expected) || (access && AccessOf(displaced) != access))) {
+            // Back in place, unless a newer write took the name since: the
+            // newest write is never swapped out.
+            if (StillHolds(target, bytes) && (!ours || IdentityOf(target) == ours)) {
+                const Exchange back = ExchangeFiles(displaced, target);
+                if (back.error == 0) {
+                    fs::remove(back.displaced, ec);
+                } else {
+                    fs::rename(displaced, target, ec);
+                }
+            } else {
+                fs::remove(displaced, ec);
+            }
+            SyncFolder(dir);
+            return Changed();
+        }
+        fs::remove(displaced, ec);
     }
     SyncFolder(dir);
     CReplaceResult result;
     result.replaced = true;
     result.otherNames = links > 1 ? links - 1 : 0;
     return result;
+}
+
+int CAtomicFileWriter::At(WriteStep step, const fs::path& target) const {
+    return m_steps ? m_steps->At(step, FromFsPath(target)) : 0;
 }
 
 CReplaceResult CAtomicFileWriter::RewriteInPlace(const fs::path& target, std::string_view bytes,
@@ -565,6 +746,7 @@ CReplaceResult CAtomicFileWriter::RewriteInPlace(const fs::path& target, std::st
     if (fd < 0) {
         return Failed(Reason(errno));
     }
+    CRewriteJournal journal;
     const auto fail = [&](int error) {
         CloseFile(fd);
         return Failed(Reason(error));
@@ -585,29 +767,72 @@ CReplaceResult CAtomicFileWriter::RewriteInPlace(const fs::path& target, std::st
         CloseFile(fd);
         return Changed();
     }
-    const auto rewrite = [fd](std::string_view content) {
+    // The old bytes and the new go to the journal, on the disk, before the
+    // file is touched: a kill from here on is settled at the next start.
+    if (!m_journalFolder.empty()) {
+        if (const int error = journal.Begin(m_journalFolder, FromFsPath(target), old, bytes)) {
+            CloseFile(fd);
+            return Failed("the save's journal could not be written in " + m_journalFolder + ": " +
+                          Reason(error));
+        }
+    }
+    if (const int error = At(WriteStep::JournalWritten, target)) {
+        journal.Finish();
+        return fail(error);
+    }
+    // Read again as late as can be, now that the journal took its time: a
+    // write that lands after this one is still overwritten, as the file has
+    // no second name to exchange with.
+    if (!SeekToStart(fd)) {
+        journal.Finish();
+        return fail(errno);
+    }
+    const ReadBytes again = ReadUpTo(fd, old.size() + 1);
+    if (again.error != 0 || again.bytes != old) {
+        journal.Finish();
+        CloseFile(fd);
+        return again.error != 0 ? Failed(Reason(again.error)) : Changed();
+    }
+    // The new bytes in two halves, with a step between, so that a test can
+    // see what a kill half-way leaves.
+    const auto rewrite = [&](std::string_view content, bool steps) {
         if (!SeekToStart(fd)) {
             return errno;
         }
-        if (const int error = WriteAll(fd, content)) {
+        const std::string_view head = content.substr(0, content.size() / 2);
+        if (const int error = WriteAll(fd, head)) {
+            return error;
+        }
+        if (const int error = steps ? At(WriteStep::HalfWritten, target) : 0) {
+            return error;
+        }
+        if (const int error = WriteAll(fd, content.substr(head.size()))) {
+            return error;
+        }
+        if (const int error = steps ? At(WriteStep::Written, target) : 0) {
             return error;
         }
         return Truncate(fd, content.size()) == 0 ? 0 : errno;
     };
-    int error = rewrite(failAt == Step::Write ? bytes.substr(0, bytes.size() / 2) : bytes);
+    int error = rewrite(failAt == Step::Write ? bytes.substr(0, bytes.size() / 2) : bytes, true);
     if (error == 0 && failAt == Step::Write) {
         error = EIO;
     }
     if (error == 0 && (SyncFile(fd) != 0 || failAt == Step::Sync)) {
         error = failAt == Step::Sync ? EIO : errno;
     }
+    if (error == 0) {
+        error = At(WriteStep::Synced, target);
+    }
     if (error != 0) {
-        // As good as it gets without a second file: the old bytes back in place.
-        if (rewrite(old) == 0) {
-            SyncFile(fd);
+        // The old bytes back in place; the journal goes only once they are on
+        // the disk, else the next start puts them back.
+        if (rewrite(old, false) == 0 && SyncFile(fd) == 0) {
+            journal.Finish();
         }
         return fail(error);
     }
+    journal.Finish();
     if (CloseFile(fd) != 0) {
         return Failed(Reason(errno));
     }

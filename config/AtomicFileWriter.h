@@ -2,16 +2,21 @@
 // Replaces a file's content so that a reader, or a crash, only ever sees the
 // old file or the complete new one: the new bytes go to a fresh file beside
 // the target, reach the disk, take the target's owner, permissions, extended
-// attributes and ACL (never giving more access than the target gave), and are
-// then renamed over it.
+// attributes and ACL (never giving more access than the target gave), and
+// then take its place in one atomic exchange of the two names, where the file
+// system has one (else a rename). The file that the exchange displaced must be
+// what the caller read; if another program wrote it meanwhile, it is put back.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "config/WriteSteps.h"
 
 namespace jibeloom {
 
@@ -59,18 +64,29 @@ public:
     CReplaceResult Replace(const std::string& target, std::string_view bytes) const;
 
     // As Replace, but only while the target still holds `expected` (what the
-    // caller read and made `bytes` from), checked right before it is replaced.
-    // When another program wrote it meanwhile, nothing is replaced and the
-    // result says `changed`.
+    // caller read and made `bytes` from): checked right before the exchange,
+    // and again on the file that the exchange displaced, which goes back in
+    // place unless a newer write took the name since. When another program
+    // wrote it meanwhile, nothing is replaced and the result says `changed`.
     CReplaceResult Replace(const std::string& target, std::string_view bytes,
                            std::string_view expected) const;
 
     // Removes temporary files that a replacement of `target` left behind when
-    // it was killed: regular files beside it named as ours, ours alone to
-    // read and write (mode 0600, owned by us), older than a minute. Replace
+    // it was killed: regular files beside it, owned by us, older than a
+    // minute, and named as ours (".<name>.jibeloom-" and six letters or
+    // digits, whatever their mode, as a kill after they took the target's mode
+    // leaves them), or as an earlier version named them (".<name>." and six
+    // letters or digits) and only ours to read and write (mode 0600). Replace
     // does this itself; this is for a save with nothing to write. A file that
     // cannot be removed is left for the next save, so there is nothing to tell.
     static void RemoveLeftovers(const std::string& target);
+
+    // The folder (UTF-8) where an in-place rewrite keeps its journal, so that
+    // a rewrite cut short by a kill is settled at the next start
+    // (SettleRewriteJournals); without one the rewrite keeps no journal.
+    void SetJournalFolder(std::string folder) { m_journalFolder = std::move(folder); }
+    // Where tests act at the named steps of a replacement.
+    void SetSteps(std::shared_ptr<IWriteSteps> steps) { m_steps = std::move(steps); }
 
 private:
     CReplaceResult Write(const std::string& target, std::string_view bytes,
@@ -78,8 +94,12 @@ private:
     CReplaceResult RewriteInPlace(const std::filesystem::path& target, std::string_view bytes,
                                   std::optional<std::string_view> expected) const;
     static void RemoveLeftoversBeside(const std::filesystem::path& target);
+    // 0 to go on, or the error that the step is to fail with.
+    int At(WriteStep step, const std::filesystem::path& target) const;
 
     TestHooks m_hooks;
+    std::string m_journalFolder;
+    std::shared_ptr<IWriteSteps> m_steps;
 };
 
 }  // namespace jibeloom

@@ -85,13 +85,20 @@ public:
         // is refused before anything is written, with a NoLine note for each
         // such slot. The command line saves this way.
         bool allValuesOrNothing = false;
+        // Jibeloom's state folder (UTF-8), where a rewrite in place keeps its
+        // journal (CAtomicFileWriter::SetJournalFolder); empty: the writer's own.
+        std::string journalFolder;
     };
 
     CTauntConfig() = default;
     explicit CTauntConfig(Options options)
         : m_writer(std::move(options.writer)),
           m_maxFileBytes(options.maxFileBytes),
-          m_bAllValuesOrNothing(options.allValuesOrNothing) {}
+          m_bAllValuesOrNothing(options.allValuesOrNothing) {
+        if (!options.journalFolder.empty()) {
+            m_writer.SetJournalFolder(std::move(options.journalFolder));
+        }
+    }
 
     // The slots that the folder's autoexec.cfg (found whatever its letter
     // case) holds.

@@ -37,6 +37,26 @@ constexpr std::array kTemplates = {
                           "while Jibeloom saved; nothing was saved. Try again once the game has "
                           "closed."),
         ""},
+    // config/RewriteJournal: a save that a kill cut short, as the next start settled it
+    MessageTemplate{
+        QT_TRANSLATE_NOOP("Messages",
+                          "Jibeloom was stopped while it saved '%1', but the save had already "
+                          "reached the file: it holds the new taunts."),
+        ""},
+    MessageTemplate{QT_TRANSLATE_NOOP("Messages",
+                                      "Jibeloom was stopped while it saved '%1'; the file was put "
+                                      "back as it was before that save."),
+                    ""},
+    MessageTemplate{
+        QT_TRANSLATE_NOOP("Messages",
+                          "Jibeloom was stopped while it saved '%1'; the file has been changed "
+                          "since (by the game or another program), so it was kept as it is."),
+        ""},
+    MessageTemplate{
+        QT_TRANSLATE_NOOP("Messages",
+                          "Jibeloom was stopped while it saved '%1', and the file could not be "
+                          "put back as it was: %2. Jibeloom tries again at its next start."),
+        "2"},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "Could not read '%1': %2."), "2"},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "Could not write '%1': %2."), "2"},
     // Why a file could not be read or written (config/GamePath, TauntConfig,
@@ -61,6 +81,8 @@ constexpr std::array kTemplates = {
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "there is not enough memory"), ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "the file is read-only"), ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "the file changed while it was being saved"), ""},
+    MessageTemplate{
+        QT_TRANSLATE_NOOP("Messages", "the save's journal could not be written in %1: %2"), "2"},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "its contents are not in the settings format"),
                     ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "it cannot be written"), ""},

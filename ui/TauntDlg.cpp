@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/InterruptedSaves.h"
 #include "app/Preferences.h"
 #include "front/MessageText.h"
 #include "session/SlotTexts.h"
@@ -44,10 +45,12 @@ private:
     QWidget* m_owner;
 };
 
-CGameSession::Options SessionOptions(const CVoiceLineTable& table, std::string audioSink) {
+CGameSession::Options SessionOptions(const CVoiceLineTable& table, std::string audioSink,
+                                     const CTauntApp& app) {
     CGameSession::Options options;
     options.builtIn = &table;
     options.audioSink = std::move(audioSink);
+    options.config.journalFolder = SaveJournalFolder(app.GetApplicationName());
     return options;
 }
 
@@ -60,7 +63,7 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, CSettledGameFolder start
       m_prompts(prompts),
       m_aStartNotices(std::move(start.notices)),
       m_unsaved(app.GetApplicationName()),
-      m_session(SessionOptions(table, std::move(audioSink))) {
+      m_session(SessionOptions(table, std::move(audioSink), app)) {
     // With the game folder known, the archive is catalogued while the window is
     // built; OnInitDialog takes what it found.
     m_session.SetGameFolder(start.folder);

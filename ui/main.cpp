@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "app/ExitSignals.h"
+#include "app/InterruptedSaves.h"
 #include "app/RunningMark.h"
 #include "app/TauntApp.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleCommands.h"
+#include "front/MessageText.h"
 #include "front/Translations.h"
 #include "rez/PrivateTempFolder.h"
 #include "ui/FirstPaintProbe.h"
@@ -103,6 +105,11 @@ int main(int argc, char* argv[]) {
     const jibeloom::CToolkitWarmUp warmUp;
 
     jibeloom::CWidgetPrompts prompts;
+    // A save that a kill cut short while it rewrote a file in place is
+    // settled before the window reads any file, and told once.
+    for (const std::string& message : jibeloom::SettleInterruptedSaves(app.GetApplicationName())) {
+        prompts.ShowMessage(nullptr, jibeloom::TranslateMessage(message));
+    }
     jibeloom::CTauntDlg dialog(app, prompts, app.SettleGameFolder());
     exitSignals.SetCleanUp([&dialog] { dialog.EndAtOnce(); });
     jibeloom::CFirstPaintProbe::InstallIfAsked(dialog);

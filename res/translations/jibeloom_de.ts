@@ -130,6 +130,22 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
         <translation>„%1“ ließ sich nicht schreiben: Das Spiel (oder ein anderes Programm) hat die Datei während des Speicherns immer wieder geändert; nichts wurde gespeichert. Versuchen Sie es erneut, sobald das Spiel beendet ist.</translation>
     </message>
     <message>
+        <source>Jibeloom was stopped while it saved &apos;%1&apos;, but the save had already reached the file: it holds the new taunts.</source>
+        <translation>Jibeloom wurde beim Speichern von „%1“ beendet, aber die Speicherung hatte die Datei schon ganz erreicht: sie enthält die neuen Sprüche.</translation>
+    </message>
+    <message>
+        <source>Jibeloom was stopped while it saved &apos;%1&apos;; the file was put back as it was before that save.</source>
+        <translation>Jibeloom wurde beim Speichern von „%1“ beendet; die Datei wurde wiederhergestellt, wie sie vor diesem Speichern war.</translation>
+    </message>
+    <message>
+        <source>Jibeloom was stopped while it saved &apos;%1&apos;; the file has been changed since (by the game or another program), so it was kept as it is.</source>
+        <translation>Jibeloom wurde beim Speichern von „%1“ beendet; die Datei wurde seitdem geändert (vom Spiel oder einem anderen Programm) und darum so belassen, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>Jibeloom was stopped while it saved &apos;%1&apos;, and the file could not be put back as it was: %2. Jibeloom tries again at its next start.</source>
+        <translation>Jibeloom wurde beim Speichern von „%1“ beendet, und die Datei ließ sich nicht wiederherstellen, wie sie war: %2. Jibeloom versucht es beim nächsten Start erneut.</translation>
+    </message>
+    <message>
         <source>Could not read &apos;%1&apos;: %2.</source>
         <translation>„%1“ ließ sich nicht lesen: %2.</translation>
     </message>
@@ -208,6 +224,10 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
     <message>
         <source>the file changed while it was being saved</source>
         <translation>Die Datei hat sich während des Speicherns geändert</translation>
+    </message>
+    <message>
+        <source>the save&apos;s journal could not be written in %1: %2</source>
+        <translation>das Journal des Speicherns ließ sich nicht in %1 schreiben: %2</translation>
     </message>
     <message>
         <source>its contents are not in the settings format</source>

@@ -130,6 +130,22 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
         <translation>Impossible d’écrire « %1 » : le jeu (ou un autre programme) n’a cessé de le modifier pendant l’enregistrement ; rien n’a été enregistré. Réessayez une fois le jeu fermé.</translation>
     </message>
     <message>
+        <source>Jibeloom was stopped while it saved &apos;%1&apos;, but the save had already reached the file: it holds the new taunts.</source>
+        <translation>Jibeloom a été arrêté pendant l’enregistrement de « %1 », mais l’enregistrement avait déjà atteint le fichier : il contient les nouvelles provocations.</translation>
+    </message>
+    <message>
+        <source>Jibeloom was stopped while it saved &apos;%1&apos;; the file was put back as it was before that save.</source>
+        <translation>Jibeloom a été arrêté pendant l’enregistrement de « %1 » ; le fichier a été remis tel qu’il était avant cet enregistrement.</translation>
+    </message>
+    <message>
+        <source>Jibeloom was stopped while it saved &apos;%1&apos;; the file has been changed since (by the game or another program), so it was kept as it is.</source>
+        <translation>Jibeloom a été arrêté pendant l’enregistrement de « %1 » ; le fichier a été modifié depuis (par le jeu ou un autre programme), il a donc été conservé tel quel.</translation>
+    </message>
+    <message>
+        <source>Jibeloom was stopped while it saved &apos;%1&apos;, and the file could not be put back as it was: %2. Jibeloom tries again at its next start.</source>
+        <translation>Jibeloom a été arrêté pendant l’enregistrement de « %1 », et le fichier n’a pas pu être remis tel qu’il était : %2. Jibeloom réessaiera à son prochain démarrage.</translation>
+    </message>
+    <message>
         <source>Could not read &apos;%1&apos;: %2.</source>
         <translation>Impossible de lire « %1 » : %2.</translation>
     </message>
@@ -208,6 +224,10 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
     <message>
         <source>the file changed while it was being saved</source>
         <translation>le fichier a changé pendant son enregistrement</translation>
+    </message>
+    <message>
+        <source>the save&apos;s journal could not be written in %1: %2</source>
+        <translation>le journal de l’enregistrement n’a pas pu être écrit dans %1 : %2</translation>
     </message>
     <message>
         <source>its contents are not in the settings format</source>

@@ -34,6 +34,7 @@
 #include "app/TauntApp.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleCommands.h"
+#include "config/RewriteJournal.h"
 #include "config/TauntSlots.h"
 #include "fixtures/PeWriter.h"
 #include "jibeloom_version.h"
@@ -830,6 +831,41 @@ TEST_F(CommandLineTest, DevicePathFolderSavesAndOneWithoutADriveFolderIsRefused)
     EXPECT_EQ(refused.told, std::vector<std::string>{
                                 R"('\\.\PIPE\jibeloom' is a device path, not a folder on a drive )"
                                 "or a network share: it cannot be the Vantelle folder."});
+}
+
+TEST_F(CommandLineTest, SaveCutShortWhileRewritingInPlaceIsSettledAndToldOnce) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the state folder is in the Windows profile, which no variable moves; "
+                    "test_rewrite_journal settles journals there";
+#else
+    // What a kill half-way through a rewrite in place leaves: the journal, and
+    // the file with the new bytes' head and the old bytes' tail.
+    const std::string game = MakeGame(m_dir.path() / "game");
+    const fs::path file = fs::path(game) / "autoexec.cfg";
+    const std::string old = ReadFile(file);
+    std::string fresh = old;
+    fresh.replace(fresh.find("\"TauntDM0\""), 18, "\"TauntDM0\" \"13757\"");
+    ASSERT_NE(fresh, old);
+    // Cut in the middle of the value: "13" of the new, "000" of the old.
+    const std::size_t cut = fresh.find("13757") + 2;
+    WriteFile(file, fresh.substr(0, cut) + old.substr(cut));
+    {
+        CRewriteJournal journal;
+        ASSERT_EQ(journal.Begin((Home() / ".local/share/Corvessa Software/jibeloom").string(),
+                                fs::canonical(file).string(), old, fresh),
+                  0);
+    }  // closed, not finished: as a kill leaves it
+    const Result first = Run({"--game-folder", QString::fromStdString(game), "--show"});
+    EXPECT_EQ(first.status, kExitOk);
+    EXPECT_EQ(first.told, std::vector<std::string>{"Jibeloom was stopped while it saved '" +
+                                                   fs::canonical(file).string() +
+                                                   "'; the file was put back as it was before "
+                                                   "that save."});
+    EXPECT_EQ(first.out, kShownSample);
+    EXPECT_EQ(ReadFile(file), old);
+    const Result second = Run({"--game-folder", QString::fromStdString(game), "--show"});
+    EXPECT_TRUE(second.told.empty());
+#endif
 }
 
 TEST_F(CommandLineTest, FolderComesFromTheSettingOrTheGamesEntryAndIsNeverStored) {

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "config/StepsAt.h"
 #include "support/FileBytes.h"
 #include "support/ScopedUserRights.h"
 #include "support/TempDir.h"
@@ -448,8 +449,10 @@ TEST_F(TauntConfigTest, SaveKeepsExtendedAttributesAndTheAclAndNeverWidensAccess
 }
 
 TEST_F(TauntConfigTest, SaveRemovesOnlyOurOwnOldTemporaryFiles) {
-    // What a killed save leaves: named as ours, mode 0600, ours, regular, old.
-    // Any other file is the user's, whatever its name.
+    // What a killed save leaves: named as ours, ours, regular, old; with our
+    // mark in its name whatever its mode (it may have taken the target's
+    // already), with an earlier version's name only in mode 0600. Any other
+    // file is the user's, whatever its name.
     struct Entry {
         const char* name;
         bool removed;
@@ -485,12 +488,18 @@ TEST_F(TauntConfigTest, SaveRemovesOnlyOurOwnOldTemporaryFiles) {
         {".autoexec.cfg.zzzzzz", true},
         {".autoexec.cfg.jibeloom-Ab3dE8", false, true},  // a save under way elsewhere
         {".autoexec.cfg.backup", false, false, 0644},    // the user's own
-        {".autoexec.cfg.jibeloom-Ab3dE7", false, false, 0644},
+        {".autoexec.cfg.jibeloom-Ab3dE7", true, false, 0644},  // killed after taking the mode
+        {".autoexec.cfg.jibeloom-Ab3dE5", true, false, 0400},
+        {".autoexec.cfg.jibeloom-Ab3dE4", true, false, 0755},
         {".autoexec.cfg.Ab3dE7", false, false, 0640},
+        {".autoexec.cfg.Ab3dE5", false, false, 0644},
         {".autoexec.cfg.Ab3dE6", false, false, 0600, true},  // another user's
         {".autoexec.cfg.jibeloom-Ab3dE6", false, false, 0600, true},
         {".autoexec.cfg.Ab3dE", false},
         {".autoexec.cfg.jibeloom-Ab3dE", false},
+        {".autoexec.cfg.jibeloom-Ab3dE9x", false, false, 0644},
+        {".autoexec.cfg.jibeloom-Ab-dE9", false, false, 0644},
+        {".autoexec.cfg.jibeloom-", false, false, 0644},
         {".autoexec.cfg.Ab3dE9x", false},
         {".autoexec.cfg.Ab-dE9", false},
         {"autoexec.cfg.Ab3dE9", false},
@@ -719,6 +728,161 @@ TEST_F(TauntConfigTest, FileWrittenByAnotherProgramDuringTheSaveKeepsItsWrite) {
             EXPECT_EQ(ReadFile(file), expected);
             EXPECT_EQ(save.rewrittenInPlace, c.inPlace);
         }
+        EXPECT_EQ(EntryCount(folder.path()), 1u);
+    }
+}
+
+// The game's ways of writing the file, as it does when it exits.
+enum class GameWrite { InPlace, RenamedOver, ModeOnly };
+
+void WriteAsTheGame(const fs::path& file, const std::string& bytes, GameWrite how) {
+    switch (how) {
+        case GameWrite::InPlace:
+            WriteFile(file, bytes);
+            break;
+        case GameWrite::RenamedOver: {
+            const fs::path fresh = file.parent_path() / "game-wrote.tmp";
+            WriteFile(fresh, bytes);
+            fs::rename(fresh, file);
+            break;
+        }
+        case GameWrite::ModeOnly:
+            fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write |
+                                      fs::perms::group_read);
+            break;
+    }
+}
+
+TEST_F(TauntConfigTest, WriteBetweenTheLastCheckAndTheExchangeIsKept) {
+    // The other program writes right after the last check, or (`late`) once
+    // more after the exchange, into the file that then has the name: that
+    // newest write is never swapped out. In place, it writes while the
+    // journal goes to the disk.
+    struct Case {
+        const char* what;
+        GameWrite how;
+        WriteStep at;
+        bool late = false;
+        bool everyTime = false;
+    };
+    const Case cases[] = {
+        {"in place", GameWrite::InPlace, WriteStep::Checked},
+        {"a new file renamed over it", GameWrite::RenamedOver, WriteStep::Checked},
+        {"its mode changed", GameWrite::ModeOnly, WriteStep::Checked},
+        {"and again after the exchange, in place", GameWrite::InPlace, WriteStep::Checked, true},
+        {"and again after the exchange, renamed", GameWrite::RenamedOver, WriteStep::Checked,
+         true},
+        {"every time", GameWrite::InPlace, WriteStep::Checked, false, true},
+        {"during an in-place rewrite", GameWrite::InPlace, WriteStep::JournalWritten},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+#ifdef _WIN32
+        if (c.how == GameWrite::ModeOnly) {
+            continue;  // Windows keeps no mode bits
+        }
+#endif
+        test::TempDir folder;
+        test::TempDir state;
+        const fs::path file = folder.path() / "autoexec.cfg";
+        WriteFile(file, kFile);
+        int writes = 0;
+        std::string last = kFile;
+        const auto write = [&](const std::string& bytes) {
+            if (c.how != GameWrite::ModeOnly) {
+                last = bytes;
+            }
+            WriteAsTheGame(file, bytes, c.how);
+        };
+        const bool inPlace = c.at == WriteStep::JournalWritten;
+        CTauntConfig::Options options;
+        options.journalFolder = state.str();
+        options.writer.SetSteps(test::StepsAt([&](WriteStep step, const std::string&) {
+            if (step == WriteStep::Create && inPlace) {
+                return EACCES;  // as a folder closed to writing answers
+            }
+            if (step == c.at && (writes == 0 || c.everyTime)) {
+                ++writes;
+                write(kGameWrote + "\"Sensitivity\" \"" + std::to_string(writes) + "\"\r\n");
+            } else if (step == WriteStep::Exchanged && c.late && writes == 1) {
+                ++writes;
+                write(kGameWrote + "\"Sensitivity\" \"late\"\r\n");
+            }
+            return 0;
+        }));
+        const CTauntConfig saver(std::move(options));
+        slots = {};
+        slots.m_strTauntDM0 = "13757";
+        save = saver.SaveTaunts(folder.str(), slots, OnlyDm0());
+        if (c.everyTime) {
+            EXPECT_FALSE(save.saved);
+            EXPECT_EQ(save.error,
+                      "Could not write 'autoexec.cfg': the game (or another program) kept "
+                      "changing it while Jibeloom saved; nothing was saved. Try again once the "
+                      "game has closed.");
+            EXPECT_EQ(ReadFile(file), last);
+        } else {
+            ASSERT_TRUE(save.saved) << save.error;
+            std::string expected = last;
+            expected.replace(expected.find("10000"), 5, "13757");
+            EXPECT_EQ(ReadFile(file), expected);
+            EXPECT_EQ(save.rewrittenInPlace, inPlace);
+        }
+#ifndef _WIN32
+        if (c.how == GameWrite::ModeOnly) {
+            EXPECT_EQ(fs::status(file).permissions(),
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        }
+#endif
+        EXPECT_EQ(EntryCount(folder.path()), 1u);
+        EXPECT_EQ(EntryCount(state.path()), 0u);  // no journal left behind
+    }
+}
+
+TEST_F(TauntConfigTest, FileSystemWithoutAnExchangeIsSavedByTheCheckAndARename) {
+    // vfat, exFAT and ntfs3 refuse the exchange with EINVAL, older kernels with
+    // ENOSYS; any other failure of the exchange fails the save.
+    struct Case {
+        const char* what;
+        int exchangeError;
+        bool gameWritesBeforeTheCheck;
+        std::string error;  // empty: saved
+    };
+    const Case cases[] = {
+        {"EINVAL", EINVAL, false, ""},
+        {"ENOSYS", ENOSYS, false, ""},
+        {"EINVAL, the game's write caught by the check", EINVAL, true, ""},
+        {"another failure", EIO, false, "Could not write 'autoexec.cfg': input/output error."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir folder;
+        const fs::path file = folder.path() / "autoexec.cfg";
+        WriteFile(file, kFile);
+        bool wrote = false;
+        Hooks hooks;
+        hooks.beforeCheck = [&](const std::string& target) {
+            if (c.gameWritesBeforeTheCheck && !wrote) {
+                wrote = true;
+                WriteFile(target, kGameWrote);
+            }
+        };
+        CTauntConfig::Options options;
+        options.writer = CAtomicFileWriter(std::move(hooks));
+        options.writer.SetSteps(test::StepsAt([&](WriteStep step, const std::string&) {
+            return step == WriteStep::Exchange ? c.exchangeError : 0;
+        }));
+        const CTauntConfig saver(std::move(options));
+        slots = {};
+        slots.m_strTauntDM0 = "13757";
+        save = saver.SaveTaunts(folder.str(), slots, OnlyDm0());
+        EXPECT_EQ(save.saved, c.error.empty());
+        EXPECT_EQ(save.error, c.error);
+        std::string expected = c.gameWritesBeforeTheCheck ? kGameWrote : kFile;
+        if (c.error.empty()) {
+            expected.replace(expected.find("10000"), 5, "13757");
+        }
+        EXPECT_EQ(ReadFile(file), expected);
         EXPECT_EQ(EntryCount(folder.path()), 1u);
     }
 }

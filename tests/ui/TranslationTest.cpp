@@ -20,6 +20,7 @@
 #include "app/Preferences.h"
 #include "app/TauntApp.h"
 #include "config/GamePath.h"
+#include "config/RewriteJournal.h"
 #include "config/TauntConfig.h"
 #include "front/MessageText.h"
 #include "front/Translations.h"
@@ -178,6 +179,15 @@ std::vector<std::string> SampleMessages(const test::TempDir& dir) {
     CGameSubtitles subtitles;
     subtitles.module = "Vantelle2Res.dll";
     samples.push_back(subtitles.Credit());
+    CJournalSettled settled;
+    settled.target = "/games/Vantelle/autoexec.cfg";
+    settled.reason = FileErrorReason(std::make_error_code(std::errc::no_space_on_device));
+    for (const CJournalSettled::Outcome outcome :
+         {CJournalSettled::Outcome::Finished, CJournalSettled::Outcome::RolledBack,
+          CJournalSettled::Outcome::Kept, CJournalSettled::Outcome::NotRolledBack}) {
+        settled.outcome = outcome;
+        samples.push_back(settled.Message());
+    }
 
     CTauntSaveResult save;
     save.fileName = "autoexec.cfg";
@@ -217,6 +227,8 @@ std::vector<std::string> SampleMessages(const test::TempDir& dir) {
              "Could not read 'autoexec.cfg': there is not enough memory.",
              "Could not write 'autoexec.cfg': the file is read-only.",
              "Could not write 'autoexec.cfg': the file changed while it was being saved.",
+             "Could not write 'autoexec.cfg': the save's journal could not be written in "
+             "/home/me/.local/share/Corvessa Software/jibeloom: the disk is full.",
              "File: 'Vantelle2.rez' is damaged; some voices may be missing.",
              "Error opening: /games/Vantelle2.rez",
              "Error opening: /games/Vantelle2.rez (permission denied)",

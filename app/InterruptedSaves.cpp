@@ -1,0 +1,27 @@
+#include "app/InterruptedSaves.h"
+
+#include <optional>
+
+#include "app/StateFolder.h"
+#include "config/RewriteJournal.h"
+
+namespace jibeloom {
+
+std::string SaveJournalFolder(const std::string& applicationName) {
+    // Not made here: most runs never rewrite in place, and the journal makes it.
+    return StateFolderPath(applicationName).value_or(std::string());
+}
+
+std::vector<std::string> SettleInterruptedSaves(const std::string& applicationName) {
+    std::vector<std::string> messages;
+    const std::string folder = SaveJournalFolder(applicationName);
+    if (folder.empty()) {
+        return messages;
+    }
+    for (const CJournalSettled& settled : SettleRewriteJournals(folder)) {
+        messages.push_back(settled.Message());
+    }
+    return messages;
+}
+
+}  // namespace jibeloom
