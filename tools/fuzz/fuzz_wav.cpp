@@ -135,6 +135,12 @@ void CheckPassed(const WavHeader& h) {
 
 }  // namespace
 
+// The libraries are built with the sanitizers' checks recoverable: a report
+// of undefined behaviour in the mender must end the run like any other.
+extern "C" const char* __ubsan_default_options() {
+    return "halt_on_error=1:print_stacktrace=1";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     const char* base = getenv("TMPDIR");
     std::string folder = std::string(base && *base ? base : "/tmp") + "/jibeloom-fuzz.XXXXXX";
