@@ -1,11 +1,9 @@
 #include "voice/WavMend.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <span>
@@ -24,9 +22,8 @@ namespace jibeloom {
 
 namespace {
 
-// The largest delta of a mono MS ADPCM decoder whose next one, the largest
-// adaptation times it, still fits an int; a run of loud codes would
-// otherwise grow it without bound.
+// A run of loud codes grows an MS ADPCM decoder's delta without bound; it
+// stops where the largest adaptation times it still fits an int.
 constexpr std::int64_t kMaxMsAdpcmDelta = std::numeric_limits<int>::max() / 768;
 
 // A signed 16-bit sample or coefficient.

@@ -92,9 +92,9 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
 // Decodes the file's sound to PCM through the audio compression manager. The
 // header has passed ReadWavHeader's checks, so no field a codec divides by
 // is 0, and its extra bytes are all there.
-bool DecodeToPcm(const WavHeader& header, const unsigned char* data, std::size_t dataSize,
+bool DecodeToPcm(const WavHeader& wav, const unsigned char* data, std::size_t dataSize,
                  WAVEFORMATEX& pcmFormat, std::vector<char>& pcm) {
-    const std::vector<unsigned char> format = WaveFormatExBytes(header);
+    const std::vector<unsigned char> format = WaveFormatExBytes(wav);
     WAVEFORMATEX source;
     std::memcpy(&source, format.data(), sizeof source);
     if (source.wFormatTag == WAVE_FORMAT_PCM) {
