@@ -112,8 +112,7 @@ constexpr std::array kTemplates = {
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "no sound device answered."), ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "The voice '%1' cannot be played."), ""},
     MessageTemplate{
-        QT_TRANSLATE_NOOP("Messages",
-                          "Voice %1 cannot be played: its sound data is damaged (%2)."),
+        QT_TRANSLATE_NOOP("Messages", "Voice %1 cannot be played: its sound data is damaged (%2)."),
         "2"},
     // The damaged field in that message (voice/WavHeader).
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "format"), ""},

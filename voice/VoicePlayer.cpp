@@ -353,7 +353,9 @@ CVoicePlayer::~CVoicePlayer() {
 VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
     Unload();
     const std::string name = FileName(path);
-    const auto fail = [](std::string error) { return VoiceLoadResult{false, std::move(error), {}}; };
+    const auto fail = [](std::string error) {
+        return VoiceLoadResult{false, std::move(error), {}};
+    };
     if (!CGstRuntime::Wait()) {
         return fail("The voice '" + name +
                     "' cannot be played: the sound system could not be started.");

@@ -95,8 +95,7 @@ private:
 // Completes a mono MS ADPCM block cut short: decodes what is there, then
 // chooses for every missing sample the code that brings the signal closest
 // to silence, so the completed tail fades out instead of extrapolating.
-void CompleteMsAdpcmBlock(const WavHeader& f, std::vector<unsigned char>& block,
-                          std::size_t have) {
+void CompleteMsAdpcmBlock(const WavHeader& f, std::vector<unsigned char>& block, std::size_t have) {
     static constexpr int kAdapt[16] = {230, 230, 230, 230, 307, 409, 512, 614,
                                        768, 614, 512, 409, 307, 230, 230, 230};
     if (f.channels != 1 || have < 7 || block[0] >= f.coefficients.size()) {

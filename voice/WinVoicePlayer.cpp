@@ -424,7 +424,9 @@ CVoicePlayer::~CVoicePlayer() {
 VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
     Unload();
     const std::string name = FileName(path);
-    const auto fail = [](std::string error) { return VoiceLoadResult{false, std::move(error), {}}; };
+    const auto fail = [](std::string error) {
+        return VoiceLoadResult{false, std::move(error), {}};
+    };
     const SinkKind sink = ParseSink(m_strAudioSink);
     if (!sink.known) {
         return fail("The voice '" + name +

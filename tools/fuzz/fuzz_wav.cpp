@@ -83,7 +83,8 @@ void WriteSeeds(const fs::path& folder) {
         const char tag[] = "data";
         const std::size_t dataSizeAt =
             static_cast<std::size_t>(std::search(cut.begin(), cut.end(), tag, tag + 4) -
-                                     cut.begin()) + 4;
+                                     cut.begin()) +
+            4;
         const std::size_t dataSize = cut.size() - dataSizeAt - 4;
         cut.resize(cut.size() - 40);
         Put32(cut, 4, static_cast<std::uint32_t>(cut.size() - 8));
