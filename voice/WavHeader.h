@@ -26,7 +26,7 @@ constexpr std::uint16_t kWavTagImaAdpcm = 0x11;
 
 // The header field that makes a voice unplayable.
 enum class WavField {
-    Format,  // no format chunk, or one cut short
+    Format,  // no format chunk, one cut short, or one that lacks the extra bytes it claims
     Channels,
     SampleRate,
     ByteRate,
@@ -48,9 +48,9 @@ struct WavHeader {
     std::uint16_t bitsPerSample = 0;
     std::uint16_t samplesPerBlock = 0;             // ADPCM only
     std::vector<std::array<int, 2>> coefficients;  // MS ADPCM only
-    std::vector<unsigned char> format;             // the format chunk's body
-    std::optional<std::uint64_t> dataStart;        // first data byte; none: no data chunk
-    std::uint32_t dataSize = 0;                    // as the chunk claims it
+    std::vector<unsigned char> format;       // the format chunk's body, up to 18 + 65535 bytes
+    std::optional<std::uint64_t> dataStart;  // first data byte; none: no data chunk
+    std::uint32_t dataSize = 0;              // as the chunk claims it
 };
 
 enum class WavRead {
