@@ -134,6 +134,18 @@ constexpr std::array kTemplates = {
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "no sound device answered."), ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "The voice '%1' cannot be played."), ""},
     MessageTemplate{
+        QT_TRANSLATE_NOOP("Messages", "Voice %1 cannot be played: its sound data is damaged (%2)."),
+        "2"},
+    // The damaged field in that message (voice/WavHeader).
+    MessageTemplate{QT_TRANSLATE_NOOP("Messages", "format"), ""},
+    MessageTemplate{QT_TRANSLATE_NOOP("Messages", "channels"), ""},
+    MessageTemplate{QT_TRANSLATE_NOOP("Messages", "sample rate"), ""},
+    MessageTemplate{QT_TRANSLATE_NOOP("Messages", "byte rate"), ""},
+    MessageTemplate{QT_TRANSLATE_NOOP("Messages", "block size"), ""},
+    MessageTemplate{QT_TRANSLATE_NOOP("Messages", "bits per sample"), ""},
+    MessageTemplate{QT_TRANSLATE_NOOP("Messages", "samples per block"), ""},
+    MessageTemplate{QT_TRANSLATE_NOOP("Messages", "coefficients"), ""},
+    MessageTemplate{
         QT_TRANSLATE_NOOP(
             "Messages",
             "The voice '%1' stopped: its sound is damaged, or the sound device failed."),

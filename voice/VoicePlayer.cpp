@@ -353,7 +353,9 @@ CVoicePlayer::~CVoicePlayer() {
 VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
     Unload();
     const std::string name = FileName(path);
-    const auto fail = [](std::string error) { return VoiceLoadResult{false, std::move(error)}; };
+    const auto fail = [](std::string error) {
+        return VoiceLoadResult{false, std::move(error), {}};
+    };
     if (!CGstRuntime::Wait()) {
         return fail("The voice '" + name +
                     "' cannot be played: the sound system could not be started.");
@@ -364,13 +366,17 @@ VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
                     "' cannot be played: a part of the sound system is missing.");
     }
     // Held when the file is no WAV file: nothing else may parse it.
-    switch (CheckAndMendWav(path)) {
+    // Held too when a header field is damaged: no decoder may see it.
+    const WavMendResult checked = CheckAndMendWav(path);
+    switch (checked.check) {
         case WavCheck::Ok:
             break;
         case WavCheck::Unreadable:
             return fail("The voice '" + name + "' cannot be read.");
         case WavCheck::NotWave:
             return fail("The voice '" + name + "' is not a WAV file.");
+        case WavCheck::Damaged:
+            return {false, "The voice '" + name + "' cannot be played.", checked.damaged};
     }
     // Held: a silent sink would play the voice as if all were well.
     if (const std::optional<std::string>& said = m_pPipeline->NoOutput()) {
@@ -398,7 +404,7 @@ VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
     if (gst_element_query_duration(pipeline, GST_FORMAT_TIME, &duration) && duration > 0) {
         m_duration = static_cast<double>(duration) / GST_SECOND;
     }
-    return {true, {}};
+    return {true, {}, {}};
 }
 
 void CVoicePlayer::Run() {

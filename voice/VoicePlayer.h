@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "voice/WavHeader.h"
+
 namespace jibeloom {
 
 // How a playback ended.
@@ -37,6 +39,9 @@ struct VoiceLoadResult {
     bool loaded = false;
     // When not loaded: why, as the user should read it; empty when loaded.
     std::string error;
+    // When its header was refused: the field that is damaged. The player
+    // knows only the file, so the one who knows the voice words the message.
+    std::optional<WavField> damaged;
 
     explicit operator bool() const { return loaded; }
 };
@@ -59,8 +64,9 @@ public:
     // device does not open, or the automatic sink falls back to a silent one):
     // nothing would be heard, and the error says so in GStreamer's words.
     // Only a file that begins "RIFF....WAVE" is played, through the WAV parser
-    // alone. The file must be the caller's own copy: endings that GStreamer's WAV
-    // parser misreads are mended in it first (see WavMend.h).
+    // alone, and only when its header passes WavHeader.h's checks. The file must
+    // be the caller's own copy: endings that GStreamer's WAV parser misreads are
+    // mended in it first (see WavMend.h).
     VoiceLoadResult Load(const std::string& path);
     // Names who is told about the ends of the current pipeline's playback (nullptr: nobody). A
     // pipeline that Load builds later is told only after the next call.

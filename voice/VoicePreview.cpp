@@ -52,6 +52,11 @@ VoicePlayResult CVoicePreview::Play(int voiceId) {
     if (VoiceLoadResult loaded = player.Load(copy.path); !loaded) {
         // Said at once, and the copy goes at once rather than at the next Stop.
         Stop();
+        if (loaded.damaged) {
+            return {false, "Voice " + std::to_string(voiceId) +
+                               " cannot be played: its sound data is damaged (" +
+                               std::string(WavFieldWords(*loaded.damaged)) + ")."};
+        }
         return {false, std::move(loaded.error)};
     }
     player.SetNotifyOwner(m_pNotify);

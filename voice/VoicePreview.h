@@ -72,7 +72,7 @@ public:
     // it lacks says so, and either leaves the one playing alone; otherwise
     // the one playing goes, with its copy, before the next is copied out
     // under what may be the same name. A voice that cannot be played leaves
-    // no copy behind.
+    // no copy behind; one whose header is damaged is named by its ID.
     VoicePlayResult Play(int voiceId);
     // Ends the playback and removes the copy; nothing happens when nothing plays.
     void Stop();

@@ -1,16 +1,16 @@
 #include "voice/WavMend.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <span>
 #include <vector>
 
 #include "base/ByteOrder.h"
+#include "voice/WavHeader.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -22,10 +22,9 @@ namespace jibeloom {
 
 namespace {
 
-constexpr std::uint16_t kTagMsAdpcm = 2;
-constexpr std::uint16_t kTagImaAdpcm = 0x11;
-// A WAV file has a handful of chunks; this many is no voice.
-constexpr int kMaxChunks = 1024;
+// A run of loud codes grows an MS ADPCM decoder's delta without bound; it
+// stops where the largest adaptation times it still fits an int.
+constexpr std::int64_t kMaxMsAdpcmDelta = std::numeric_limits<int>::max() / 768;
 
 // A signed 16-bit sample or coefficient.
 std::int16_t ReadLE16Signed(std::span<const unsigned char> bytes, std::size_t at) {
@@ -93,56 +92,32 @@ private:
     std::FILE* m_pFile;
 };
 
-struct Format {
-    std::uint16_t tag = 0;
-    std::uint16_t channels = 0;
-    std::uint16_t blockAlign = 0;
-    std::vector<std::array<int, 2>> coefficients;  // MS ADPCM
-};
-
-Format ReadFormat(const std::vector<unsigned char>& fmt) {
-    Format f;
-    if (fmt.size() < 16) {
-        return f;
-    }
-    f.tag = ReadLE16(fmt, 0);
-    f.channels = ReadLE16(fmt, 2);
-    f.blockAlign = ReadLE16(fmt, 12);
-    // MS ADPCM: cbSize, samples per block, number of coefficient pairs, the pairs.
-    if (f.tag == kTagMsAdpcm && fmt.size() >= 22) {
-        const std::size_t count = ReadLE16(fmt, 20);
-        for (std::size_t i = 0; i < count && 22 + 4 * i + 4 <= fmt.size(); ++i) {
-            f.coefficients.push_back(
-                {ReadLE16Signed(fmt, 22 + 4 * i), ReadLE16Signed(fmt, 24 + 4 * i)});
-        }
-    }
-    return f;
-}
-
 // Completes a mono MS ADPCM block cut short: decodes what is there, then
 // chooses for every missing sample the code that brings the signal closest
 // to silence, so the completed tail fades out instead of extrapolating.
-void CompleteMsAdpcmBlock(const Format& f, std::vector<unsigned char>& block, std::size_t have) {
+void CompleteMsAdpcmBlock(const WavHeader& f, std::vector<unsigned char>& block, std::size_t have) {
     static constexpr int kAdapt[16] = {230, 230, 230, 230, 307, 409, 512, 614,
                                        768, 614, 512, 409, 307, 230, 230, 230};
     if (f.channels != 1 || have < 7 || block[0] >= f.coefficients.size()) {
         return;  // the zero bytes already there decode as they may
     }
-    const auto [c1, c2] = f.coefficients[block[0]];
-    int delta = ReadLE16Signed(block, 1);
-    int s1 = ReadLE16Signed(block, 3);
-    int s2 = ReadLE16Signed(block, 5);
-    // Copied in by name: clang before 16 cannot capture a structured binding.
-    auto step = [&, c1 = c1, c2 = c2](int code) {
-        const int predicted = (s1 * c1 + s2 * c2) / 256;
+    const std::int64_t c1 = f.coefficients[block[0]][0];
+    const std::int64_t c2 = f.coefficients[block[0]][1];
+    // In 64 bits throughout: a damaged block's codes may drive the delta up
+    // to its bound, and the prediction of two full-scale samples alone
+    // exceeds an int.
+    std::int64_t delta = ReadLE16Signed(block, 1);
+    std::int64_t s1 = ReadLE16Signed(block, 3);
+    std::int64_t s2 = ReadLE16Signed(block, 5);
+    auto step = [&](int code) {
+        const std::int64_t predicted = (s1 * c1 + s2 * c2) / 256;
         const int signedCode = code >= 8 ? code - 16 : code;
-        const int sample = std::clamp(predicted + signedCode * delta, -32768, 32767);
-        return sample;
+        return std::clamp<std::int64_t>(predicted + signedCode * delta, -32768, 32767);
     };
-    auto advance = [&](int code, int sample) {
+    auto advance = [&](int code, std::int64_t sample) {
         s2 = s1;
         s1 = sample;
-        delta = std::max(16, kAdapt[code] * delta / 256);
+        delta = std::clamp<std::int64_t>(kAdapt[code] * delta / 256, 16, kMaxMsAdpcmDelta);
     };
     for (std::size_t i = 7; i < block.size(); ++i) {
         int codes[2] = {block[i] >> 4, block[i] & 0x0F};
@@ -164,61 +139,51 @@ void CompleteMsAdpcmBlock(const Format& f, std::vector<unsigned char>& block, st
 
 }  // namespace
 
-WavCheck CheckAndMendWav(const std::string& path) {
+WavMendResult CheckAndMendWav(const std::string& path) {
     File file(path);
     if (!file.IsOpen()) {
-        return WavCheck::Unreadable;
+        return {WavCheck::Unreadable};
     }
     const long long size = file.Size();
-    unsigned char head[12];
     if (size < 0) {
-        return WavCheck::Unreadable;
+        return {WavCheck::Unreadable};
     }
-    if (size < 12 || !file.Read(0, head, sizeof head)) {
-        return WavCheck::NotWave;
-    }
-    if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) {
-        return WavCheck::NotWave;
-    }
-
-    // Find the format and the data chunk; everything is bounded by the file.
-    Format format;
-    long long dataStart = -1;  // first data byte
-    std::uint32_t dataSize = 0;
-    long long at = 12;
-    for (int n = 0; n < kMaxChunks && at + 8 <= size; ++n) {
-        unsigned char chunk[8];
-        if (!file.Read(at, chunk, sizeof chunk)) {
+    const WavHeaderResult read = ReadWavHeader(
+        static_cast<std::uint64_t>(size), [&file](std::uint64_t at, void* out, std::size_t n) {
+            return file.Read(static_cast<long long>(at), out, n);
+        });
+    switch (read.status) {
+        case WavRead::Ok:
             break;
-        }
-        const std::uint32_t length = ReadLE32(chunk, 4);
-        if (std::memcmp(chunk, "fmt ", 4) == 0 && length <= 4096 && at + 8 + length <= size) {
-            std::vector<unsigned char> fmt(length);
-            if (file.Read(at + 8, fmt.data(), fmt.size())) {
-                format = ReadFormat(fmt);
-            }
-        } else if (std::memcmp(chunk, "data", 4) == 0 && dataStart < 0) {
-            dataStart = at + 8;
-            dataSize = length;
-        }
-        at += 8 + static_cast<long long>(length) + (length & 1);
+        case WavRead::Unreadable:
+            return {WavCheck::Unreadable};
+        case WavRead::NotWave:
+            return {WavCheck::NotWave};
+        case WavRead::Damaged:
+            return {WavCheck::Damaged, read.damaged};
     }
+    const WavHeader& format = read.header;
     // Only a data chunk that ends the file is mended: what follows it is
     // read by the parser correctly.
-    if (dataStart < 0 || dataStart + dataSize < size - 1 || dataStart + dataSize > size) {
-        return WavCheck::Ok;
+    if (!format.dataStart) {
+        return {WavCheck::Ok};
+    }
+    const auto dataStart = static_cast<long long>(*format.dataStart);
+    const std::uint32_t dataSize = format.dataSize;
+    if (dataStart + dataSize < size - 1 || dataStart + dataSize > size) {
+        return {WavCheck::Ok};
     }
     const bool hasPad = dataStart + dataSize == size - 1;
 
-    const bool adpcm = format.tag == kTagMsAdpcm || format.tag == kTagImaAdpcm;
-    if (adpcm && format.blockAlign > 0 && dataSize % format.blockAlign != 0) {
+    const bool adpcm = format.tag == kWavTagMsAdpcm || format.tag == kWavTagImaAdpcm;
+    if (adpcm && dataSize % format.blockAlign != 0) {
         const std::size_t have = dataSize % format.blockAlign;
         std::vector<unsigned char> block(format.blockAlign, 0);
         const long long blockStart = dataStart + dataSize - static_cast<long long>(have);
         if (!file.Read(blockStart, block.data(), have)) {
-            return WavCheck::Ok;
+            return {WavCheck::Ok};
         }
-        if (format.tag == kTagMsAdpcm) {
+        if (format.tag == kWavTagMsAdpcm) {
             CompleteMsAdpcmBlock(format, block, have);
         }
         // IMA ADPCM: zero codes hold the last sample, which is silent enough.
@@ -238,7 +203,7 @@ WavCheck CheckAndMendWav(const std::string& path) {
             }
         }
         file.Flush();
-        return WavCheck::Ok;
+        return {WavCheck::Ok};
     }
     if ((dataSize & 1) != 0 && hasPad) {
         unsigned char riffSize[4];
@@ -246,7 +211,7 @@ WavCheck CheckAndMendWav(const std::string& path) {
         file.Write(4, riffSize, 4);
         file.Truncate(size - 1);
     }
-    return WavCheck::Ok;
+    return {WavCheck::Ok};
 }
 
 }  // namespace jibeloom

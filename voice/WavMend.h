@@ -1,5 +1,6 @@
 #pragma once
-// Checks that a file is a RIFF/WAVE file before it reaches the WAV parser, and
+// Checks that a file is a RIFF/WAVE file whose header a decoder may be handed
+// (WavHeader.h) before it reaches the WAV parser, and
 // mends, in place, the two endings that GStreamer 1.22's WAV parser gets
 // wrong, so that such voices play to their end:
 // - a last data chunk of odd size followed by its pad byte: the parser reads
@@ -13,14 +14,23 @@
 
 #include <string>
 
+#include "voice/WavHeader.h"
+
 namespace jibeloom {
 
 enum class WavCheck {
     Ok,          // a RIFF/WAVE file, mended where needed
     Unreadable,  // cannot be opened or read (missing, a folder)
     NotWave,     // does not begin "RIFF....WAVE"
+    Damaged,     // its header holds a field no decoder may be handed (WavHeader.h)
 };
 
-WavCheck CheckAndMendWav(const std::string& path);
+struct WavMendResult {
+    WavCheck check = WavCheck::Unreadable;
+    WavField damaged = WavField::Format;  // when Damaged
+};
+
+// A damaged file is left as it is.
+WavMendResult CheckAndMendWav(const std::string& path);
 
 }  // namespace jibeloom

@@ -30,8 +30,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/ByteOrder.h"
 #include "voice/VoiceEventQueue.h"
+#include "voice/WavHeader.h"
 #include "voice/WavMend.h"
 
 namespace jibeloom {
@@ -89,58 +89,14 @@ bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
     return !in.bad();
 }
 
-// The format chunk (at least a WAVEFORMATEX, its extra bytes kept) and the
-// data chunk of a RIFF/WAVE file; false when either is missing or cut short.
-bool FindChunks(const std::vector<unsigned char>& file, std::vector<unsigned char>& format,
-                const unsigned char*& data, std::size_t& dataSize) {
-    std::size_t at = 12;
-    bool haveFormat = false;
-    while (at + 8 <= file.size()) {
-        const std::uint32_t size = ReadLE32(file, at + 4);
-        const std::size_t body = at + 8;
-        const std::size_t available = file.size() - body;
-        if (std::memcmp(&file[at], "fmt ", 4) == 0) {
-            if (size < 16 || size > available) {
-                return false;
-            }
-            format.assign(file.begin() + static_cast<std::ptrdiff_t>(body),
-                          file.begin() + static_cast<std::ptrdiff_t>(body + size));
-            if (format.size() < sizeof(WAVEFORMATEX)) {
-                format.resize(sizeof(WAVEFORMATEX), 0);  // a PCMWAVEFORMAT: no extra bytes
-            }
-            WAVEFORMATEX wfx;
-            std::memcpy(&wfx, format.data(), sizeof wfx);
-            // The extra bytes it claims must be there.
-            if (size > 16 && sizeof(WAVEFORMATEX) + wfx.cbSize > format.size()) {
-                return false;
-            }
-            if (size <= 16) {
-                wfx.cbSize = 0;
-                std::memcpy(format.data(), &wfx, sizeof wfx);
-            }
-            haveFormat = true;
-        } else if (std::memcmp(&file[at], "data", 4) == 0 && haveFormat) {
-            data = &file[body];
-            // A data chunk that claims more than is there plays what is there.
-            dataSize = std::min<std::size_t>(size, available);
-            return dataSize > 0;
-        }
-        if (size > available) {
-            return false;
-        }
-        at = body + size + (size & 1u);
-    }
-    return false;
-}
-
-// Decodes the file's sound to PCM through the audio compression manager.
-bool DecodeToPcm(const std::vector<unsigned char>& format, const unsigned char* data,
-                 std::size_t dataSize, WAVEFORMATEX& pcmFormat, std::vector<char>& pcm) {
+// Decodes the file's sound to PCM through the audio compression manager. The
+// header has passed ReadWavHeader's checks, so no field a codec divides by
+// is 0, and its extra bytes are all there.
+bool DecodeToPcm(const WavHeader& wav, const unsigned char* data, std::size_t dataSize,
+                 WAVEFORMATEX& pcmFormat, std::vector<char>& pcm) {
+    const std::vector<unsigned char> format = WaveFormatExBytes(wav);
     WAVEFORMATEX source;
     std::memcpy(&source, format.data(), sizeof source);
-    if (source.nChannels == 0 || source.nSamplesPerSec == 0 || source.nBlockAlign == 0) {
-        return false;
-    }
     if (source.wFormatTag == WAVE_FORMAT_PCM) {
         if (source.wBitsPerSample != 8 && source.wBitsPerSample != 16) {
             return false;
@@ -468,7 +424,9 @@ CVoicePlayer::~CVoicePlayer() {
 VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
     Unload();
     const std::string name = FileName(path);
-    const auto fail = [](std::string error) { return VoiceLoadResult{false, std::move(error)}; };
+    const auto fail = [](std::string error) {
+        return VoiceLoadResult{false, std::move(error), {}};
+    };
     const SinkKind sink = ParseSink(m_strAudioSink);
     if (!sink.known) {
         return fail("The voice '" + name +
@@ -476,25 +434,37 @@ VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
     }
     m_pPipeline = std::make_unique<CPipeline>(sink);
     // Held when the file is no WAV file: nothing else may parse it.
-    switch (CheckAndMendWav(path)) {
+    // Held too when a header field is damaged: no decoder may see it.
+    const WavMendResult checked = CheckAndMendWav(path);
+    switch (checked.check) {
         case WavCheck::Ok:
             break;
         case WavCheck::Unreadable:
             return fail("The voice '" + name + "' cannot be read.");
         case WavCheck::NotWave:
             return fail("The voice '" + name + "' is not a WAV file.");
+        case WavCheck::Damaged:
+            return {false, "The voice '" + name + "' cannot be played.", checked.damaged};
     }
     std::vector<unsigned char> file;
     if (!ReadWholeFile(path, file)) {
         return fail("The voice '" + name + "' cannot be read.");
     }
-    std::vector<unsigned char> format;
-    const unsigned char* data = nullptr;
-    std::size_t dataSize = 0;
+    // The same reader as the mender's, on the mended bytes.
+    const WavHeaderResult read = ReadWavHeader(file);
+    if (read.status == WavRead::Damaged) {
+        return {false, "The voice '" + name + "' cannot be played.", read.damaged};
+    }
+    const WavHeader& header = read.header;
     WAVEFORMATEX pcmFormat{};
     std::vector<char> pcm;
-    if (!FindChunks(file, format, data, dataSize) ||
-        !DecodeToPcm(format, data, dataSize, pcmFormat, pcm)) {
+    // A data chunk that claims more than is there plays what is there.
+    const std::size_t dataSize =
+        header.dataStart && *header.dataStart < file.size()
+            ? std::min<std::size_t>(header.dataSize, file.size() - *header.dataStart)
+            : 0;
+    if (read.status != WavRead::Ok || dataSize == 0 ||
+        !DecodeToPcm(header, file.data() + *header.dataStart, dataSize, pcmFormat, pcm)) {
         return fail("The voice '" + name + "' cannot be played.");
     }
     const std::string noOutput = m_pPipeline->Open(pcmFormat, std::move(pcm));
@@ -503,7 +473,7 @@ VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
     }
     m_bLoaded = true;
     m_duration = m_pPipeline->Duration();
-    return {true, {}};
+    return {true, {}, {}};
 }
 
 void CVoicePlayer::Run() {

@@ -342,6 +342,42 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
         <translation>Die Stimme „%1“ kann nicht abgespielt werden.</translation>
     </message>
     <message>
+        <source>Voice %1 cannot be played: its sound data is damaged (%2).</source>
+        <translation>Die Sprachzeile %1 kann nicht abgespielt werden, denn ihre Tondaten sind beschädigt (%2).</translation>
+    </message>
+    <message>
+        <source>format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>sample rate</source>
+        <translation>Abtastrate</translation>
+    </message>
+    <message>
+        <source>byte rate</source>
+        <translation>Datenrate</translation>
+    </message>
+    <message>
+        <source>block size</source>
+        <translation>Blockgröße</translation>
+    </message>
+    <message>
+        <source>bits per sample</source>
+        <translation>Bits pro Abtastwert</translation>
+    </message>
+    <message>
+        <source>samples per block</source>
+        <translation>Abtastwerte pro Block</translation>
+    </message>
+    <message>
+        <source>coefficients</source>
+        <translation>Koeffizienten</translation>
+    </message>
+    <message>
         <source>The voice &apos;%1&apos; stopped: its sound is damaged, or the sound device failed.</source>
         <translation>Die Stimme „%1“ brach ab: Der Ton ist beschädigt, oder das Audiogerät ist ausgefallen.</translation>
     </message>

@@ -342,6 +342,42 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
         <translation>La voix « %1 » ne peut pas être jouée.</translation>
     </message>
     <message>
+        <source>Voice %1 cannot be played: its sound data is damaged (%2).</source>
+        <translation>La réplique %1 ne peut pas être lue : ses données sonores sont endommagées (%2).</translation>
+    </message>
+    <message>
+        <source>format</source>
+        <translation>format</translation>
+    </message>
+    <message>
+        <source>channels</source>
+        <translation>nombre de canaux</translation>
+    </message>
+    <message>
+        <source>sample rate</source>
+        <translation>fréquence d’échantillonnage</translation>
+    </message>
+    <message>
+        <source>byte rate</source>
+        <translation>débit</translation>
+    </message>
+    <message>
+        <source>block size</source>
+        <translation>taille de bloc</translation>
+    </message>
+    <message>
+        <source>bits per sample</source>
+        <translation>bits par échantillon</translation>
+    </message>
+    <message>
+        <source>samples per block</source>
+        <translation>échantillons par bloc</translation>
+    </message>
+    <message>
+        <source>coefficients</source>
+        <translation>coefficients</translation>
+    </message>
+    <message>
         <source>The voice &apos;%1&apos; stopped: its sound is damaged, or the sound device failed.</source>
         <translation>La voix « %1 » s’est arrêtée : son audio est endommagé, ou le périphérique audio a failli.</translation>
     </message>

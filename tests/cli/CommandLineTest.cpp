@@ -36,7 +36,9 @@
 #include "cli/ConsoleCommands.h"
 #include "config/RewriteJournal.h"
 #include "config/TauntSlots.h"
+#include "fixtures/DamagedWav.h"
 #include "fixtures/PeWriter.h"
+#include "fixtures/RezWriter.h"
 #include "jibeloom_version.h"
 #include "rez/PrivateTempFolder.h"
 #include "support/FileBytes.h"
@@ -547,6 +549,41 @@ TEST_F(CommandLineTest, PlayWithoutASoundOutputSaysSoAndFails) {
     // Nothing else: the sound libraries' probing of the outputs keeps quiet.
     EXPECT_EQ(result.err, "jibeloom: " + result.told[0] + "\n");
     EXPECT_TRUE(fs::is_empty(Tmp()));
+}
+
+// A voice whose header no decoder may see is told as damaged, in our one
+// line and nothing of the sound system's, with the play's own status.
+TEST_F(CommandLineTest, PlayOfAVoiceWithADamagedHeaderSaysSoAloneAndFails) {
+    const std::string game = MakeGame(m_dir.path() / "game");
+    const std::vector<DamagedWav> damaged = DamagedWavHeaders();
+    const auto find = [&damaged](const std::string& what) -> const DamagedWav& {
+        return *std::find_if(damaged.begin(), damaged.end(),
+                             [&what](const DamagedWav& d) { return d.what == what; });
+    };
+    const std::pair<int, std::string> voices[] = {
+        {10000, "MS ADPCM, 0 samples per block"},
+        {10001, "byte rate 0"},
+        {10042, "sample rate 0xFFFFFFFF"},
+    };
+    RezWriter archive;
+    const RezWriter::DirId voice = archive.AddDirectory(archive.Root(), "Voice");
+    for (const auto& [id, what] : voices) {
+        const std::vector<std::uint8_t>& bytes = find(what).bytes;
+        archive.AddResource(voice, std::to_string(id), "WAV", {bytes.begin(), bytes.end()});
+    }
+    ASSERT_TRUE(archive.WriteFile((fs::path(game) / "Vantelle2.rez").string()));
+    // Where the test has an output of its own the parser would have been reached.
+    const test::PrivatePulse pulse;
+    m_soundEnv = pulse.Environment();
+    for (const auto& [id, what] : voices) {
+        SCOPED_TRACE(what);
+        const Result result = Run({"--game-folder", Q(game), "--play", QString::number(id)});
+        EXPECT_EQ(result.status, kExitPlayFailed);
+        EXPECT_EQ(result.err, "jibeloom: Voice " + std::to_string(id) +
+                                  " cannot be played: its sound data is damaged (" +
+                                  find(what).field + ").\n");
+        EXPECT_TRUE(fs::is_empty(Tmp()));
+    }
 }
 
 TEST_F(CommandLineTest, HelpNamesEveryOptionAndTheExitStatuses) {

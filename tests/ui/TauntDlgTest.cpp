@@ -44,6 +44,7 @@
 #include "app/WindowPlace.h"
 #include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
+#include "fixtures/DamagedWav.h"
 #include "fixtures/RezWriter.h"
 #include "jibeloom_version.h"
 #include "rez/PrivateTempFolder.h"
@@ -1071,16 +1072,24 @@ TEST_F(TauntDlgTest, PlayWhilePlayingReplacesTheVoiceAndIgnoresTheOldPipeline) {
 TEST_F(TauntDlgTest, VoiceThatCannotBePlayedSaysSoAndItsFileGoesAtOnce) {
     const std::string folder = MakeGame();
     RezWriter w;
-    w.AddResource(w.AddDirectory(w.Root(), "Voice"), "10000", "WAV",
-                  {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    const RezWriter::DirId voice = w.AddDirectory(w.Root(), "Voice");
+    w.AddResource(voice, "10000", "WAV", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    // A header no decoder may see (a system codec divides by its samples per block).
+    const std::vector<std::uint8_t> damaged = DamagedWavHeaders().front().bytes;
+    w.AddResource(voice, "10001", "WAV", {damaged.begin(), damaged.end()});
     ASSERT_TRUE(w.WriteFile((m_folder.path() / "Vantelle2.rez").string()));
     Open(folder);
     ASSERT_EQ(m_dlg->GetSelectedVoiceId(), 10000);
 
     Click(Button("IDC_PLAY"));
+    m_dlg->VoiceList()->setCurrentIndex(1);
+    ASSERT_EQ(m_dlg->GetSelectedVoiceId(), 10001);
+    Click(Button("IDC_PLAY"));
 
     EXPECT_EQ(m_prompts.m_messages,
-              std::vector<QString>{QStringLiteral("The voice '10000.wav' is not a WAV file.")});
+              (std::vector<QString>{QStringLiteral("The voice '10000.wav' is not a WAV file."),
+                                    QStringLiteral("Voice 10001 cannot be played: its sound data "
+                                                   "is damaged (samples per block).")}));
     EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
     EXPECT_FALSE(HasTempFiles());
 }

@@ -32,6 +32,7 @@
 #include "ui/TauntDlg.h"
 #include "ui/UnsavedTaunts.h"
 #include "voice/GameSubtitles.h"
+#include "voice/WavHeader.h"
 
 namespace jibeloom {
 namespace {
@@ -261,6 +262,12 @@ std::vector<std::string> SampleMessages(const test::TempDir& dir) {
              "in it.",
          }) {
         samples.emplace_back(text);
+    }
+    // A voice whose header a player refuses, each field in its words.
+    for (int field = static_cast<int>(WavField::Format);
+         field <= static_cast<int>(WavField::Coefficients); ++field) {
+        samples.push_back("Voice 10042 cannot be played: its sound data is damaged (" +
+                          std::string(WavFieldWords(static_cast<WavField>(field))) + ").");
     }
     return samples;
 }

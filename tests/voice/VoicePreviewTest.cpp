@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "fixtures/DamagedWav.h"
 #include "fixtures/WavWriter.h"
 
 namespace jibeloom {
@@ -284,6 +285,27 @@ TEST_F(VoicePreviewTest, VoiceThatCannotPlaySaysWhyInOneLineAndLeavesNoCopy) {
             EXPECT_TRUE(m_archive.Copies().empty());
         }
     }
+}
+
+// No decoder sees a damaged header: the voice is named by its ID with the
+// field, nothing plays, and its copy goes.
+TEST_F(VoicePreviewTest, VoiceWithADamagedHeaderSaysWhichFieldAndLeavesNoCopy) {
+    CVoicePreview preview(m_archive, kSink);
+    preview.SetNotifyOwner(&m_notices);
+    for (const DamagedWav& c : DamagedWavHeaders()) {
+        SCOPED_TRACE(c.what);
+        m_archive.m_voices[10003] = c.bytes;
+        const VoicePlayResult played = preview.Play(10003);
+        EXPECT_FALSE(played);
+        EXPECT_EQ(played.message,
+                  "Voice 10003 cannot be played: its sound data is damaged (" + c.field + ").");
+        EXPECT_EQ(preview.PlayingVoice(), std::nullopt);
+        EXPECT_FALSE(preview.IsLoaded());
+        EXPECT_EQ(preview.Player().GetInstance(), 0u);
+        EXPECT_TRUE(m_archive.Copies().empty());
+    }
+    // And the next voice plays as ever.
+    EXPECT_TRUE(preview.Play(10002));
 }
 
 }  // namespace

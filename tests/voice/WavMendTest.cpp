@@ -10,8 +10,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "fixtures/WavWriter.h"
 #include "support/TempDir.h"
 
 namespace jibeloom {
@@ -107,14 +109,14 @@ TEST(WavMend, MendsTheEndingsThatThePlayerMisreadsAndNothingElse) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Write(file, c.before);
-        EXPECT_EQ(CheckAndMendWav(Utf8(file)), WavCheck::Ok);
+        EXPECT_EQ(CheckAndMendWav(Utf8(file)).check, WavCheck::Ok);
         EXPECT_EQ(Read(file), c.after);
     }
 
     // IMA ADPCM cut short in its last block: completed with zero codes.
     const Bytes cut = Wav(true, 256 + 100, false);
     Write(file, cut);
-    EXPECT_EQ(CheckAndMendWav(Utf8(file)), WavCheck::Ok);
+    EXPECT_EQ(CheckAndMendWav(Utf8(file)).check, WavCheck::Ok);
     const Bytes mended = Read(file);
     const std::size_t dataStart = cut.size() - 356;
     ASSERT_EQ(mended.size(), dataStart + 512);
@@ -127,6 +129,58 @@ TEST(WavMend, MendsTheEndingsThatThePlayerMisreadsAndNothingElse) {
                            mended.begin() + static_cast<long>(dataStart)));
     EXPECT_TRUE(std::all_of(mended.begin() + static_cast<long>(dataStart + 356), mended.end(),
                             [](std::uint8_t b) { return b == 0; }));
+}
+
+// The last block of an MS ADPCM voice cut short, its codes all the loudest
+// (0x88: the delta triples at each one): completing it must neither overflow
+// nor leave the block's size. A block size that no count of samples per
+// block matches is refused, and the file left as it is.
+TEST(WavMend, CompletesAnMsAdpcmBlockOfLoudCodesAndRefusesADamagedOne) {
+    test::TempDir dir;
+    const fs::path file = dir.path() / "v.wav";
+    const Bytes ms = MakeToneWav(WavFormat::MsAdpcm, 0.1, {440.0});
+    struct Case {
+        const char* what;
+        std::uint16_t blockAlign;
+        std::uint16_t samplesPerBlock;
+        WavCheck result;
+    } cases[] = {
+        {"a block of 512 bytes", 512, 1012, WavCheck::Ok},
+        {"a block of 61662 bytes", 61662, 1012, WavCheck::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The format chunk of the writer's file, then one block's first 512 bytes.
+        Bytes cut(ms.begin(), ms.begin() + 90);
+        cut[32] = static_cast<std::uint8_t>(c.blockAlign);
+        cut[33] = static_cast<std::uint8_t>(c.blockAlign >> 8);
+        cut[38] = static_cast<std::uint8_t>(c.samplesPerBlock);
+        cut[39] = static_cast<std::uint8_t>(c.samplesPerBlock >> 8);
+        const std::size_t have = c.blockAlign == 512 ? 300 : 512;
+        const Bytes block = {0, 16, 0, 0x00, 0x40, 0x00, 0x40};  // predictor 0, delta 16
+        cut.insert(cut.end(), block.begin(), block.end());
+        cut.resize(90 + have, 0x88);
+        for (auto [at, v] : {std::pair<std::size_t, std::uint32_t>{4, cut.size() - 8},
+                             {86, static_cast<std::uint32_t>(have)}}) {
+            for (int i = 0; i < 4; ++i) {
+                cut[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+            }
+        }
+        ASSERT_EQ(std::string(cut.begin() + 82, cut.begin() + 86), "data");
+        Write(file, cut);
+        const WavMendResult mended = CheckAndMendWav(Utf8(file));
+        EXPECT_EQ(mended.check, c.result);
+        const Bytes after = Read(file);
+        if (c.result == WavCheck::Damaged) {
+            EXPECT_EQ(mended.damaged, WavField::SamplesPerBlock);
+            EXPECT_EQ(after, cut);
+            continue;
+        }
+        ASSERT_EQ(after.size(), 90u + 512u);
+        EXPECT_EQ(Le32(after, 86), 512u);
+        EXPECT_TRUE(std::equal(cut.begin() + 8, cut.begin() + 82, after.begin() + 8));
+        EXPECT_TRUE(std::equal(cut.begin() + 90, cut.end(), after.begin() + 90));
+    }
 }
 
 TEST(WavMend, TellsWhatIsNoWaveFileOrCannotBeRead) {
@@ -144,17 +198,17 @@ TEST(WavMend, TellsWhatIsNoWaveFileOrCannotBeRead) {
         {"empty", {}, WavCheck::NotWave},
         {"shorter than a header", {'R', 'I', 'F', 'F', 0, 0}, WavCheck::NotWave},
         {"not WAVE", rifx, WavCheck::NotWave},
-        {"a header only", headerOnly, WavCheck::Ok},
+        {"a header only", headerOnly, WavCheck::Damaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Write(dir.path() / "v.wav", c.bytes);
-        EXPECT_EQ(CheckAndMendWav(Utf8(dir.path() / "v.wav")), c.result);
+        EXPECT_EQ(CheckAndMendWav(Utf8(dir.path() / "v.wav")).check, c.result);
         EXPECT_EQ(Read(dir.path() / "v.wav"), c.bytes);
     }
-    EXPECT_EQ(CheckAndMendWav(Utf8(dir.path() / "missing.wav")), WavCheck::Unreadable);
+    EXPECT_EQ(CheckAndMendWav(Utf8(dir.path() / "missing.wav")).check, WavCheck::Unreadable);
     fs::create_directory(dir.path() / "folder.wav");
-    EXPECT_EQ(CheckAndMendWav(Utf8(dir.path() / "folder.wav")), WavCheck::Unreadable);
+    EXPECT_EQ(CheckAndMendWav(Utf8(dir.path() / "folder.wav")).check, WavCheck::Unreadable);
 }
 
 }  // namespace
