@@ -40,9 +40,9 @@ std::string TrUtf8(const char* source, const Pieces&... pieces) {
 }
 
 QString SlotNames() {
-    return Tr(QT_TRANSLATE_NOOP(
-        "CommandLine",
-        "DM0 to DM3, HARM0 to HARM3 and Unity0 to Unity3, or a caption such as \"Death Match 1\""));
+    return Tr(QT_TRANSLATE_NOOP("CommandLine",
+                                "DM0 to DM3, HARM0 to HARM3 and Unity0 to Unity3, or the English "
+                                "name, such as \"Death Match 1\""));
 }
 
 struct Options {

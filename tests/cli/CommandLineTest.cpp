@@ -410,8 +410,8 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          kExitBadArguments,
          "",
          {std::string("--set DM4=10042: there is no taunt slot 'DM4'. The slots are DM0 to DM3, "
-                      "HARM0 to HARM3 and Unity0 to Unity3, or a caption such as \"Death Match "
-                      "1\".") +
+                      "HARM0 to HARM3 and Unity0 to Unity3, or the English name, such as "
+                      "\"Death Match 1\".") +
           kSeeHelp}},
         {"set without =",
          G(game) << "--set"
@@ -630,7 +630,7 @@ TEST_F(CommandLineTest, TellsInTheLanguageOfTheSystemLocale) {
          {"--set", "DM0=12x"},
          kExitBadArguments,
          {},
-         "--set DM0=12x: „12x“ ist keine Stimmen-ID. Siehe --help."},
+         "--set DM0=12x: „12x“ ist keine Sprachzeilen-ID. Siehe --help."},
         // Told before the window's toolkit starts.
         {{{"LANG", "de_DE.UTF-8"}},
          {"--game-folder", QString::fromStdString(missing)},

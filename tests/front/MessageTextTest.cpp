@@ -34,11 +34,11 @@ TEST_F(MessageTextTest, NamesStayAsTheyAreAndReasonsAreTranslatedInTurn) {
          "Grenze von 1 MiB."},
         {"Error opening: /g/100%1 (x)/Vantelle2.rez (permission denied)",
          "Fehler beim Öffnen: /g/100%1 (x)/Vantelle2.rez (Zugriff verweigert)"},
-        {"The voice '%1.wav' cannot be read.", "Die Stimme „%1.wav“ lässt sich nicht lesen."},
+        {"The voice '%1.wav' cannot be read.", "Die Sprachzeile „%1.wav“ lässt sich nicht lesen."},
         // A slot's caption, in the window's words.
         {"Could not write 'autoexec.cfg': Death Match Taunt 4 holds no voice ID.",
          "„autoexec.cfg“ ließ sich nicht schreiben: Spruch 4 (Death Match) enthält keine "
-         "Stimmen-ID."},
+         "Sprachzeilen-ID."},
         // The system's own words for a reason, and a message we do not know, as they came.
         {"Could not write 'autoexec.cfg': input/output error.",
          "„autoexec.cfg“ ließ sich nicht schreiben: input/output error."},
