@@ -36,14 +36,24 @@ public:
     bool Ask(const std::string& question) override {
         return m_prompts.AskYesNo(m_owner, TranslateMessage(question));
     }
+    // A folder refused.
     void Tell(const std::string& message) override {
-        m_prompts.ShowMessage(m_owner, TranslateMessage(message));
+        m_prompts.ShowMessage(m_owner, TranslateMessage(message), IPrompts::Severity::Error);
     }
 
 private:
     IPrompts& m_prompts;
     QWidget* m_owner;
 };
+
+// An archive that is there but damaged still gives voices; one that cannot be
+// read gives none.
+IPrompts::Severity ReportSeverity(const RezLoadReport& report) {
+    return report.outcome == RezLoadReport::Outcome::Damaged ||
+                   report.outcome == RezLoadReport::Outcome::Loaded
+               ? IPrompts::Severity::Warning
+               : IPrompts::Severity::Error;
+}
 
 CGameSession::Options SessionOptions(const CVoiceLineTable& table, std::string audioSink,
                                      const CTauntApp& app) {
@@ -171,7 +181,12 @@ void CTauntDlg::ShowLoaded(const CGameLoaded& loaded) {
 
 void CTauntDlg::ShowOpened(const CGameOpened& opened) {
     ShowLoaded(opened.loaded);
-    Tell(opened.messages);
+    // The archive's messages first, then why autoexec.cfg could not be read.
+    const std::size_t fromArchive = opened.loaded.report.messages.size();
+    for (std::size_t i = 0; i < opened.messages.size(); ++i) {
+        Message(TranslateMessage(opened.messages[i]),
+                i < fromArchive ? ReportSeverity(opened.loaded.report) : IPrompts::Severity::Error);
+    }
     ShowTaunts();
 }
 
@@ -209,14 +224,14 @@ void CTauntDlg::OnInitDialog() {
     m_cbVoiceList->setEditText(QString());
 
     // What the start-up could not do with the setting comes first: it explains what follows.
-    Tell(m_aStartNotices);
+    Tell(m_aStartNotices, IPrompts::Severity::Warning);
     m_aStartNotices.clear();
 
     if (!m_session.GameFolder().empty()) {
         ShowOpened(m_session.Open(m_session.GameFolder()));
         OfferUnsaved();
     } else {
-        Message(tr(kFirstRunMessage));
+        Message(tr(kFirstRunMessage), IPrompts::Severity::Information);
         ChooseGameFolder();
     }
     m_bInitDone = true;
@@ -389,7 +404,7 @@ bool CTauntDlg::SaveTaunts(bool confirm) {
         for (const std::string& note : notes) {
             lines << TranslateMessage(note);
         }
-        Message(lines.join(QLatin1Char('\n')));
+        Message(lines.join(QLatin1Char('\n')), IPrompts::Severity::Error);
         return false;
     }
     // The window shows the file as it now is, the game's changes included.
@@ -409,7 +424,8 @@ bool CTauntDlg::SaveTaunts(bool confirm) {
     for (const std::string& note : notes) {
         lines << TranslateMessage(note);
     }
-    Message(lines.join(QLatin1Char('\n')));
+    // Saved, but not all of it as the user may think.
+    Message(lines.join(QLatin1Char('\n')), IPrompts::Severity::Warning);
     return true;
 }
 
@@ -451,12 +467,12 @@ bool CTauntDlg::ChooseGameFolder() {
     }
     // A folder that cannot be stored is taken all the same, for this run.
     if (const std::optional<std::string> failure = m_app.StoreGameFolder(*folder)) {
-        Message(TranslateMessage(*failure));
+        Message(TranslateMessage(*failure), IPrompts::Severity::Warning);
     }
     if (!other) {
         const CGameLoaded loaded = m_session.Load(*folder);
         ShowLoaded(loaded);
-        Tell(loaded.report.messages);
+        Tell(loaded.report.messages, ReportSeverity(loaded.report));
         return false;
     }
     // The edits of the folder left were saved or given up.
@@ -485,7 +501,7 @@ void CTauntDlg::OnAppAbout() {
 void CTauntDlg::OnPlay() {
     const int voiceId = GetSelectedVoiceId();
     if (voiceId < 0) {
-        Message(tr(kNoVoiceSelectedMessage));
+        Message(tr(kNoVoiceSelectedMessage), IPrompts::Severity::Information);
         return;
     }
     // The system's codec decodes the voice: should it bring the program
@@ -494,7 +510,7 @@ void CTauntDlg::OnPlay() {
     const VoicePlayResult played = m_session.Play(voiceId);
     ShowPlayState();
     if (!played && !played.message.empty()) {
-        Message(TranslateMessage(played.message));
+        Message(TranslateMessage(played.message), IPrompts::Severity::Error);
     }
 }
 
@@ -506,7 +522,7 @@ void CTauntDlg::OnPlaybackEnded(const VoiceEnded& ended) {
     ShowPlayState();
     const std::string text = ended.Message();
     if (!text.empty()) {
-        Message(TranslateMessage(text));
+        Message(TranslateMessage(text), IPrompts::Severity::Error);
     }
 }
 
@@ -526,14 +542,14 @@ void CTauntDlg::ShowPlayState() {
     }
 }
 
-void CTauntDlg::Tell(const std::vector<std::string>& messages) {
+void CTauntDlg::Tell(const std::vector<std::string>& messages, IPrompts::Severity severity) {
     for (const std::string& text : messages) {
-        Message(TranslateMessage(text));
+        Message(TranslateMessage(text), severity);
     }
 }
 
-void CTauntDlg::Message(const QString& text) {
-    m_prompts.ShowMessage(PromptOwner(), text);
+void CTauntDlg::Message(const QString& text, IPrompts::Severity severity) {
+    m_prompts.ShowMessage(PromptOwner(), text, severity);
 }
 
 QWidget* CTauntDlg::PromptOwner() {

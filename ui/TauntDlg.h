@@ -18,6 +18,7 @@
 #include "front/PlaybackEvents.h"
 #include "session/GameSession.h"
 #include "session/SlotTexts.h"
+#include "ui/Prompts.h"
 #include "ui/UnsavedTaunts.h"
 #include "voice/VoiceLineTable.h"
 
@@ -32,7 +33,6 @@ class QTimer;
 
 namespace jibeloom {
 
-class IPrompts;
 class CVoiceFinder;
 
 // The About item of the window menu, where the platform has one to extend;
@@ -185,9 +185,9 @@ private:
     void ShowOpened(const CGameOpened& opened);
     // The text box shows the selected voice's line.
     void ShowVoiceText();
-    void Message(const QString& text);
+    void Message(const QString& text, IPrompts::Severity severity);
     // The core's messages, translated, a box each.
-    void Tell(const std::vector<std::string>& messages);
+    void Tell(const std::vector<std::string>& messages, IPrompts::Severity severity);
     QWidget* PromptOwner();
 
     CTauntApp& m_app;

@@ -299,6 +299,7 @@ TEST_F(TauntDlgTest, FirstStartAsksForTheFolderAndReadsTheTauntsFromTheChoice) {
 
     ASSERT_EQ(m_prompts.m_messages.size(), 1u);
     EXPECT_EQ(m_prompts.m_messages[0], QString::fromLatin1(kFirstRunMessage));
+    EXPECT_EQ(m_prompts.m_severities.back(), IPrompts::Severity::Information);
     EXPECT_EQ(m_prompts.m_pickerTitles, std::vector<std::string>{kPreferencesTitle});
     EXPECT_EQ(test::Slashed(m_dlg->Session().GameFolder()), test::Slashed(chosen));
     EXPECT_EQ(test::Slashed(m_app.GetProfileString("Settings", "Location")),
@@ -863,6 +864,8 @@ TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
         EXPECT_NE(m_prompts.m_messages[0], QString::fromLatin1(kSavedMessage));
         EXPECT_EQ(m_prompts.m_messages[0].toStdString(), SaveErrorNow());
         EXPECT_FALSE(m_prompts.m_messages[0].isEmpty());
+        // Not a notice: a read-only file is a failure.
+        EXPECT_EQ(m_prompts.m_severities.back(), IPrompts::Severity::Error);
         EXPECT_TRUE(StatusLine()->currentMessage().isEmpty());
         EXPECT_EQ(fs::exists(Cfg()), existed);
         if (existed) {
@@ -1100,13 +1103,17 @@ TEST_F(TauntDlgTest, PlayWithoutAnArchivedVoiceSaysSoAndLeavesThePlayer) {
         const char* archive;  // the archive's name on disk; none: removed
         int selection;        // list index; -1 is nothing selected
         const char* message;
+        IPrompts::Severity severity;
     };
     const Case cases[] = {
-        {"nothing selected", "Vantelle2.rez", -1, kNoVoiceSelectedMessage},
-        {"voice not in the archive", "Vantelle2.rez", 3, "Voice 10003 is not in Vantelle2.rez"},
+        {"nothing selected", "Vantelle2.rez", -1, kNoVoiceSelectedMessage,
+         IPrompts::Severity::Information},
+        {"voice not in the archive", "Vantelle2.rez", 3, "Voice 10003 is not in Vantelle2.rez",
+         IPrompts::Severity::Error},
         {"voice not in the archive, spelt otherwise", "VANTELLE2.REZ", 3,
-         "Voice 10003 is not in VANTELLE2.REZ"},
-        {"no archive", nullptr, 0, "The voice cannot be played: Vantelle2.rez could not be opened."},
+         "Voice 10003 is not in VANTELLE2.REZ", IPrompts::Severity::Error},
+        {"no archive", nullptr, 0, "The voice cannot be played: Vantelle2.rez could not be opened.",
+         IPrompts::Severity::Error},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1126,6 +1133,7 @@ TEST_F(TauntDlgTest, PlayWithoutAnArchivedVoiceSaysSoAndLeavesThePlayer) {
         Click(Button("IDC_PLAY"));
 
         EXPECT_EQ(m_prompts.m_messages, std::vector<QString>{QString::fromLatin1(c.message)});
+        EXPECT_EQ(m_prompts.m_severities.back(), c.severity);
         EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
         EXPECT_TRUE(m_dlg->Session().Catalog().TempFiles().empty());
         m_dlg.reset();
