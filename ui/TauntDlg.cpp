@@ -18,6 +18,7 @@
 #include "app/InterruptedSaves.h"
 #include "app/Preferences.h"
 #include "front/MessageText.h"
+#include "front/SubtitleText.h"
 #include "session/SlotTexts.h"
 #include "ui/AboutDlg.h"
 #include "ui/Prompts.h"
@@ -268,8 +269,10 @@ void CTauntDlg::ShowTaunts() {
 }
 
 void CTauntDlg::ShowVoiceText() {
-    const QString text = QString::fromStdString(
-        std::string(m_session.VoiceText(GetSelectedVoiceId())));
+    // Nothing selected shows nothing; a voice line without a subtitle says so.
+    const std::optional<std::string_view> line =
+        m_session.VoiceLines().Lookup(GetSelectedVoiceId());
+    const QString text = line ? SubtitleText(*line) : QString();
     if (m_editVoiceText->toPlainText() != text) {
         m_editVoiceText->setPlainText(text);
     }

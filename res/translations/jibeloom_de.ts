@@ -246,6 +246,11 @@ Sprüche ließen sich nicht lesen, 6 die Sprachzeile ließ sich nicht abspielen.
         <translation>%1 Byte</translation>
     </message>
     <message>
+        <source>%1 bytes</source>
+        <comment>zero</comment>
+        <translation>%1 Byte</translation>
+    </message>
+    <message>
         <source>%1 KiB</source>
         <translation>%1 KiB</translation>
     </message>
@@ -645,6 +650,13 @@ Bitte wählen Sie Ihren Vantelle-Ordner: den Ordner mit autoexec.cfg und Vantell
     <message>
         <source>&amp;No</source>
         <translation>&amp;Nein</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceLines</name>
+    <message>
+        <source>(no subtitle)</source>
+        <translation>(kein Untertitel)</translation>
     </message>
 </context>
 </TS>

@@ -246,6 +246,11 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
         <translation>%1 octets</translation>
     </message>
     <message>
+        <source>%1 bytes</source>
+        <comment>zero</comment>
+        <translation>%1 octet</translation>
+    </message>
+    <message>
         <source>%1 KiB</source>
         <translation>%1 Kio</translation>
     </message>
@@ -645,6 +650,13 @@ Veuillez indiquer votre dossier de Vantelle : celui qui contient autoexec.cfg e
     <message>
         <source>&amp;No</source>
         <translation>&amp;Non</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceLines</name>
+    <message>
+        <source>(no subtitle)</source>
+        <translation>(pas de sous-titre)</translation>
     </message>
 </context>
 </TS>

@@ -675,6 +675,32 @@ TEST_F(CommandLineTest, TellsInTheLanguageOfTheSystemLocale) {
             EXPECT_EQ(result.told[0], c.told);
         }
     }
+
+    // A voice line without a subtitle in the list, in the user's words; the
+    // game's own subtitles as they are.
+    const std::string plain = MakeGame(m_dir.path() / "plain", 0.2, false);
+    for (const auto& [language, placeholder] :
+         {std::pair{"de_DE.UTF-8", "10000\t(kein Untertitel)\n"},
+          std::pair{"fr_FR.UTF-8", "10000\t(pas de sous-titre)\n"}}) {
+        SCOPED_TRACE(language);
+        m_localeEnv = Env{{"LANG", language}};
+        const Result list = Run({"--game-folder", QString::fromStdString(plain), "--list"});
+        EXPECT_EQ(list.status, kExitOk);
+        EXPECT_EQ(list.out.find(placeholder), 0u);
+        EXPECT_EQ(list.out.find("(no subtitle)"), std::string::npos);
+    }
+    const QString subtitled = QString::fromStdString(MakeGame(m_dir.path() / "subtitled"));
+    const auto line10001 = [&](const char* language) {
+        m_localeEnv = Env{{"LANG", language}};
+        const std::string out = Run({"--game-folder", subtitled, "--list"}).out;
+        const std::size_t at = out.find("\n10001\t");
+        return at == std::string::npos ? std::string()
+                                       : out.substr(at + 1, out.find('\n', at + 1) - at - 1);
+    };
+    const std::string english = line10001("C.UTF-8");
+    EXPECT_FALSE(english.empty());
+    EXPECT_NE(english, "10001\t(no subtitle)");
+    EXPECT_EQ(line10001("de_DE.UTF-8"), english);
 }
 
 // The statuses as a list of "N text" after "Exit status:", comma-separated.

@@ -44,6 +44,7 @@
 #include "app/WindowPlace.h"
 #include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
+#include "front/SubtitleText.h"
 #include "fixtures/DamagedWav.h"
 #include "fixtures/RezWriter.h"
 #include "jibeloom_version.h"
@@ -247,8 +248,9 @@ public:
             [this, size] { return m_dlg->size() == size.expandedTo(m_dlg->minimumSize()); });
     }
 
+    // The built-in line as the window shows it: the built-in table has no subtitles.
     static std::string LineOf(int voiceId) {
-        return std::string(CVoiceLineTable::BuiltIn().Lookup(voiceId).value_or(""));
+        return SubtitleText(CVoiceLineTable::BuiltIn().Lookup(voiceId).value()).toStdString();
     }
 
     fs::path Cfg() const { return m_folder.path() / "autoexec.cfg"; }
