@@ -91,6 +91,27 @@ FileBytes ReadFileBytes(const std::string& path, std::uintmax_t limit) {
 // the save was under way. The game writes it once, as it exits.
 constexpr int kSaveAttempts = 5;
 
+// The pauses of all the waits of one save together.
+constexpr int kSettlePauses = static_cast<int>(kSettleLimit / kSettleInterval);
+
+// What tells whether a file changed while it was read.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    fs::file_time_type time;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+    std::error_code ec;
+    FileStamp stamp;
+    stamp.size = fs::file_size(ToFsPath(path), ec);
+    if (!ec) {
+        stamp.time = fs::last_write_time(ToFsPath(path), ec);
+    }
+    return ec ? std::nullopt : std::optional<FileStamp>(stamp);
+}
+
 }  // namespace
 
 void CTauntConfig::ReadConfigFile(const std::string& gameFolder, std::string_view verb,
@@ -116,14 +137,57 @@ void CTauntConfig::ReadConfigFile(const std::string& gameFolder, std::string_vie
     }
     result.foundFile = true;
     const std::string& path = *lookup.path;
-    ConfigFile file{path, FromFsPath(ToFsPath(path).filename()), {}};
+    ConfigFile file{path, FromFsPath(ToFsPath(path).filename()), {}, {}, false};
+    const std::optional<FileStamp> before = StampOf(file.path);
     FileBytes read = ReadFileBytes(file.path, m_maxFileBytes);
     if (!read.bytes) {
         fail(file.name, read.reason);
         return;
     }
     file.bytes = std::move(*read.bytes);
+    const std::optional<FileStamp> after = StampOf(file.path);
+    if (after) {
+        file.time = after->time;
+    }
+    file.steady = before == after && (!after || after->size == file.bytes.size());
     result.file = std::move(file);
+}
+
+void CTauntConfig::ReadSettledFile(const std::string& gameFolder, CTauntSlotMask linesRead,
+                                   int& pausesLeft, ReadResult& result) const {
+    // How long this wait has seen the file stay as it is: what tells a file
+    // whose time is no guide (one from a clock ahead of ours).
+    std::chrono::milliseconds seenQuiet{0};
+    std::optional<ConfigFile> previous;
+    for (;;) {
+        result = {};
+        ReadConfigFile(gameFolder, "write", result);
+        if (!result.file) {
+            return;
+        }
+        const ConfigFile& file = *result.file;
+        const bool same = previous && file.steady && previous->time == file.time &&
+                          previous->bytes == file.bytes;
+        seenQuiet = same ? seenQuiet + kSettleInterval : std::chrono::milliseconds{0};
+        // Lines that the last read found and this one lacks are most likely
+        // still to come: the game writes the whole file anew.
+        const std::chrono::milliseconds quiet =
+            (linesRead & ~FindTauntLines(file.bytes)).any() ? kSettleQuietLacking : kSettleQuiet;
+        if (file.steady &&
+            (seenQuiet >= quiet || (file.time && m_pClock->Now() - *file.time >= quiet))) {
+            return;
+        }
+        if (pausesLeft <= 0) {
+            result.error = "Could not write " + Quoted(file.name) +
+                           ": another program (the game, perhaps) is still writing it, so "
+                           "nothing was saved. Try again once it has finished.";
+            result.file.reset();
+            return;
+        }
+        --pausesLeft;
+        previous = std::move(result.file);
+        m_pClock->Pause(kSettleInterval);
+    }
 }
 
 CTauntLoadResult CTauntConfig::LoadTaunts(const std::string& gameFolder) const {
@@ -135,6 +199,7 @@ CTauntLoadResult CTauntConfig::LoadTaunts(const std::string& gameFolder) const {
             CTauntSlots slots;
             ReadTauntBytes(read.file->bytes, slots);
             result.taunts = std::move(slots);
+            result.lines = FindTauntLines(read.file->bytes);
         } else {
             result.error = std::move(read.error);
         }
@@ -153,10 +218,10 @@ CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder,
 }
 
 CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder, const CTauntSlots& slots,
-                                          CTauntSlotMask changed) const {
+                                          CTauntSlotMask changed, CTauntSlotMask linesRead) const {
     CTauntSaveResult result;
     try {
-        Save(gameFolder, slots, changed, result);
+        Save(gameFolder, slots, changed, linesRead, result);
     } catch (const std::bad_alloc&) {
         result.saved = false;
         result.badSlot.reset();
@@ -169,7 +234,8 @@ CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder, const C
 }
 
 void CTauntConfig::Save(const std::string& gameFolder, const CTauntSlots& slots,
-                        CTauntSlotMask changed, CTauntSaveResult& result) const {
+                        CTauntSlotMask changed, CTauntSlotMask linesRead,
+                        CTauntSaveResult& result) const {
     // Only the changed slots are written; the others keep their lines as the file has them.
     CTauntSlots wanted;
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
@@ -177,9 +243,10 @@ void CTauntConfig::Save(const std::string& gameFolder, const CTauntSlots& slots,
             wanted.Slot(slot) = slots.Slot(slot);
         }
     }
+    int pausesLeft = kSettlePauses;
     for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
         ReadResult read;
-        ReadConfigFile(gameFolder, "write", read);
+        ReadSettledFile(gameFolder, linesRead, pausesLeft, read);
         if (!read.file) {
             result.error = read.error;
             return;
@@ -237,6 +304,7 @@ void CTauntConfig::Save(const std::string& gameFolder, const CTauntSlots& slots,
         CTauntSlots now;
         ReadTauntBytes(rewrite.changedLines == 0 ? file.bytes : rewrite.bytes, now);
         result.taunts = std::move(now);
+        result.lines = FindTauntLines(file.bytes);
         result.saved = true;
         result.notes = std::move(notes);
         return;

@@ -37,6 +37,11 @@ constexpr std::array kTemplates = {
                           "while Jibeloom saved; nothing was saved. Try again once the game has "
                           "closed."),
         ""},
+    MessageTemplate{
+        QT_TRANSLATE_NOOP("Messages",
+                          "Could not write '%1': another program (the game, perhaps) is still "
+                          "writing it, so nothing was saved. Try again once it has finished."),
+        ""},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "Could not read '%1': %2."), "2"},
     MessageTemplate{QT_TRANSLATE_NOOP("Messages", "Could not write '%1': %2."), "2"},
     // Why a file could not be read or written (config/GamePath, TauntConfig,

@@ -130,6 +130,10 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
         <translation>Impossible d’écrire « %1 » : le jeu (ou un autre programme) n’a cessé de le modifier pendant l’enregistrement ; rien n’a été enregistré. Réessayez une fois le jeu fermé.</translation>
     </message>
     <message>
+        <source>Could not write &apos;%1&apos;: another program (the game, perhaps) is still writing it, so nothing was saved. Try again once it has finished.</source>
+        <translation>Impossible d’écrire « %1 » : un autre programme (le jeu, peut-être) est encore en train de l’écrire, donc rien n’a été enregistré. Réessayez une fois qu’il aura terminé.</translation>
+    </message>
+    <message>
         <source>Could not read &apos;%1&apos;: %2.</source>
         <translation>Impossible de lire « %1 » : %2.</translation>
     </message>
