@@ -829,20 +829,21 @@ TEST_F(CommandLineTest, SetWaitsForAFileTheGameIsStillWritingAndNeverSavesIntoIt
     const fs::path cfg = folder / "autoexec.cfg";
     const std::string whole = ReadFile(cfg);
     // Cut off in the line after the Death Match ones, as the game leaves it
-    // while it pauses; and as a file may be for good, without the lines after them.
+    // while it pauses (for longer than a whole file is waited on); and as a
+    // file may be for good, without the lines after them.
     const std::string torn = whole.substr(0, whole.find("\"GammaLevel\"") + 6);
     const std::string fewer = whole.substr(0, whole.find("\"GammaLevel\""));
     struct Case {
         const char* what;
         std::string start;
         milliseconds age;       // how long before the command the file was written
-        bool keepsChanging;     // else it is whole from the fourth pause on
+        bool keepsChanging;     // else it is whole from the eighth pause on
         int status;
         std::vector<std::string> told;
         milliseconds waited;
     };
     const Case cases[] = {
-        {"half-written", torn, milliseconds(0), false, kExitOk, {}, milliseconds(450)},
+        {"half-written", torn, milliseconds(0), false, kExitOk, {}, milliseconds(650)},
         {"written anew all the time", torn, milliseconds(0), true, kExitSaveFailed,
          {"Could not write 'autoexec.cfg': another program (the game, perhaps) is still writing "
           "it, so nothing was saved. Try again once it has finished."},
@@ -862,7 +863,7 @@ TEST_F(CommandLineTest, SetWaitsForAFileTheGameIsStillWritingAndNeverSavesIntoIt
             if (c.keepsChanging) {
                 last = whole + "\"Frame\" \"" + std::to_string(clock.Pauses()) + "\"\r\n";
                 clock.Write(cfg, last);
-            } else if (clock.Pauses() == 4) {
+            } else if (clock.Pauses() == 8) {
                 last = whole;
                 clock.Write(cfg, last);
             }

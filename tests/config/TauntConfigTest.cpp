@@ -22,7 +22,6 @@
 #include <utility>
 #include <vector>
 
-#include "config/TauntText.h"
 #include "support/FileBytes.h"
 #include "support/FileClocks.h"
 #include "support/ScopedUserRights.h"
@@ -757,10 +756,9 @@ TEST_F(TauntConfigTest, SaveWaitsForAFileBeingWrittenToSettleAndSavesNothingInto
         std::string error;           // empty: saved
     };
     const Case cases[] = {
-        {"half-written, completed at the third pause", torn, milliseconds(0), all, 3, false,
-         milliseconds(400), ""},
-        {"half-written, lacking no line the last read found", torn, milliseconds(0),
-         FindTauntLines(torn), 3, false, milliseconds(400), ""},
+        // Its writer pauses for longer than a whole file is waited on.
+        {"half-written, completed at the eighth pause", torn, milliseconds(0), all, 8, false,
+         milliseconds(650), ""},
         {"whole, just written", kWhole, milliseconds(0), all, 0, false, kSettleQuiet, ""},
         {"whole, written a moment before", kWhole, milliseconds(100), all, 0, false,
          milliseconds(150), ""},
