@@ -1,7 +1,12 @@
 #include "config/TauntConfig.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -102,6 +107,38 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+#ifdef _WIN32
+// The C library's stat, which std::filesystem reads times with here, gives
+// whole seconds: far too coarse to tell a file changed a moment ago.
+std::optional<FileStamp> StampOf(const std::string& path) {
+    // Through a handle, so that a symbolic link is followed to its file; one
+    // that asks for no access, so that it never stands in the game's way.
+    const HANDLE file = CreateFileW(ToFsPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    if (!known) {
+        return std::nullopt;
+    }
+    // FILETIME counts 100 ns from 1601; the system clock's epoch is 1970.
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+    constexpr std::int64_t kTicksTo1970 = 116'444'736'000'000'000;
+    const auto ticks = static_cast<std::int64_t>(
+        (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+        info.ftLastWriteTime.dwLowDateTime);
+    const std::chrono::sys_time<Ticks> written{Ticks(ticks - kTicksTo1970)};
+    FileStamp stamp;
+    stamp.size = (std::uintmax_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    stamp.time = std::chrono::time_point_cast<fs::file_time_type::duration>(
+        std::chrono::file_clock::from_sys(written));
+    return stamp;
+}
+#else
 std::optional<FileStamp> StampOf(const std::string& path) {
     std::error_code ec;
     FileStamp stamp;
@@ -111,6 +148,7 @@ std::optional<FileStamp> StampOf(const std::string& path) {
     }
     return ec ? std::nullopt : std::optional<FileStamp>(stamp);
 }
+#endif
 
 }  // namespace
 

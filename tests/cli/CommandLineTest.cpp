@@ -857,7 +857,7 @@ TEST_F(CommandLineTest, SetWaitsForAFileTheGameIsStillWritingAndNeverSavesIntoIt
         SCOPED_TRACE(c.what);
         test::SteppedFileClock clock;
         clock.Write(cfg, c.start);
-        fs::last_write_time(cfg, clock.Now() - c.age);
+        test::SetWriteTime(cfg, clock.Now() - c.age);
         std::string last = c.start;
         clock.onPause = [&] {
             if (c.keepsChanging) {

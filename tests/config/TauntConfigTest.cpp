@@ -779,7 +779,7 @@ TEST_F(TauntConfigTest, SaveWaitsForAFileBeingWrittenToSettleAndSavesNothingInto
         const fs::path file = folder.path() / "autoexec.cfg";
         test::SteppedFileClock clock;
         clock.Write(file, c.start);
-        fs::last_write_time(file, clock.Now() - c.age);
+        test::SetWriteTime(file, clock.Now() - c.age);
         std::string last = c.start;
         clock.onPause = [&] {
             if (clock.Pauses() == c.completedAtPause) {

@@ -122,7 +122,7 @@ TEST_F(GameSessionTest, SaveWaitsLongerOnANewFileLackingTheLinesTheLastReadFound
         // Once more, on the file as changed a moment ago: the session now
         // expects the lines that its save left, not those it read.
         clock.Write(cfg, ReadFile(cfg));
-        fs::last_write_time(cfg, clock.Now() - kSettleQuiet);
+        test::SetWriteTime(cfg, clock.Now() - kSettleQuiet);
         session.SetTaunt(0, "10043");
         ASSERT_TRUE(session.Save());
         EXPECT_EQ(clock.Passed(), c.waited);
