@@ -114,8 +114,8 @@ std::optional<FileStamp> StampOf(const std::string& path) {
     // Through a handle, so that a symbolic link is followed to its file; one
     // that asks for no access, so that it never stands in the game's way.
     const HANDLE file = CreateFileW(ToFsPath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }
@@ -128,9 +128,9 @@ std::optional<FileStamp> StampOf(const std::string& path) {
     // FILETIME counts 100 ns from 1601; the system clock's epoch is 1970.
     using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
     constexpr std::int64_t kTicksTo1970 = 116'444'736'000'000'000;
-    const auto ticks = static_cast<std::int64_t>(
-        (std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
-        info.ftLastWriteTime.dwLowDateTime);
+    const auto ticks =
+        static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                  info.ftLastWriteTime.dwLowDateTime);
     const std::chrono::sys_time<Ticks> written{Ticks(ticks - kTicksTo1970)};
     FileStamp stamp;
     stamp.size = (std::uintmax_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
@@ -204,8 +204,8 @@ void CTauntConfig::ReadSettledFile(const std::string& gameFolder, CTauntSlotMask
             return;
         }
         const ConfigFile& file = *result.file;
-        const bool same = previous && file.steady && previous->time == file.time &&
-                          previous->bytes == file.bytes;
+        const bool same =
+            previous && file.steady && previous->time == file.time && previous->bytes == file.bytes;
         seenQuiet = same ? seenQuiet + kSettleInterval : std::chrono::milliseconds{0};
         // Lines that the last read found and this one lacks are most likely
         // still to come: the game writes the whole file anew.

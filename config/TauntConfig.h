@@ -157,8 +157,8 @@ private:
                         ReadResult& result) const;
     // As ReadConfigFile, for a save: once the file has settled (see
     // kSettleQuiet), pausing at most `pausesLeft` times, which it counts down.
-    void ReadSettledFile(const std::string& gameFolder, CTauntSlotMask linesRead,
-                         int& pausesLeft, ReadResult& result) const;
+    void ReadSettledFile(const std::string& gameFolder, CTauntSlotMask linesRead, int& pausesLeft,
+                         ReadResult& result) const;
     void Save(const std::string& gameFolder, const CTauntSlots& taunts, CTauntSlotMask changed,
               CTauntSlotMask linesRead, CTauntSaveResult& result) const;
 

@@ -52,8 +52,7 @@ CGameSession::Options SessionOptions(const CVoiceLineTable& table, std::string a
 }  // namespace
 
 CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, CSettledGameFolder start,
-                     const CVoiceLineTable& table, std::string audioSink,
-                     IFileClock* fileClock)
+                     const CVoiceLineTable& table, std::string audioSink, IFileClock* fileClock)
     : QDialog(nullptr),
       m_app(app),
       m_prompts(prompts),

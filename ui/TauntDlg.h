@@ -62,8 +62,8 @@ public:
     // and tells its notices first. A save that finds the file being written
     // waits by `fileClock`, the system's clock when none.
     CTauntDlg(CTauntApp& app, IPrompts& prompts, CSettledGameFolder start = {},
-              const CVoiceLineTable& table = CVoiceLineTable::BuiltIn(),
-              std::string audioSink = {}, IFileClock* fileClock = nullptr);
+              const CVoiceLineTable& table = CVoiceLineTable::BuiltIn(), std::string audioSink = {},
+              IFileClock* fileClock = nullptr);
     ~CTauntDlg() override;
 
     // Fills the list, opens the game folder (asking for it on a first run)

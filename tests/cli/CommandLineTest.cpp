@@ -836,19 +836,26 @@ TEST_F(CommandLineTest, SetWaitsForAFileTheGameIsStillWritingAndNeverSavesIntoIt
     struct Case {
         const char* what;
         std::string start;
-        milliseconds age;       // how long before the command the file was written
-        bool keepsChanging;     // else it is whole from the eighth pause on
+        milliseconds age;    // how long before the command the file was written
+        bool keepsChanging;  // else it is whole from the eighth pause on
         int status;
         std::vector<std::string> told;
         milliseconds waited;
     };
     const Case cases[] = {
         {"half-written", torn, milliseconds(0), false, kExitOk, {}, milliseconds(650)},
-        {"written anew all the time", torn, milliseconds(0), true, kExitSaveFailed,
+        {"written anew all the time",
+         torn,
+         milliseconds(0),
+         true,
+         kExitSaveFailed,
          {"Could not write 'autoexec.cfg': another program (the game, perhaps) is still writing "
           "it, so nothing was saved. Try again once it has finished."},
          kSettleLimit},
-        {"lacking lines, long left alone", fewer, std::chrono::minutes(1), false,
+        {"lacking lines, long left alone",
+         fewer,
+         std::chrono::minutes(1),
+         false,
          kExitSaveFailed,
          {"Harm Taunt 1 has no line in autoexec.cfg: its value was not saved."},
          milliseconds(0)},
@@ -871,10 +878,10 @@ TEST_F(CommandLineTest, SetWaitsForAFileTheGameIsStillWritingAndNeverSavesIntoIt
         std::FILE* out = std::tmpfile();
         std::FILE* err = std::tmpfile();
         ASSERT_TRUE(out != nullptr && err != nullptr);
-        const int status = RunConsoleCommand(
-            ParseCommandLine({"jibeloom", "--game-folder", folder.string(), "--set", "DM0=10042",
-                              "HARM0=10042"}),
-            app, out, err, &clock);
+        const int status =
+            RunConsoleCommand(ParseCommandLine({"jibeloom", "--game-folder", folder.string(),
+                                                "--set", "DM0=10042", "HARM0=10042"}),
+                              app, out, err, &clock);
         const auto text = [](std::FILE* file) {
             std::rewind(file);
             std::string bytes;

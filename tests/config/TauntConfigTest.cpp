@@ -747,13 +747,13 @@ TEST_F(TauntConfigTest, SaveWaitsForAFileBeingWrittenToSettleAndSavesNothingInto
         "it, so nothing was saved. Try again once it has finished.";
     struct Case {
         const char* what;
-        std::string start;           // the file as the save begins
-        milliseconds age;            // how long before that it was written
-        CTauntSlotMask linesRead;    // what the last read found
-        int completedAtPause;        // then it is whole; 0: never
-        bool keepsChanging;          // it is written anew at every pause
-        milliseconds waited;         // how long the save waited
-        std::string error;           // empty: saved
+        std::string start;         // the file as the save begins
+        milliseconds age;          // how long before that it was written
+        CTauntSlotMask linesRead;  // what the last read found
+        int completedAtPause;      // then it is whole; 0: never
+        bool keepsChanging;        // it is written anew at every pause
+        milliseconds waited;       // how long the save waited
+        std::string error;         // empty: saved
     };
     const Case cases[] = {
         // Its writer pauses for longer than a whole file is waited on.
@@ -764,8 +764,8 @@ TEST_F(TauntConfigTest, SaveWaitsForAFileBeingWrittenToSettleAndSavesNothingInto
          milliseconds(150), ""},
         {"whole, its time an hour ahead of ours", kWhole, -std::chrono::hours(1), all, 0, false,
          kSettleQuiet, ""},
-        {"whole, long left alone", kWhole, std::chrono::minutes(1), all, 0, false,
-         milliseconds(0), ""},
+        {"whole, long left alone", kWhole, std::chrono::minutes(1), all, 0, false, milliseconds(0),
+         ""},
         {"lacking lines, long left alone", fewer, std::chrono::minutes(1), all, 0, false,
          milliseconds(0), ""},
         {"lacking lines, just written and left so", fewer, milliseconds(0), all, 0, false,
@@ -813,8 +813,7 @@ TEST_F(TauntConfigTest, SaveWaitsForAFileBeingWrittenToSettleAndSavesNothingInto
             expected.replace(expected.find("11000"), 5, "11999");
             EXPECT_TRUE(save.notes.empty());
         } else {
-            EXPECT_EQ(save.notes,
-                      (std::vector<CTauntSaveNote>{{4, CTauntSaveNote::Kind::NoLine}}));
+            EXPECT_EQ(save.notes, (std::vector<CTauntSaveNote>{{4, CTauntSaveNote::Kind::NoLine}}));
         }
         EXPECT_EQ(ReadFile(file), expected);
     }

@@ -8,6 +8,9 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// Words of 16-bit Windows that the header still defines, and tests use as names.
+#undef near
+#undef far
 #endif
 
 #include <chrono>
@@ -24,18 +27,17 @@ namespace jibeloom::test {
 
 // Sets when `path` was last changed, to the tick: std::filesystem keeps
 // whole seconds on Windows.
-inline void SetWriteTime(const std::filesystem::path& path,
-                         std::filesystem::file_time_type time) {
+inline void SetWriteTime(const std::filesystem::path& path, std::filesystem::file_time_type time) {
 #ifdef _WIN32
     using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
-    const std::int64_t ticks = std::chrono::duration_cast<Ticks>(
-                                   std::chrono::file_clock::to_sys(time).time_since_epoch())
-                                   .count() +
-                               116'444'736'000'000'000;
+    const std::int64_t ticks =
+        std::chrono::duration_cast<Ticks>(std::chrono::file_clock::to_sys(time).time_since_epoch())
+            .count() +
+        116'444'736'000'000'000;
     const FILETIME written{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
     const HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     const bool set = file != INVALID_HANDLE_VALUE && SetFileTime(file, nullptr, nullptr, &written);
     const auto error = static_cast<int>(GetLastError());
     if (file != INVALID_HANDLE_VALUE) {
