@@ -3,54 +3,19 @@
 // which every file was left alone long ago, and one whose time passes only
 // when a save pauses.
 
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-// Words of 16-bit Windows that the header still defines, and tests use as names.
-#undef near
-#undef far
-#endif
-
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <system_error>
 
 #include "config/FileClock.h"
 
 namespace jibeloom::test {
 
 // Sets when `path` was last changed, to the tick: std::filesystem keeps
-// whole seconds on Windows.
-inline void SetWriteTime(const std::filesystem::path& path, std::filesystem::file_time_type time) {
-#ifdef _WIN32
-    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
-    const std::int64_t ticks =
-        std::chrono::duration_cast<Ticks>(std::chrono::file_clock::to_sys(time).time_since_epoch())
-            .count() +
-        116'444'736'000'000'000;
-    const FILETIME written{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-    const HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    const bool set = file != INVALID_HANDLE_VALUE && SetFileTime(file, nullptr, nullptr, &written);
-    const auto error = static_cast<int>(GetLastError());
-    if (file != INVALID_HANDLE_VALUE) {
-        CloseHandle(file);
-    }
-    if (!set) {
-        throw std::filesystem::filesystem_error("cannot set the time", path,
-                                                std::error_code(error, std::system_category()));
-    }
-#else
-    std::filesystem::last_write_time(path, time);
-#endif
-}
+// whole seconds on Windows. Throws when it cannot.
+void SetWriteTime(const std::filesystem::path& path, std::filesystem::file_time_type time);
 
 // An hour ahead of the system's clock, so that a save never waits: for the
 // tests of everything else.
