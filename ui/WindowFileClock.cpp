@@ -19,6 +19,8 @@ void AnswerAllButInput() {
 }  // namespace
 
 void CWindowFileClock::Pause(std::chrono::milliseconds span) {
+    // In short pauses of the clock given, not on a timer of the toolkit's
+    // own, so that the wait goes by that clock (tests pass its time at once).
     for (std::chrono::milliseconds left = span; left.count() > 0; left -= kAnswerEvery) {
         AnswerAllButInput();
         m_clock.Pause(std::min(left, kAnswerEvery));
