@@ -37,6 +37,11 @@ constexpr std::array kTemplates = {
                           "while Jibeloom saved; nothing was saved. Try again once the game has "
                           "closed."),
         ""},
+    MessageTemplate{
+        QT_TRANSLATE_NOOP("Messages",
+                          "Could not write '%1': another program (the game, perhaps) is still "
+                          "writing it, so nothing was saved. Try again once it has finished."),
+        ""},
     // config/RewriteJournal: a save that a kill cut short, as the next start settled it
     MessageTemplate{
         QT_TRANSLATE_NOOP("Messages",

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "support/FileClocks.h"
 #include "support/ScopedUserRights.h"
 #include "support/TempDir.h"
 
@@ -58,8 +59,15 @@ protected:
         slots = *loaded.taunts;
     }
 
+    // Every file here is long left alone: no save waits for it to settle.
+    static CTauntConfig Settled() {
+        CTauntConfig::Options options;
+        options.clock = &test::SettledFileClock::Instance();
+        return CTauntConfig(std::move(options));
+    }
+
     test::TempDir dir;
-    CTauntConfig config;
+    CTauntConfig config = Settled();
     CTauntSlots slots;
 };
 

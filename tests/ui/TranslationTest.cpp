@@ -217,6 +217,8 @@ std::vector<std::string> SampleMessages(const test::TempDir& dir) {
     for (const char* text : {
              "Could not write 'autoexec.cfg': the game (or another program) kept changing it "
              "while Jibeloom saved; nothing was saved. Try again once the game has closed.",
+             "Could not write 'autoexec.cfg': another program (the game, perhaps) is still "
+             "writing it, so nothing was saved. Try again once it has finished.",
              "Could not read 'autoexec.cfg': it is not a regular file.",
              "Could not read 'autoexec.cfg': it is 1.5 MiB, larger than the limit of 1 MiB.",
              "Could not write 'autoexec.cfg': it would be 1025 KiB, larger than the limit of "
