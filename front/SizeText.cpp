@@ -4,6 +4,10 @@
 
 namespace jibeloom {
 
+QString SizeText(std::uintmax_t bytes) {
+    return SizeText(bytes, QLocale());
+}
+
 QString SizeText(std::uintmax_t bytes, const QLocale& locale) {
     if (bytes < 1024) {
         const QString number = locale.toString(static_cast<qulonglong>(bytes));

@@ -12,7 +12,8 @@ namespace jibeloom {
 
 // Rounded up to the tenth, so that a size just over a limit never reads as
 // the limit. The units are the installed translation's; the digits the
-// locale's.
-QString SizeText(std::uintmax_t bytes, const QLocale& locale = QLocale());
+// user's locale's, or `locale`'s.
+QString SizeText(std::uintmax_t bytes);
+QString SizeText(std::uintmax_t bytes, const QLocale& locale);
 
 }  // namespace jibeloom

@@ -48,6 +48,11 @@ TEST(SizeTextTest, SaysASizeInTheDigitsAndUnitsOfTheUsersLanguage) {
         const CTranslations translations{locale};
         EXPECT_EQ(SizeText(c.bytes, locale).toStdString(), c.text);
     }
+    // Without a locale given, the user's.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(SizeText(327680000).toStdString(), "312,5 MiB");
+    QLocale::setDefault(before);
 }
 
 }  // namespace
