@@ -289,8 +289,11 @@ void CTauntDlg::ShowModified() {
 }
 
 void CTauntDlg::OnTauntEdited() {
-    // Written once the typing pauses, not for every key.
-    m_unsavedTimer->start();
+    // Written a moment after the first edit, not for every key; later keys
+    // leave the wait running, so that typing on never puts the record off.
+    if (!m_unsavedTimer->isActive()) {
+        m_unsavedTimer->start();
+    }
 }
 
 void CTauntDlg::KeepUnsaved() {

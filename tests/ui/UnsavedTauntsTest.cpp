@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QProperty>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -84,7 +85,7 @@ public:
     static QTimer* RecordTimer(CTauntDlg& dlg) {
         return dlg.findChild<QTimer*>(QStringLiteral("unsavedRecordTimer"));
     }
-    // The pause after typing has passed.
+    // The wait after the first edit has passed.
     static void PauseAfterTyping(CTauntDlg& dlg) {
         QTimer* timer = RecordTimer(dlg);
         ASSERT_NE(timer, nullptr);
@@ -368,6 +369,32 @@ TEST_F(UnsavedTauntsTest, TheRecordIsWrittenAPauseAfterTypingOrAtOnceBeforePlay)
     expected.values.Slot(1) = "10077";
     EXPECT_EQ(ParseUnsavedRecord(ReadFile(Records()[0])), expected);
     dlg->OnStop();
+    dlg->done(QDialog::Rejected);
+}
+
+// Typing on without a pause does not put the record off: the first edit
+// starts the wait and later keys leave it running, so a kill loses at most
+// the last second of typing, not everything since the last pause.
+TEST_F(UnsavedTauntsTest, TypingOnDoesNotPutTheRecordOff) {
+    const std::string game = MakeGame(m_folder);
+    auto dlg = Open(game);
+    QTimer* timer = RecordTimer(*dlg);
+    ASSERT_NE(timer, nullptr);
+    if (timer->isActive()) {
+        PauseAfterTyping(*dlg);  // the taunts shown at the start
+    }
+    int starts = 0;
+    const QPropertyNotifier counter =
+        timer->bindableActive().addNotifier([timer, &starts] { starts += timer->isActive(); });
+    Type(*dlg, 1, "10077");
+    Type(*dlg, 4, "10001");
+    EXPECT_EQ(starts, 1);
+    PauseAfterTyping(*dlg);
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(ParseUnsavedRecord(ReadFile(Records()[0]))->edited, CTauntSlotMask(0b10010));
+    // The next edit starts the next wait.
+    Type(*dlg, 2, "10020");
+    EXPECT_EQ(starts, 2);
     dlg->done(QDialog::Rejected);
 }
 
