@@ -298,6 +298,11 @@ void CTauntDlg::OnTauntEdited() {
 
 void CTauntDlg::KeepUnsaved() {
     m_unsavedTimer->stop();
+    // The taunts just loaded are no edits: the record offered is the user's
+    // to take back or give up, and a kill meanwhile must find it still there.
+    if (m_bOfferingUnsaved) {
+        return;
+    }
     if (!m_session.IsModified() || m_session.GameFolder().empty()) {
         m_unsaved.Clear();
         return;
@@ -338,9 +343,14 @@ void CTauntDlg::OfferUnsaved() {
                          (value.empty() ? tr("(empty)") : ToQt(value));
         }
     }
-    if (offered.none() ||
-        !m_prompts.AskYesNo(PromptOwner(), tr(kRestoreUnsavedQuestion)
-                                               .arg(shown.join(QStringLiteral(", "))))) {
+    bool restore = false;
+    if (offered.any()) {
+        m_bOfferingUnsaved = true;
+        restore = m_prompts.AskYesNo(
+            PromptOwner(), tr(kRestoreUnsavedQuestion).arg(shown.join(QStringLiteral(", "))));
+        m_bOfferingUnsaved = false;
+    }
+    if (!restore) {
         m_unsaved.Clear();
         return;
     }

@@ -222,6 +222,8 @@ private:
     CWindowFileClock m_fileClock;
     // A save is under way (waiting, perhaps): no other starts, and the window stays.
     bool m_bSaving = false;
+    // While a left-over record is offered back: it stays as it is until answered.
+    bool m_bOfferingUnsaved = false;
     CGameSession m_session;
     // After the session, whose playback it tells of, and gone before it.
     CPlaybackEvents m_playback{m_session};

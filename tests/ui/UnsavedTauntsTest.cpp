@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLockFile>
@@ -199,6 +200,33 @@ TEST_F(UnsavedTauntsTest, DecliningTheOfferRemovesTheRecord) {
 
     auto again = Open(game);
     EXPECT_EQ(m_prompts.m_yesNoQuestions.size(), 1u);
+}
+
+// The wait for the record runs on while the question is on screen: it must
+// not take the record being offered, which a kill then would lose.
+TEST_F(UnsavedTauntsTest, TheRecordStaysWhileItIsOffered) {
+    const std::string game = MakeGame(m_folder);
+    const fs::path record = LeaveEdits(game);
+    const std::string recorded = ReadFile(record);
+    bool asked = false;
+    m_prompts.m_whileAsking = [&] {
+        asked = true;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dlg = qobject_cast<CTauntDlg*>(widget);
+                dlg != nullptr && RecordTimer(*dlg)->isActive()) {
+                QMetaObject::invokeMethod(RecordTimer(*dlg), "timeout");
+            }
+        }
+        EXPECT_TRUE(fs::exists(record));
+        EXPECT_EQ(ReadFile(record), recorded);
+    };
+    m_prompts.SetNextYesNoAnswer(true);
+    auto dlg = Open(game);
+    m_prompts.m_whileAsking = nullptr;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Edit(*dlg, 1)->text(), QStringLiteral("10077"));
+    EXPECT_EQ(Records(), std::vector<fs::path>{record});
+    dlg->done(QDialog::Rejected);
 }
 
 TEST_F(UnsavedTauntsTest, WhatTheFileHoldsByNowIsNotOfferedBack) {
