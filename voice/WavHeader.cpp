@@ -57,6 +57,12 @@ std::optional<WavField> CheckAdpcm(WavHeader& h) {
     if (h.blockAlign < headerBytes * channels + 2) {
         return WavField::BlockSize;
     }
+    // IMA ADPCM's codes come in 32-bit words, one channel's after the
+    // other's: a block that ends in part of one is no IMA block, and
+    // GStreamer's decoder refuses it.
+    if (!ms && (h.blockAlign - headerBytes * channels) % (4u * channels) != 0) {
+        return WavField::BlockSize;
+    }
     const unsigned expected =
         (h.blockAlign - headerBytes * channels) * 8u / (4u * channels) + headerSamples;
     if (h.samplesPerBlock != expected) {

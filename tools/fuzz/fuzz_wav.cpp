@@ -122,6 +122,8 @@ void CheckPassed(const WavHeader& h) {
         Check(h.samplesPerBlock ==
                   (h.blockAlign - head * h.channels) * 2u / h.channels + (ms ? 2u : 1u),
               "samples per block that the block size does not hold");
+        Check(ms || (h.blockAlign - head * h.channels) % (4u * h.channels) == 0,
+              "an IMA ADPCM block that ends in part of a word");
         Check(!ms || h.coefficients.size() >= 7, "MS ADPCM without its predictor table");
     }
     const std::vector<unsigned char> wfx = WaveFormatExBytes(h);
