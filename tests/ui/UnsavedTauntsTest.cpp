@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -227,6 +228,37 @@ TEST_F(UnsavedTauntsTest, TheRecordStaysWhileItIsOffered) {
     EXPECT_EQ(Edit(*dlg, 1)->text(), QStringLiteral("10077"));
     EXPECT_EQ(Records(), std::vector<fs::path>{record});
     dlg->done(QDialog::Rejected);
+}
+
+// A kill while the record is written leaves the writer's temporary file
+// beside the record as it was; the next window to hold the record takes it
+// away, and leaves the temporary file of a record another window holds.
+TEST_F(UnsavedTauntsTest, AWriteCutShortLeavesTheRecordAsItWasAndItsTemporaryFileGoes) {
+    const std::string game = MakeGame(m_folder);
+    const fs::path record = LeaveEdits(game);
+    const fs::path cutShort = record.string() + ".aB3xYz";
+    std::ofstream(cutShort, std::ios::binary) << "[Unsaved]\nFol";
+    const fs::path notOurs = record.string() + ".old";
+    std::ofstream(notOurs, std::ios::binary) << "x";
+
+    auto other = Open(MakeGame(m_other));
+    Type(*other, 1, "10066");
+    PauseAfterTyping(*other);
+    std::vector<fs::path> records = Records();
+    records.erase(std::remove(records.begin(), records.end(), record), records.end());
+    ASSERT_EQ(records.size(), 1u);
+    const fs::path othersCutShort = records[0].string() + ".Qw12Er";
+    std::ofstream(othersCutShort, std::ios::binary) << "x";
+
+    m_prompts.SetNextYesNoAnswer(true);
+    auto dlg = Open(game);
+    EXPECT_EQ(m_prompts.m_yesNoQuestions, std::vector<QString>{TheQuestion()});
+    EXPECT_EQ(Edit(*dlg, 1)->text(), QStringLiteral("10077"));
+    EXPECT_FALSE(fs::exists(cutShort));
+    EXPECT_TRUE(fs::exists(notOurs));
+    EXPECT_TRUE(fs::exists(othersCutShort));
+    dlg->done(QDialog::Rejected);
+    other->done(QDialog::Rejected);
 }
 
 TEST_F(UnsavedTauntsTest, WhatTheFileHoldsByNowIsNotOfferedBack) {
