@@ -714,9 +714,25 @@ CReplaceResult CAtomicFileWriter::Write(const std::string& targetUtf8, std::stri
             // Back in place, unless a newer write took the name since: the
             // newest write is never swapped out.
             if (StillHolds(target, bytes) && (!ours || IdentityOf(target) == ours)) {
+                At(WriteStep::PuttingBack, target);
                 const Exchange back = ExchangeFiles(displaced, target);
                 if (back.error == 0) {
-                    fs::remove(back.displaced, ec);
+                    // A write that took the name between that check and the
+                    // exchange back came out with it: it goes in again, and
+                    // the older file out.
+                    fs::path out = back.displaced;
+                    if (!StillHolds(out, bytes) || (ours && IdentityOf(out) != ours)) {
+                        const Exchange again = ExchangeFiles(out, target);
+                        if (again.error == 0) {
+                            out = again.displaced;
+                        } else {
+                            fs::rename(out, target, ec);
+                            out.clear();
+                        }
+                    }
+                    if (!out.empty()) {
+                        fs::remove(out, ec);
+                    }
                 } else {
                     fs::rename(displaced, target, ec);
                 }
