@@ -203,12 +203,11 @@ TEST_F(RewriteJournalTest, FileThatCannotBeWrittenNowIsStillLookedAtAndATornOneK
         fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read);
         std::vector<CJournalSettled> settled;
         {
+            // Wine, run as root, opens a read-only file for writing.
             test::ScopedUserRights rights;
-#ifndef _WIN32
             if (!rights.Binding()) {
                 GTEST_SKIP() << test::ScopedUserRights::kNotBinding;
             }
-#endif
             settled = SettleRewriteJournals(Journals().string());
         }
         ASSERT_EQ(settled.size(), 1u);
