@@ -37,9 +37,15 @@ public:
     // It warns: Discard loses the edits.
     virtual SaveChangesAnswer AskSaveChanges(QWidget* owner, const QString& text) = 0;
 
-    // A modal question with Yes and No, No the default; closing it is No.
-    // It warns of what Yes takes. True for Yes.
-    virtual bool AskYesNo(QWidget* owner, const QString& text) = 0;
+    // Which answer of a yes-or-no question loses nothing, and is therefore
+    // the default and what closing the box answers.
+    enum class SafeAnswer { No, Yes };
+
+    // A modal question with Yes and No. With SafeAnswer::No (a question that
+    // warns of what Yes takes) No is the default and closing it is No; with
+    // SafeAnswer::Yes (No throws something away) the other way round. True for Yes.
+    virtual bool AskYesNo(QWidget* owner, const QString& text,
+                          SafeAnswer safe = SafeAnswer::No) = 0;
 
     // A folder chooser for one run of the Preferences command.
     virtual std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget* owner) = 0;

@@ -364,8 +364,10 @@ void CTauntDlg::OfferUnsaved() {
     bool restore = false;
     if (offered.any()) {
         m_bOfferingUnsaved = true;
+        // No throws the edits away for good: Enter and Esc keep them.
         restore = m_prompts.AskYesNo(
-            PromptOwner(), tr(kRestoreUnsavedQuestion).arg(shown.join(QStringLiteral(", "))));
+            PromptOwner(), tr(kRestoreUnsavedQuestion).arg(shown.join(QStringLiteral(", "))),
+            IPrompts::SafeAnswer::Yes);
         m_bOfferingUnsaved = false;
     }
     if (!restore) {

@@ -75,13 +75,16 @@ SaveChangesAnswer CWidgetPrompts::AskSaveChanges(QWidget* owner, const QString& 
     }
 }
 
-bool CWidgetPrompts::AskYesNo(QWidget* owner, const QString& text) {
+bool CWidgetPrompts::AskYesNo(QWidget* owner, const QString& text, SafeAnswer safe) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageBoxTitle), Shown(text),
                     QMessageBox::Yes | QMessageBox::No, owner);
     box.setObjectName(QStringLiteral("yesNoBox"));
-    // A hasty Enter must not take what the question warns of.
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
+    // A hasty Enter, or closing the box, must not take what the question
+    // warns of, nor throw away what No would.
+    const QMessageBox::StandardButton safeButton =
+        safe == SafeAnswer::Yes ? QMessageBox::Yes : QMessageBox::No;
+    box.setDefaultButton(safeButton);
+    box.setEscapeButton(safeButton);
     Label(box, QMessageBox::Yes, QT_TRANSLATE_NOOP("Prompts", "&Yes"));
     Label(box, QMessageBox::No, QT_TRANSLATE_NOOP("Prompts", "&No"));
     Dress(box, QMessageBox::Warning);

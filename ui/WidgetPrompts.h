@@ -9,7 +9,7 @@ class CWidgetPrompts : public IPrompts {
 public:
     void ShowMessage(QWidget* owner, const QString& text, Severity severity) override;
     SaveChangesAnswer AskSaveChanges(QWidget* owner, const QString& text) override;
-    bool AskYesNo(QWidget* owner, const QString& text) override;
+    bool AskYesNo(QWidget* owner, const QString& text, SafeAnswer safe) override;
     std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget* owner) override;
 };
 

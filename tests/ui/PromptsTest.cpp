@@ -153,13 +153,17 @@ TEST(WidgetPromptsTest, SaveChangesBoxOffersSaveDiscardCancelAndGivesTheAnswerCh
 }
 
 // The question about a folder without the game: Yes and No, No the default
-// and the answer to Esc, so that only a deliberate Yes takes the folder.
-TEST(WidgetPromptsTest, YesNoBoxDefaultsToNoAndGivesTheAnswerChosen) {
+// and the answer to Esc, so that only a deliberate Yes takes the folder. The
+// offer of unsaved taunts the other way round: only a deliberate No throws
+// them away.
+TEST(WidgetPromptsTest, YesNoBoxDefaultsToTheSafeAnswerAndGivesTheAnswerChosen) {
     test::EnsureQApplication();
+    using Safe = IPrompts::SafeAnswer;
     struct Case {
         std::string what;
         std::function<void(QMessageBox&)> close;
         bool expected;
+        Safe safe = Safe::No;
     };
     const auto click = [](QMessageBox::StandardButton button) {
         return [button](QMessageBox& box) {
@@ -171,12 +175,17 @@ TEST(WidgetPromptsTest, YesNoBoxDefaultsToNoAndGivesTheAnswerChosen) {
         {"No", click(QMessageBox::No), false},
         {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
         {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+        {"No, Yes safe", click(QMessageBox::No), false, Safe::Yes},
+        {"Esc, Yes safe", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, true,
+         Safe::Yes},
+        {"Enter, Yes safe", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); },
+         true, Safe::Yes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QString title, text;
         QMessageBox::StandardButtons buttons;
-        bool defaultIsNo = false;
+        bool defaultIsSafe = false;
         bool shown = false;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -188,19 +197,21 @@ TEST(WidgetPromptsTest, YesNoBoxDefaultsToNoAndGivesTheAnswerChosen) {
             title = box->windowTitle();
             text = box->text();
             buttons = box->standardButtons();
-            defaultIsNo = box->defaultButton() == box->button(QMessageBox::No);
+            defaultIsSafe =
+                box->defaultButton() ==
+                box->button(c.safe == Safe::Yes ? QMessageBox::Yes : QMessageBox::No);
             c.close(*box);
         });
 
         CWidgetPrompts prompts;
-        const bool yes = prompts.AskYesNo(nullptr, QStringLiteral("Use it anyway?"));
+        const bool yes = prompts.AskYesNo(nullptr, QStringLiteral("Use it anyway?"), c.safe);
 
         ASSERT_TRUE(shown);
         EXPECT_EQ(yes, c.expected);
         EXPECT_EQ(title, QStringLiteral("Jibeloom"));
         EXPECT_EQ(text, QStringLiteral("Use it anyway?"));
         EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
-        EXPECT_TRUE(defaultIsNo);
+        EXPECT_TRUE(defaultIsSafe);
     }
 }
 
@@ -260,7 +271,7 @@ TEST(WidgetPromptsTest, QuestionsButtonsSpeakTheUsersLanguageWithTheirOwnMnemoni
             }
             test::CloseModalWindows();
         });
-        prompts.AskYesNo(nullptr, QStringLiteral("?"));
+        prompts.AskYesNo(nullptr, QStringLiteral("?"), IPrompts::SafeAnswer::No);
         EXPECT_EQ(yesNoTexts, QStringList({QString::fromUtf8(c.yes), QString::fromUtf8(c.no)}));
     }
 }

@@ -47,7 +47,8 @@ public:
         return answer;
     }
 
-    bool AskYesNo(QWidget*, const QString& text) override {
+    bool AskYesNo(QWidget*, const QString& text, SafeAnswer safe) override {
+        m_yesNoSafeAnswers.push_back(safe);
         m_yesNoQuestions.push_back(text);
         if (m_whileAsking) {
             m_whileAsking();
@@ -71,6 +72,8 @@ public:
     std::vector<Severity> m_severities;
     std::vector<QString> m_questions;  // the save questions
     std::vector<QString> m_yesNoQuestions;
+    // Of each yes-or-no question: the answer that loses nothing.
+    std::vector<SafeAnswer> m_yesNoSafeAnswers;
     // What happens while a yes-or-no question is on screen, before it is answered.
     std::function<void()> m_whileAsking;
     std::vector<std::string> m_pickerTitles;

@@ -194,6 +194,8 @@ TEST_F(UnsavedTauntsTest, DecliningTheOfferRemovesTheRecord) {
     m_prompts.SetNextYesNoAnswer(false);
     auto dlg = Open(game);
     EXPECT_EQ(m_prompts.m_yesNoQuestions, std::vector<QString>{TheQuestion()});
+    // No throws them away for good: a hasty Enter or Esc must keep them.
+    EXPECT_EQ(m_prompts.m_yesNoSafeAnswers, std::vector{IPrompts::SafeAnswer::Yes});
     EXPECT_EQ(Edit(*dlg, 1)->text(), QStringLiteral("10005"));
     EXPECT_FALSE(dlg->Session().IsModified());
     EXPECT_TRUE(Records().empty());

@@ -31,7 +31,7 @@ public:
     SaveChangesAnswer AskSaveChanges(QWidget*, const QString&) override {
         return SaveChangesAnswer::Discard;
     }
-    bool AskYesNo(QWidget*, const QString&) override { return false; }
+    bool AskYesNo(QWidget*, const QString&, SafeAnswer) override { return false; }
     std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget*) override { return nullptr; }
 };
 

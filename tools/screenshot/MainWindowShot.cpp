@@ -33,7 +33,7 @@ public:
         m_bSpoke = true;
         return jibeloom::SaveChangesAnswer::Cancel;
     }
-    bool AskYesNo(QWidget*, const QString& text) override {
+    bool AskYesNo(QWidget*, const QString& text, SafeAnswer) override {
         std::fprintf(stderr, "main-window-shot: the window asked: %s\n", qPrintable(text));
         m_bSpoke = true;
         return false;
