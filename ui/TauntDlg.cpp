@@ -33,11 +33,11 @@ namespace {
 class PromptQuestion final : public IYesNoQuestion {
 public:
     PromptQuestion(IPrompts& prompts, QWidget* owner) : m_prompts(prompts), m_owner(owner) {}
-    bool Ask(const std::string& question) override {
-        return m_prompts.AskYesNo(m_owner, TranslateMessage(question));
+    bool Ask(const CMessage& question) override {
+        return m_prompts.AskYesNo(m_owner, MessageText(question));
     }
-    void Tell(const std::string& message) override {
-        m_prompts.ShowMessage(m_owner, TranslateMessage(message));
+    void Tell(const CMessage& message) override {
+        m_prompts.ShowMessage(m_owner, MessageText(message));
     }
 
 private:
@@ -120,7 +120,7 @@ void CTauntDlg::ShowVoiceIdMark(std::size_t slot) {
         }
         mark->setIcon(m_warningIcon);
     }
-    mark->setToolTip(marked ? TranslateMessage(NoVoiceLineText(text)) : QString());
+    mark->setToolTip(marked ? MessageText(NoVoiceLineMessage(text)) : QString());
     mark->setVisible(marked);
 }
 
@@ -380,16 +380,12 @@ bool CTauntDlg::OnFileSave() {
 
 bool CTauntDlg::SaveTaunts(bool confirm) {
     const CGameSaved saved = m_session.Save();
-    const std::vector<std::string> notes = saved.Messages();
-    QStringList lines;
+    std::vector<CMessage> notes = saved.Messages();
     if (!saved) {
         // An earlier save's confirmation is no longer the news.
         m_statusTimer->stop();
         m_statusLine->clearMessage();
-        for (const std::string& note : notes) {
-            lines << TranslateMessage(note);
-        }
-        Message(lines.join(QLatin1Char('\n')));
+        TellLines(notes);
         return false;
     }
     // The window shows the file as it now is, the game's changes included.
@@ -399,17 +395,14 @@ bool CTauntDlg::SaveTaunts(bool confirm) {
     // is wanted; a save that wrote everything needs no box to dismiss.
     if (notes.empty()) {
         if (confirm) {
-            ShowStatus(TranslateMessage(kSavedMessage));
+            ShowStatus(MessageText(SavedMessage()));
         }
         return true;
     }
     if (confirm) {
-        lines << TranslateMessage(kSavedMessage);
+        notes.insert(notes.begin(), SavedMessage());
     }
-    for (const std::string& note : notes) {
-        lines << TranslateMessage(note);
-    }
-    Message(lines.join(QLatin1Char('\n')));
+    TellLines(notes);
     return true;
 }
 
@@ -417,7 +410,7 @@ bool CTauntDlg::LeaveEdits() {
     if (!m_session.IsModified()) {
         return true;
     }
-    switch (m_prompts.AskSaveChanges(PromptOwner(), TranslateMessage(kSaveChangesQuestion))) {
+    switch (m_prompts.AskSaveChanges(PromptOwner(), MessageText(SaveChangesQuestion()))) {
         case SaveChangesAnswer::Save:
             return SaveTaunts(false);  // which says why, when it did not
         case SaveChangesAnswer::Discard:
@@ -450,8 +443,8 @@ bool CTauntDlg::ChooseGameFolder() {
         return false;
     }
     // A folder that cannot be stored is taken all the same, for this run.
-    if (const std::optional<std::string> failure = m_app.StoreGameFolder(*folder)) {
-        Message(TranslateMessage(*failure));
+    if (const std::optional<CMessage> failure = m_app.StoreGameFolder(*folder)) {
+        Tell(*failure);
     }
     if (!other) {
         const CGameLoaded loaded = m_session.Load(*folder);
@@ -478,7 +471,8 @@ void CTauntDlg::OnFilePreferences() {
 }
 
 void CTauntDlg::OnAppAbout() {
-    CAboutDlg about(this, TranslateMessage(m_session.SubtitleCredit()));
+    const std::optional<CMessage> credit = m_session.SubtitleCredit();
+    CAboutDlg about(this, credit ? MessageText(*credit) : QString());
     about.exec();
 }
 
@@ -493,8 +487,8 @@ void CTauntDlg::OnPlay() {
     KeepUnsavedNow();
     const VoicePlayResult played = m_session.Play(voiceId);
     ShowPlayState();
-    if (!played && !played.message.empty()) {
-        Message(TranslateMessage(played.message));
+    if (!played && played.message) {
+        Tell(*played.message);
     }
 }
 
@@ -504,9 +498,8 @@ void CTauntDlg::OnStop() {
 
 void CTauntDlg::OnPlaybackEnded(const VoiceEnded& ended) {
     ShowPlayState();
-    const std::string text = ended.Message();
-    if (!text.empty()) {
-        Message(TranslateMessage(text));
+    if (const std::optional<CMessage> message = ended.Message()) {
+        Tell(*message);
     }
 }
 
@@ -526,10 +519,19 @@ void CTauntDlg::ShowPlayState() {
     }
 }
 
-void CTauntDlg::Tell(const std::vector<std::string>& messages) {
-    for (const std::string& text : messages) {
-        Message(TranslateMessage(text));
+void CTauntDlg::Tell(const CMessage& message) {
+    Message(MessageText(message));
+}
+
+void CTauntDlg::Tell(const std::vector<CMessage>& messages) {
+    for (const CMessage& message : messages) {
+        Tell(message);
     }
+}
+
+void CTauntDlg::TellLines(const std::vector<CMessage>& messages) {
+    // Lines as Qt's labels break them.
+    Message(MessageTexts(messages).join(QLatin1Char('\n')));
 }
 
 void CTauntDlg::Message(const QString& text) {

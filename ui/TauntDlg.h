@@ -186,14 +186,18 @@ private:
     // The text box shows the selected voice's line.
     void ShowVoiceText();
     void Message(const QString& text);
-    // The core's messages, translated, a box each.
-    void Tell(const std::vector<std::string>& messages);
+    // One of the core's messages, in the user's language, in a box.
+    void Tell(const CMessage& message);
+    // The core's messages, a box each.
+    void Tell(const std::vector<CMessage>& messages);
+    // Several of the core's messages in one box, a line each.
+    void TellLines(const std::vector<CMessage>& messages);
     QWidget* PromptOwner();
 
     CTauntApp& m_app;
     IPrompts& m_prompts;
     // Told first at the set-up.
-    std::vector<std::string> m_aStartNotices;
+    std::vector<CMessage> m_aStartNotices;
     bool m_bPainted = false;
     QWidget* m_client = nullptr;
     struct PlacedControl {

@@ -107,8 +107,9 @@ int main(int argc, char* argv[]) {
     jibeloom::CWidgetPrompts prompts;
     // A save that a kill cut short while it rewrote a file in place is
     // settled before the window reads any file, and told once.
-    for (const std::string& message : jibeloom::SettleInterruptedSaves(app.GetApplicationName())) {
-        prompts.ShowMessage(nullptr, jibeloom::TranslateMessage(message));
+    for (const jibeloom::CMessage& message :
+         jibeloom::SettleInterruptedSaves(app.GetApplicationName())) {
+        prompts.ShowMessage(nullptr, jibeloom::MessageText(message));
     }
     jibeloom::CTauntDlg dialog(app, prompts, app.SettleGameFolder());
     exitSignals.SetCleanUp([&dialog] { dialog.EndAtOnce(); });

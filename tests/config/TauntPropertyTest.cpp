@@ -13,6 +13,7 @@
 #include "TauntOracle.h"
 #include "config/TauntConfig.h"
 #include "config/TauntText.h"
+#include "support/EnglishText.h"
 #include "support/TempDir.h"
 
 namespace jibeloom {
@@ -221,7 +222,7 @@ TEST(TauntProperty, FilesOnDiskMatchTheModel) {
         CTauntSlots slots = generate.Slots(file);
         CTauntConfig config;
         const CTauntSaveResult result = config.SaveTaunts(dir.str(), slots);
-        ASSERT_TRUE(result.saved) << result.error;
+        ASSERT_TRUE(result.saved) << English(result.error);
         std::ifstream in(path, std::ios::binary);
         const std::string saved(std::istreambuf_iterator<char>(in), {});
         ASSERT_EQ(saved, oracle::Save(file, slots).bytes);

@@ -117,7 +117,7 @@ TEST(WidgetPromptsTest, SaveChangesBoxOffersSaveDiscardCancelAndGivesTheAnswerCh
 
         CWidgetPrompts prompts;
         const SaveChangesAnswer answer =
-            prompts.AskSaveChanges(nullptr, QString::fromLatin1(kSaveChangesQuestion));
+            prompts.AskSaveChanges(nullptr, QStringLiteral("Save the changes to your taunts?"));
 
         ASSERT_TRUE(shown);
         EXPECT_TRUE(active);

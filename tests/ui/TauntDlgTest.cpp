@@ -201,8 +201,9 @@ public:
 
     // Why saving the window's taunts fails now, as the window says it.
     std::string SaveErrorNow() const {
-        return TauntSaveErrorText(
+        const std::optional<CMessage> error = TauntSaveError(
             CTauntConfig().SaveTaunts(m_dlg->Session().GameFolder(), m_dlg->Session().Taunts()));
+        return error ? MessageTextUtf8(*error) : std::string();
     }
 
     // Where the keyboard's keys go: for the list's field, the combo box.
@@ -299,7 +300,7 @@ TEST_F(TauntDlgTest, FirstStartAsksForTheFolderAndReadsTheTauntsFromTheChoice) {
 
     ASSERT_EQ(m_prompts.m_messages.size(), 1u);
     EXPECT_EQ(m_prompts.m_messages[0], QString::fromLatin1(kFirstRunMessage));
-    EXPECT_EQ(m_prompts.m_pickerTitles, std::vector<std::string>{kPreferencesTitle});
+    EXPECT_EQ(m_prompts.m_pickerTitles, std::vector<std::string>{"Please Locate Your Vantelle Folder"});
     EXPECT_EQ(test::Slashed(m_dlg->Session().GameFolder()), test::Slashed(chosen));
     EXPECT_EQ(test::Slashed(m_app.GetProfileString("Settings", "Location")),
               test::Slashed(chosen));
@@ -323,7 +324,7 @@ TEST_F(TauntDlgTest, FirstStartCancelledRunsWithoutFolderOrArchive) {
     // With no archive, Play has nothing to find, and says why.
     m_dlg->VoiceList()->setCurrentIndex(0);
     Click(Button("IDC_PLAY"));
-    EXPECT_EQ(m_prompts.m_messages.back(), QString::fromLatin1(CRezCatalog::kNoFolderPlayMessage));
+    EXPECT_EQ(m_prompts.m_messages.back(), QStringLiteral("The voice cannot be played: no Vantelle folder is known."));
     EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
 }
 
@@ -764,7 +765,7 @@ TEST_F(TauntDlgTest, SaveOfAnIdOfNoVoiceLineWritesItAndSaysSoInABox) {
     Action("ID_FILE_SAVE")->trigger();
 
     EXPECT_EQ(m_prompts.m_messages,
-              std::vector<QString>{QString::fromLatin1(kSavedMessage) +
+              std::vector<QString>{QStringLiteral("Taunt Settings Applied to 'Vantelle'!") +
                                    QStringLiteral("\nDeath Match Taunt 1 holds 99999, which is no "
                                                   "voice line's ID; it was saved as it is.")});
     EXPECT_TRUE(StatusLine()->currentMessage().isEmpty());
@@ -775,7 +776,7 @@ TEST_F(TauntDlgTest, SaveOfAnIdOfNoVoiceLineWritesItAndSaysSoInABox) {
     Type(Edit(1), QStringLiteral("10020"));
     Action("ID_FILE_SAVE")->trigger();
     EXPECT_EQ(m_prompts.m_messages.size(), 1u);
-    EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
+    EXPECT_EQ(StatusLine()->currentMessage(), QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
 }
 
 TEST_F(TauntDlgTest, SaveThatWroteEverythingSaysSoInTheStatusLineWithoutABox) {
@@ -789,7 +790,7 @@ TEST_F(TauntDlgTest, SaveThatWroteEverythingSaysSoInTheStatusLineWithoutABox) {
     Action("ID_FILE_SAVE")->trigger();
 
     EXPECT_TRUE(m_prompts.m_messages.empty());
-    EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
+    EXPECT_EQ(StatusLine()->currentMessage(), QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
     std::string expected = before;
     const std::string oldLine = "\"TauntUnity0\" \"" + std::to_string(m_game.m_aTaunts[8]) + "\"";
     expected.replace(expected.find(oldLine), oldLine.size(), "\"TauntUnity0\" \"10005\"");
@@ -820,7 +821,7 @@ TEST_F(TauntDlgTest, SaveWritesOnlyTheSlotsTypedInAndShowsTheFileAsItIsThen) {
     Action("ID_FILE_SAVE")->trigger();
 
     EXPECT_TRUE(m_prompts.m_messages.empty());
-    EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
+    EXPECT_EQ(StatusLine()->currentMessage(), QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
     EXPECT_EQ(ReadFile(Cfg()),
               replaced(gameWrote, "\"TauntDM0\" \"10000\"", "\"TauntDM0\" \"10020\""));
     // The window shows what the file holds now, and that is what it saved.
@@ -850,7 +851,7 @@ TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
         // The confirmation of a save before goes.
         Type(Edit(0), QStringLiteral("10020"));
         Action("ID_FILE_SAVE")->trigger();
-        ASSERT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
+        ASSERT_EQ(StatusLine()->currentMessage(), QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
         Click(Edit(1));
         Click(Button("IDC_SET_DM0"));
         c.damage(Cfg());
@@ -860,7 +861,7 @@ TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
         Action("ID_FILE_SAVE")->trigger();
 
         ASSERT_EQ(m_prompts.m_messages.size(), 1u);
-        EXPECT_NE(m_prompts.m_messages[0], QString::fromLatin1(kSavedMessage));
+        EXPECT_NE(m_prompts.m_messages[0], QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
         EXPECT_EQ(m_prompts.m_messages[0].toStdString(), SaveErrorNow());
         EXPECT_FALSE(m_prompts.m_messages[0].isEmpty());
         EXPECT_TRUE(StatusLine()->currentMessage().isEmpty());
@@ -1455,7 +1456,7 @@ TEST_F(TauntDlgTest, EveryWayOutAsksAboutUnsavedTauntsAndKeepsThemUnlessTold) {
             way.close(*this);
 
             EXPECT_EQ(m_prompts.m_questions,
-                      std::vector<QString>{QString::fromLatin1(kSaveChangesQuestion)});
+                      std::vector<QString>{QStringLiteral("Save the changes to your taunts?")});
             const bool stays = answer == SaveChangesAnswer::Cancel;
             EXPECT_EQ(m_dlg->isVisible(), stays);
             EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntDM1, "10020");
@@ -1600,7 +1601,7 @@ TEST_F(TauntDlgTest, SaveSaysWhichSlotsItLeftAsTheyWereByTheirCaptions) {
 
     ASSERT_EQ(m_prompts.m_messages.size(), 1u);
     EXPECT_EQ(m_prompts.m_messages[0],
-              QString::fromLatin1(kSavedMessage) +
+              QStringLiteral("Taunt Settings Applied to 'Vantelle'!") +
                   QStringLiteral("\nDeath Match Taunt 4 is empty: its line in autoexec.cfg was "
                                  "left as it was."));
     EXPECT_FALSE(m_prompts.m_messages[0].contains(QStringLiteral("DM3")));
@@ -1617,7 +1618,7 @@ TEST_F(TauntDlgTest, DesktopKeysSaveOpenAboutAndTheMenuNamesItsDialogs) {
     Type(Edit(1), QStringLiteral("10020"));
     QTest::keyClick(Edit(1), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(m_prompts.m_messages.empty());
-    EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
+    EXPECT_EQ(StatusLine()->currentMessage(), QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
     EXPECT_NE(ReadFile(Cfg()).find("\"TauntDM1\" \"10020\""), std::string::npos);
     EXPECT_FALSE(m_dlg->Session().IsModified());
 
