@@ -216,7 +216,7 @@ void CTauntDlg::OnInitDialog() {
         ShowOpened(m_session.Open(m_session.GameFolder()));
         OfferUnsaved();
     } else {
-        Message(tr(kFirstRunMessage));
+        Message(tr(kFirstRunLines[0]) + QLatin1Char('\n') + tr(kFirstRunLines[1]));
         ChooseGameFolder();
     }
     m_bInitDone = true;

@@ -41,10 +41,13 @@ inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
 inline constexpr const char* kAboutMenuText =
     QT_TRANSLATE_NOOP("jibeloom::CTauntDlg", "&About Jibeloom...");
 
-inline constexpr const char* kFirstRunMessage = QT_TRANSLATE_NOOP(
-    "jibeloom::CTauntDlg",
-    "You're running Jibeloom for the First Time.\r\nPlease locate your Vantelle Folder: the "
-    "folder that holds autoexec.cfg and Vantelle2.rez.");
+// The first start's message, two lines that the window joins.
+inline constexpr const char* kFirstRunLines[] = {
+    QT_TRANSLATE_NOOP("jibeloom::CTauntDlg", "You're running Jibeloom for the First Time."),
+    QT_TRANSLATE_NOOP("jibeloom::CTauntDlg",
+                      "Please locate your Vantelle Folder: the folder that holds autoexec.cfg and "
+                      "Vantelle2.rez."),
+};
 // The window's line while it has no game folder to work on.
 inline constexpr const char* kNoGameFolderText =
     QT_TRANSLATE_NOOP("jibeloom::CTauntDlg", "No game folder: choose it with File > Preferences");

@@ -564,10 +564,12 @@ qt.io, gstreamer.freedesktop.org</translation>
         <translation>&amp;Über Jibeloom…</translation>
     </message>
     <message>
-        <source>You&apos;re running Jibeloom for the First Time.<byte value="xd"/>
-Please locate your Vantelle Folder: the folder that holds autoexec.cfg and Vantelle2.rez.</source>
-        <translation>Sie starten Jibeloom zum ersten Mal.<byte value="xd"/>
-Bitte wählen Sie Ihren Vantelle-Ordner: den Ordner mit autoexec.cfg und Vantelle2.rez.</translation>
+        <source>You&apos;re running Jibeloom for the First Time.</source>
+        <translation>Sie starten Jibeloom zum ersten Mal.</translation>
+    </message>
+    <message>
+        <source>Please locate your Vantelle Folder: the folder that holds autoexec.cfg and Vantelle2.rez.</source>
+        <translation>Bitte wählen Sie Ihren Vantelle-Ordner: den Ordner mit autoexec.cfg und Vantelle2.rez.</translation>
     </message>
     <message>
         <source>No game folder: choose it with File &gt; Preferences</source>

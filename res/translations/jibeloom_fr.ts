@@ -564,10 +564,12 @@ qt.io, gstreamer.freedesktop.org</translation>
         <translation>À &amp;propos de Jibeloom…</translation>
     </message>
     <message>
-        <source>You&apos;re running Jibeloom for the First Time.<byte value="xd"/>
-Please locate your Vantelle Folder: the folder that holds autoexec.cfg and Vantelle2.rez.</source>
-        <translation>Vous lancez Jibeloom pour la première fois.<byte value="xd"/>
-Veuillez indiquer votre dossier de Vantelle : celui qui contient autoexec.cfg et Vantelle2.rez.</translation>
+        <source>You&apos;re running Jibeloom for the First Time.</source>
+        <translation>Vous lancez Jibeloom pour la première fois.</translation>
+    </message>
+    <message>
+        <source>Please locate your Vantelle Folder: the folder that holds autoexec.cfg and Vantelle2.rez.</source>
+        <translation>Veuillez indiquer votre dossier de Vantelle : celui qui contient autoexec.cfg et Vantelle2.rez.</translation>
     </message>
     <message>
         <source>No game folder: choose it with File &gt; Preferences</source>

@@ -20,6 +20,13 @@
 namespace jibeloom {
 namespace {
 
+// The first start's message as the window shows it, on two lines.
+QString FirstRunText() {
+    return QStringLiteral(
+        "You're running Jibeloom for the First Time.\nPlease locate your Vantelle Folder: the "
+        "folder that holds autoexec.cfg and Vantelle2.rez.");
+}
+
 TEST(WidgetPromptsTest, ShowsAnOkOnlyBoxTitledJibeloomAndReturnsWhenClosed) {
     test::EnsureQApplication();
     QString title;
@@ -40,7 +47,7 @@ TEST(WidgetPromptsTest, ShowsAnOkOnlyBoxTitledJibeloomAndReturnsWhenClosed) {
     });
 
     CWidgetPrompts prompts;
-    prompts.ShowMessage(nullptr, QString::fromLatin1(kFirstRunMessage));
+    prompts.ShowMessage(nullptr, FirstRunText());
 
     ASSERT_TRUE(shown);
     EXPECT_EQ(title, QStringLiteral("Jibeloom"));

@@ -68,6 +68,13 @@
 namespace jibeloom {
 namespace {
 
+// The first start's message as the window shows it, on two lines.
+QString FirstRunText() {
+    return QStringLiteral(
+        "You're running Jibeloom for the First Time.\nPlease locate your Vantelle Folder: the "
+        "folder that holds autoexec.cfg and Vantelle2.rez.");
+}
+
 namespace fs = std::filesystem;
 using test::ScriptedPrompts;
 
@@ -299,7 +306,7 @@ TEST_F(TauntDlgTest, FirstStartAsksForTheFolderAndReadsTheTauntsFromTheChoice) {
     Open("");
 
     ASSERT_EQ(m_prompts.m_messages.size(), 1u);
-    EXPECT_EQ(m_prompts.m_messages[0], QString::fromLatin1(kFirstRunMessage));
+    EXPECT_EQ(m_prompts.m_messages[0], FirstRunText());
     EXPECT_EQ(m_prompts.m_pickerTitles, std::vector<std::string>{"Please Locate Your Vantelle Folder"});
     EXPECT_EQ(test::Slashed(m_dlg->Session().GameFolder()), test::Slashed(chosen));
     EXPECT_EQ(test::Slashed(m_app.GetProfileString("Settings", "Location")),
@@ -353,7 +360,7 @@ TEST_F(TauntDlgTest, SettingsFileThatCannotBeUsedIsToldAndTheChosenFolderIsUsedF
                   QString::fromStdString("The settings file " + settings.string() +
                                          " is not a regular file; Jibeloom neither reads the game "
                                          "folder from it nor stores one in it."),
-                  QString::fromLatin1(kFirstRunMessage),
+                  FirstRunText(),
                   QString::fromStdString("Jibeloom could not store the game folder in " +
                                          settings.string() +
                                          ": it is not a regular file; it is used for this run "
