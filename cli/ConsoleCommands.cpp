@@ -221,14 +221,18 @@ int Show(Console& console, const std::string& folder) {
 }
 
 int Set(Console& console, const std::string& folder, const CCommandLine& commandLine,
-        const CTauntApp& app) {
+        const CTauntApp& app, IFileClock* fileClock) {
     // As the window's Save: the slots named are the changes, written into the
     // file as it is then; every other line stays as the file has it. Nothing
     // is read first, so every slot named is a change.
     // A value asked for that would not reach the file fails the whole save.
+    // Without a read before, the session expects the file to have every
+    // taunt line and waits on a new one that lacks some, as on one that the
+    // game is still writing.
     CGameSession::Options options;
     options.config.allValuesOrNothing = true;
     options.config.journalFolder = SaveJournalFolder(app.GetApplicationName());
+    options.config.clock = fileClock;
     CGameSession session(std::move(options));
     session.SetGameFolder(folder);
     for (const auto& [slot, id] : commandLine.sets) {
@@ -306,7 +310,7 @@ std::optional<std::string> GivenGameFolder(const std::string& given, std::FILE* 
 }
 
 int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE* out,
-                      std::FILE* err) {
+                      std::FILE* err, IFileClock* fileClock) {
     Console console(out, err);
     if (!commandLine.error.empty()) {
         console.Tell(Tr(QT_TRANSLATE_NOOP("Console", "%1 See --help."), commandLine.error));
@@ -349,7 +353,7 @@ int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE
         case ConsoleAction::Show:
             return console.Finish(Show(console, *folder));
         case ConsoleAction::Set:
-            return console.Finish(Set(console, *folder, commandLine, app));
+            return console.Finish(Set(console, *folder, commandLine, app, fileClock));
         case ConsoleAction::Play:
             return console.Finish(Play(console, *folder, commandLine.playId));
         default:

@@ -13,12 +13,14 @@
 namespace jibeloom {
 
 class CTauntApp;
+class IFileClock;
 
 // Runs commandLine's action (not the window) with `app`'s stored setting and
 // game lookup, storing nothing. --play needs an application object for its
-// event loop.
+// event loop. --set waits by `fileClock` while another program writes the
+// file, by the system's clock when none.
 int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE* out,
-                      std::FILE* err);
+                      std::FILE* err, IFileClock* fileClock = nullptr);
 
 // How long --play waits for the end of a voice whose header claims
 // `durationSeconds`: that and half a minute more, at most the longest time a

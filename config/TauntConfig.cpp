@@ -1,7 +1,12 @@
 #include "config/TauntConfig.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -72,6 +77,60 @@ FileBytes ReadFileBytes(const std::string& path, std::uintmax_t limit) {
 // the save was under way. The game writes it once, as it exits.
 constexpr int kSaveAttempts = 5;
 
+// The pauses of all the waits of one save together.
+constexpr int kSettlePauses = static_cast<int>(kSettleLimit / kSettleInterval);
+
+// What tells whether a file changed while it was read.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    fs::file_time_type time;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+#ifdef _WIN32
+// The C library's stat, which std::filesystem reads times with here, gives
+// whole seconds: far too coarse to tell a file changed a moment ago.
+std::optional<FileStamp> StampOf(const std::string& path) {
+    // Through a handle, so that a symbolic link is followed to its file; one
+    // that asks for no access, so that it never stands in the game's way.
+    const HANDLE file = CreateFileW(ToFsPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info) != 0;
+    CloseHandle(file);
+    if (!known) {
+        return std::nullopt;
+    }
+    // FILETIME counts 100 ns from 1601; the system clock's epoch is 1970.
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+    constexpr std::int64_t kTicksTo1970 = 116'444'736'000'000'000;
+    const auto ticks =
+        static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                  info.ftLastWriteTime.dwLowDateTime);
+    const std::chrono::sys_time<Ticks> written{Ticks(ticks - kTicksTo1970)};
+    FileStamp stamp;
+    stamp.size = (std::uintmax_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    stamp.time = std::chrono::time_point_cast<fs::file_time_type::duration>(
+        std::chrono::file_clock::from_sys(written));
+    return stamp;
+}
+#else
+std::optional<FileStamp> StampOf(const std::string& path) {
+    std::error_code ec;
+    FileStamp stamp;
+    stamp.size = fs::file_size(ToFsPath(path), ec);
+    if (!ec) {
+        stamp.time = fs::last_write_time(ToFsPath(path), ec);
+    }
+    return ec ? std::nullopt : std::optional<FileStamp>(stamp);
+}
+#endif
+
 }  // namespace
 
 void CTauntConfig::ReadConfigFile(const std::string& gameFolder, MessageId verb,
@@ -96,14 +155,55 @@ void CTauntConfig::ReadConfigFile(const std::string& gameFolder, MessageId verb,
     }
     result.foundFile = true;
     const std::string& path = *lookup.path;
-    ConfigFile file{path, FromFsPath(ToFsPath(path).filename()), {}};
+    ConfigFile file{path, FromFsPath(ToFsPath(path).filename()), {}, {}, false};
+    const std::optional<FileStamp> before = StampOf(file.path);
     FileBytes read = ReadFileBytes(file.path, m_maxFileBytes);
     if (!read.bytes) {
         fail(file.name, read.reason);
         return;
     }
     file.bytes = std::move(*read.bytes);
+    const std::optional<FileStamp> after = StampOf(file.path);
+    if (after) {
+        file.time = after->time;
+    }
+    file.steady = before == after && (!after || after->size == file.bytes.size());
     result.file = std::move(file);
+}
+
+void CTauntConfig::ReadSettledFile(const std::string& gameFolder, CTauntSlotMask linesRead,
+                                   int& pausesLeft, ReadResult& result) const {
+    // How long this wait has seen the file stay as it is: what tells a file
+    // whose time is no guide (one from a clock ahead of ours).
+    std::chrono::milliseconds seenQuiet{0};
+    std::optional<ConfigFile> previous;
+    for (;;) {
+        result = {};
+        ReadConfigFile(gameFolder, MessageId::CouldNotWrite, result);
+        if (!result.file) {
+            return;
+        }
+        const ConfigFile& file = *result.file;
+        const bool same =
+            previous && file.steady && previous->time == file.time && previous->bytes == file.bytes;
+        seenQuiet = same ? seenQuiet + kSettleInterval : std::chrono::milliseconds{0};
+        // Lines that the last read found and this one lacks are most likely
+        // still to come: the game writes the whole file anew.
+        const std::chrono::milliseconds quiet =
+            (linesRead & ~FindTauntLines(file.bytes)).any() ? kSettleQuietLacking : kSettleQuiet;
+        if (file.steady &&
+            (seenQuiet >= quiet || (file.time && m_pClock->Now() - *file.time >= quiet))) {
+            return;
+        }
+        if (pausesLeft <= 0) {
+            result.error = MakeMessage(MessageId::CouldNotWriteStillWriting, file.name);
+            result.file.reset();
+            return;
+        }
+        --pausesLeft;
+        previous = std::move(result.file);
+        m_pClock->Pause(kSettleInterval);
+    }
 }
 
 CTauntLoadResult CTauntConfig::LoadTaunts(const std::string& gameFolder) const {
@@ -115,6 +215,7 @@ CTauntLoadResult CTauntConfig::LoadTaunts(const std::string& gameFolder) const {
             CTauntSlots slots;
             ReadTauntBytes(read.file->bytes, slots);
             result.taunts = std::move(slots);
+            result.lines = FindTauntLines(read.file->bytes);
         } else {
             result.error = std::move(read.error);
         }
@@ -133,10 +234,10 @@ CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder,
 }
 
 CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder, const CTauntSlots& slots,
-                                          CTauntSlotMask changed) const {
+                                          CTauntSlotMask changed, CTauntSlotMask linesRead) const {
     CTauntSaveResult result;
     try {
-        Save(gameFolder, slots, changed, result);
+        Save(gameFolder, slots, changed, linesRead, result);
     } catch (const std::bad_alloc&) {
         result.saved = false;
         result.badSlot.reset();
@@ -149,7 +250,8 @@ CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder, const C
 }
 
 void CTauntConfig::Save(const std::string& gameFolder, const CTauntSlots& slots,
-                        CTauntSlotMask changed, CTauntSaveResult& result) const {
+                        CTauntSlotMask changed, CTauntSlotMask linesRead,
+                        CTauntSaveResult& result) const {
     // Only the changed slots are written; the others keep their lines as the file has them.
     CTauntSlots wanted;
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
@@ -157,9 +259,10 @@ void CTauntConfig::Save(const std::string& gameFolder, const CTauntSlots& slots,
             wanted.Slot(slot) = slots.Slot(slot);
         }
     }
+    int pausesLeft = kSettlePauses;
     for (int attempt = 0; attempt < kSaveAttempts; ++attempt) {
         ReadResult read;
-        ReadConfigFile(gameFolder, MessageId::CouldNotWrite, read);
+        ReadSettledFile(gameFolder, linesRead, pausesLeft, read);
         if (!read.file) {
             result.error = read.error;
             return;
@@ -219,6 +322,7 @@ void CTauntConfig::Save(const std::string& gameFolder, const CTauntSlots& slots,
         CTauntSlots now;
         ReadTauntBytes(rewrite.changedLines == 0 ? file.bytes : rewrite.bytes, now);
         result.taunts = std::move(now);
+        result.lines = FindTauntLines(file.bytes);
         result.saved = true;
         result.notes = std::move(notes);
         return;

@@ -2,8 +2,10 @@
 // Reads the twelve taunt slots from the game's autoexec.cfg and writes them
 // back into their lines, leaving every other byte of the file as it was.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 
 #include "base/Message.h"
 #include "config/AtomicFileWriter.h"
+#include "config/FileClock.h"
 #include "config/TauntSlots.h"
 
 namespace jibeloom {
@@ -19,6 +22,20 @@ namespace jibeloom {
 // The largest autoexec.cfg read or written: far beyond any real one, and small
 // enough that the file and its rewrite always fit in memory.
 inline constexpr std::uintmax_t kMaxTauntFileBytes = std::uintmax_t{256} << 20;
+
+// A save waits while another program, the game as it exits, is writing the
+// file, so that it neither saves a half-written file nor replaces one whose
+// writer is not done. The file is taken to be written while it changes
+// during a read or between two reads, was changed less than kSettleQuiet
+// ago, or lacks a taunt line that the last read found and was changed less
+// than kSettleQuietLacking ago (the game may pause between lines). It is
+// read again every kSettleInterval until it has settled; one that has not
+// within kSettleLimit is not saved. A file that has been left alone for
+// longer is saved at once, whatever lines it lacks.
+inline constexpr std::chrono::milliseconds kSettleInterval{50};
+inline constexpr std::chrono::milliseconds kSettleQuiet{250};
+inline constexpr std::chrono::milliseconds kSettleQuietLacking{2000};
+inline constexpr std::chrono::milliseconds kSettleLimit{3000};
 
 // What a load gives: the slots, or why there are none.
 struct CTauntLoadResult {
@@ -31,6 +48,8 @@ struct CTauntLoadResult {
     // taunts it could not be used (too large, unreadable), which is worth
     // telling even where a missing file is not.
     bool foundFile = false;
+    // With taunts: the slots that have a taunt line, which a save expects to find again.
+    CTauntSlotMask lines;
 };
 
 // A slot whose value did not reach the file on a successful save.
@@ -71,6 +90,8 @@ struct CTauntSaveResult {
     bool rewrittenInPlace = false;
     // When saved: the file's other names (hard links), which keep the old content.
     std::uintmax_t otherNames = 0;
+    // When saved: the slots that have a taunt line in the file.
+    CTauntSlotMask lines;
 };
 
 class CTauntConfig {
@@ -88,13 +109,17 @@ public:
         // Jibeloom's state folder (UTF-8), where a rewrite in place keeps its
         // journal (CAtomicFileWriter::SetJournalFolder); empty: the writer's own.
         std::string journalFolder;
+        // What a save that finds the file being written tells the time and
+        // waits by; the system's clock when none. Tests pass time on it.
+        IFileClock* clock = nullptr;
     };
 
     CTauntConfig() = default;
     explicit CTauntConfig(Options options)
         : m_writer(std::move(options.writer)),
           m_maxFileBytes(options.maxFileBytes),
-          m_bAllValuesOrNothing(options.allValuesOrNothing) {
+          m_bAllValuesOrNothing(options.allValuesOrNothing),
+          m_pClock(options.clock != nullptr ? options.clock : &CSystemFileClock::Instance()) {
         if (!options.journalFolder.empty()) {
             m_writer.SetJournalFolder(std::move(options.journalFolder));
         }
@@ -109,9 +134,10 @@ public:
     // what the file holds then, so a setting or taunt that the game wrote
     // since the file was read stays. Should the file change while it is being
     // saved, the slots go into its new content; when it keeps changing,
-    // nothing is saved.
+    // nothing is saved. A file that lacks one of `linesRead` (the lines that
+    // the last read found) is waited on longer, as one still being written.
     CTauntSaveResult SaveTaunts(const std::string& gameFolder, const CTauntSlots& taunts,
-                                CTauntSlotMask changed) const;
+                                CTauntSlotMask changed, CTauntSlotMask linesRead = {}) const;
     // All twelve slots.
     CTauntSaveResult SaveTaunts(const std::string& gameFolder, const CTauntSlots& taunts) const;
 
@@ -120,6 +146,10 @@ private:
         std::string path;   // as found, in the file's own letter case
         std::string name;   // its file name, for messages
         std::string bytes;  // its whole content
+        // When it was last changed, as it was after the read; none when unknown.
+        std::optional<std::filesystem::file_time_type> time;
+        // It kept its size and time while it was read.
+        bool steady = false;
     };
     struct ReadResult {
         std::optional<ConfigFile> file;
@@ -131,12 +161,17 @@ private:
     // reason that is the message `verb` (CouldNotRead or CouldNotWrite). Into `result` as it goes,
     // so that running out of memory still leaves whether the file was found.
     void ReadConfigFile(const std::string& gameFolder, MessageId verb, ReadResult& result) const;
+    // As ReadConfigFile, for a save: once the file has settled (see
+    // kSettleQuiet), pausing at most `pausesLeft` times, which it counts down.
+    void ReadSettledFile(const std::string& gameFolder, CTauntSlotMask linesRead, int& pausesLeft,
+                         ReadResult& result) const;
     void Save(const std::string& gameFolder, const CTauntSlots& taunts, CTauntSlotMask changed,
-              CTauntSaveResult& result) const;
+              CTauntSlotMask linesRead, CTauntSaveResult& result) const;
 
     CAtomicFileWriter m_writer;
     std::uintmax_t m_maxFileBytes = kMaxTauntFileBytes;
     bool m_bAllValuesOrNothing = false;
+    IFileClock* m_pClock = &CSystemFileClock::Instance();
 };
 
 }  // namespace jibeloom

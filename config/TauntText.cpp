@@ -136,6 +136,16 @@ void ReadTauntBytes(std::string_view bytes, CTauntSlots& slots) {
     });
 }
 
+CTauntSlotMask FindTauntLines(std::string_view bytes) {
+    CTauntSlotMask lines;
+    ForEachLine(bytes, [&](std::string_view text, std::string_view) {
+        if (const auto slot = MatchTauntKey(text)) {
+            lines.set(*slot);
+        }
+    });
+    return lines;
+}
+
 CTauntRewrite RewriteTauntBytes(std::string_view bytes, const CTauntSlots& slots) {
     CTauntRewrite result;
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {

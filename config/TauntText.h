@@ -39,6 +39,9 @@ std::string FormatTauntLine(std::string_view key, std::string_view value);
 // slot wins. Other slots keep their text.
 void ReadTauntBytes(std::string_view bytes, CTauntSlots& slots);
 
+// The slots that have a taunt line, with a value or without.
+CTauntSlotMask FindTauntLines(std::string_view bytes);
+
 struct CTauntRewrite {
     std::string bytes;                   // the new file content (valid when !badSlot)
     std::size_t changedLines = 0;        // taunt lines whose text was replaced

@@ -62,6 +62,11 @@ const char* MessageSource(MessageId id) {
                                      "Could not write '%1': the game (or another program) kept "
                                      "changing it while Jibeloom saved; nothing was saved. Try "
                                      "again once the game has closed.");
+        case MessageId::CouldNotWriteStillWriting:
+            return QT_TRANSLATE_NOOP("Messages",
+                                     "Could not write '%1': another program (the game, perhaps) "
+                                     "is still writing it, so nothing was saved. Try again once it "
+                                     "has finished.");
         case MessageId::InterruptedSaveReached:
             return QT_TRANSLATE_NOOP("Messages",
                                      "Jibeloom was stopped while it saved '%1', but the save had "

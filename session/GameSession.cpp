@@ -73,6 +73,7 @@ CTauntLoadResult CGameSession::ReadTaunts() {
     // Only what this folder's file holds: no value of another folder stays behind.
     CTauntLoadResult loaded = m_config.LoadTaunts(m_strGameFolder);
     m_taunts = loaded.taunts.value_or(CTauntSlots());
+    m_linesRead = loaded.lines;
     m_baseline.Remember(m_taunts);
     return loaded;
 }
@@ -109,8 +110,9 @@ CGameSaved CGameSession::Save() {
         const std::string& value = m_taunts.Slot(slot);
         saved.noVoiceLine.set(slot, changed.test(slot) && !value.empty() && !IsVoiceLineId(value));
     }
-    saved.result = m_config.SaveTaunts(m_strGameFolder, m_taunts, changed);
+    saved.result = m_config.SaveTaunts(m_strGameFolder, m_taunts, changed, m_linesRead);
     if (saved.result.saved) {
+        m_linesRead = saved.result.lines;
         // The slots are the file as it now is, the game's changes included.
         if (saved.result.taunts) {
             m_taunts = *saved.result.taunts;

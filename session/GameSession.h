@@ -110,7 +110,10 @@ public:
     bool IsModified() const;
     CTauntSlotMask ModifiedSlots() const;
 
-    // Writes the modified slots into the file as it is now. After a save the
+    // Writes the modified slots into the file as it is now, once no other
+    // program is writing it (see kSettleQuiet). A file that lacks a taunt
+    // line that the last read found, or any of the twelve when it has not
+    // been read, is taken to be half-written for longer. After a save the
     // slots are the file's as it then is, the game's own changes included,
     // and unmodified; after a failure they stay as they were.
     CGameSaved Save();
@@ -175,6 +178,9 @@ private:
     CGameSubtitles m_subtitles;
     CTauntSlots m_taunts;
     CTauntBaseline m_baseline;
+    // The slots with a taunt line when the file was last read or saved. Until
+    // it is read, all twelve: the game writes every one.
+    CTauntSlotMask m_linesRead = CTauntSlotMask().set();
     CRezCatalog m_catalog;
     // After the catalogue, which its copies come from, and gone before it.
     CCatalogVoices m_voices{m_catalog};

@@ -46,24 +46,26 @@ private:
 };
 
 CGameSession::Options SessionOptions(const CVoiceLineTable& table, std::string audioSink,
-                                     const CTauntApp& app) {
+                                     const CTauntApp& app, IFileClock& fileClock) {
     CGameSession::Options options;
     options.builtIn = &table;
     options.audioSink = std::move(audioSink);
     options.config.journalFolder = SaveJournalFolder(app.GetApplicationName());
+    options.config.clock = &fileClock;
     return options;
 }
 
 }  // namespace
 
 CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, CSettledGameFolder start,
-                     const CVoiceLineTable& table, std::string audioSink)
+                     const CVoiceLineTable& table, std::string audioSink, IFileClock* fileClock)
     : QDialog(nullptr),
       m_app(app),
       m_prompts(prompts),
       m_aStartNotices(std::move(start.notices)),
       m_unsaved(app.GetApplicationName()),
-      m_session(SessionOptions(table, std::move(audioSink), app)) {
+      m_fileClock(fileClock != nullptr ? *fileClock : CSystemFileClock::Instance()),
+      m_session(SessionOptions(table, std::move(audioSink), app, m_fileClock)) {
     // With the game folder known, the archive is catalogued while the window is
     // built; OnInitDialog takes what it found.
     m_session.SetGameFolder(start.folder);
@@ -379,7 +381,14 @@ bool CTauntDlg::OnFileSave() {
 }
 
 bool CTauntDlg::SaveTaunts(bool confirm) {
+    // A save may wait for another program to finish writing the file, and the
+    // window answers meanwhile; what reaches it then must not save again.
+    if (m_bSaving) {
+        return false;
+    }
+    m_bSaving = true;
     const CGameSaved saved = m_session.Save();
+    m_bSaving = false;
     std::vector<CMessage> notes = saved.Messages();
     if (!saved) {
         // An earlier save's confirmation is no longer the news.

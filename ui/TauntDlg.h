@@ -19,6 +19,7 @@
 #include "session/GameSession.h"
 #include "session/SlotTexts.h"
 #include "ui/UnsavedTaunts.h"
+#include "ui/WindowFileClock.h"
 #include "voice/VoiceLineTable.h"
 
 class QAction;
@@ -69,10 +70,11 @@ class CTauntDlg : public QDialog {
     Q_OBJECT
 public:
     // The window opens `start`'s folder (loading it while the window is built)
-    // and tells its notices first.
+    // and tells its notices first. A save that finds the file being written
+    // waits by `fileClock`, the system's clock when none.
     CTauntDlg(CTauntApp& app, IPrompts& prompts, CSettledGameFolder start = {},
-              const CVoiceLineTable& table = CVoiceLineTable::BuiltIn(),
-              std::string audioSink = {});
+              const CVoiceLineTable& table = CVoiceLineTable::BuiltIn(), std::string audioSink = {},
+              IFileClock* fileClock = nullptr);
     ~CTauntDlg() override;
 
     // Fills the list, opens the game folder (asking for it on a first run)
@@ -223,6 +225,10 @@ private:
     CVoiceFinder* m_finder = nullptr;
     bool m_bInitDone = false;
     QComboBox* m_cbVoiceList = nullptr;
+    // What the session's saves wait by, before the session.
+    CWindowFileClock m_fileClock;
+    // A save is under way (waiting, perhaps): no other starts, and the window stays.
+    bool m_bSaving = false;
     CGameSession m_session;
     // After the session, whose playback it tells of, and gone before it.
     CPlaybackEvents m_playback{m_session};

@@ -60,13 +60,14 @@ void CTauntDlg::EndAtOnce() {
 }
 
 void CTauntDlg::accept() {
-    if (LeaveEdits()) {
+    // Not while a save waits on the file: it ends first, and says how it went.
+    if (!m_bSaving && LeaveEdits()) {
         QDialog::accept();
     }
 }
 
 void CTauntDlg::reject() {
-    if (LeaveEdits()) {
+    if (!m_bSaving && LeaveEdits()) {
         QDialog::reject();
     }
 }

@@ -146,6 +146,10 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
         <translation>Jibeloom wurde beim Speichern von „%1“ beendet, und die Datei ließ sich nicht wiederherstellen, wie sie war: %2. Jibeloom versucht es beim nächsten Start erneut.</translation>
     </message>
     <message>
+        <source>Could not write &apos;%1&apos;: another program (the game, perhaps) is still writing it, so nothing was saved. Try again once it has finished.</source>
+        <translation>„%1“ ließ sich nicht schreiben: Ein anderes Programm (vielleicht das Spiel) schreibt die Datei noch, daher wurde nichts gespeichert. Versuchen Sie es erneut, sobald es fertig ist.</translation>
+    </message>
+    <message>
         <source>Could not read &apos;%1&apos;: %2.</source>
         <translation>„%1“ ließ sich nicht lesen: %2.</translation>
     </message>

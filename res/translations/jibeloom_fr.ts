@@ -146,6 +146,10 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
         <translation>Jibeloom a été arrêté pendant l’enregistrement de « %1 », et le fichier n’a pas pu être remis tel qu’il était : %2. Jibeloom réessaiera à son prochain démarrage.</translation>
     </message>
     <message>
+        <source>Could not write &apos;%1&apos;: another program (the game, perhaps) is still writing it, so nothing was saved. Try again once it has finished.</source>
+        <translation>Impossible d’écrire « %1 » : un autre programme (le jeu, peut-être) est encore en train de l’écrire, donc rien n’a été enregistré. Réessayez une fois qu’il aura terminé.</translation>
+    </message>
+    <message>
         <source>Could not read &apos;%1&apos;: %2.</source>
         <translation>Impossible de lire « %1 » : %2.</translation>
     </message>

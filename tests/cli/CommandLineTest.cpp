@@ -35,6 +35,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ConsoleCommands.h"
 #include "config/RewriteJournal.h"
+#include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
 #include "fixtures/DamagedWav.h"
 #include "fixtures/PeWriter.h"
@@ -42,6 +43,7 @@
 #include "jibeloom_version.h"
 #include "rez/PrivateTempFolder.h"
 #include "support/FileBytes.h"
+#include "support/FileClocks.h"
 #include "support/PathText.h"
 #include "support/SoundOutput.h"
 #include "support/TempDir.h"
@@ -61,6 +63,12 @@ using test::ReadFile;
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// As a game session long over leaves the file: a new one is waited on by
+// --set, as one that the game may still be writing.
+void LeftAlone(const fs::path& path) {
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(1));
 }
 
 // Every file below `folder`, with its bytes.
@@ -116,6 +124,7 @@ public:
         game.m_bSubtitleModule = subtitleModule;
         std::string error;
         EXPECT_TRUE(game.Write(folder.string(), error)) << error;
+        LeftAlone(folder / "autoexec.cfg");
         return folder.string();
     }
 
@@ -264,6 +273,7 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
     const std::string fewLines = MakeGame(m_dir.path() / "few-lines");
     WriteFile(fs::path(fewLines) / "autoexec.cfg",
               "\"TauntDM0\" \"10000\"\r\n\"TauntDM1\" \"\"\r\n\"TauntHARM0\" \"11000\"\r\n");
+    LeftAlone(fs::path(fewLines) / "autoexec.cfg");
     // The file has a second name, which keeps the old content.
     const std::string linked = MakeGame(m_dir.path() / "linked");
     fs::create_hard_link(fs::path(linked) / "autoexec.cfg", fs::path(linked) / "taunts.bak");
@@ -903,6 +913,101 @@ TEST_F(CommandLineTest, SaveCutShortWhileRewritingInPlaceIsSettledAndToldOnce) {
     const Result second = Run({"--game-folder", QString::fromStdString(game), "--show"});
     EXPECT_TRUE(second.told.empty());
 #endif
+}
+
+// --set has read nothing before: a new file that lacks taunt lines is taken
+// to be one that the game is still writing, and is waited on as the window waits.
+TEST_F(CommandLineTest, SetWaitsForAFileTheGameIsStillWritingAndNeverSavesIntoItHalfWritten) {
+    using std::chrono::milliseconds;
+    const test::ProfileHome profile;
+    CTauntApp app(profile.AppName());
+    const fs::path folder = MakeGame(m_dir.path() / "game");
+    const fs::path cfg = folder / "autoexec.cfg";
+    const std::string whole = ReadFile(cfg);
+    // Cut off in the line after the Death Match ones, as the game leaves it
+    // while it pauses (for longer than a whole file is waited on); and as a
+    // file may be for good, without the lines after them.
+    const std::string torn = whole.substr(0, whole.find("\"GammaLevel\"") + 6);
+    const std::string fewer = whole.substr(0, whole.find("\"GammaLevel\""));
+    struct Case {
+        const char* what;
+        std::string start;
+        milliseconds age;    // how long before the command the file was written
+        bool keepsChanging;  // else it is whole from the eighth pause on
+        int status;
+        std::vector<std::string> told;
+        milliseconds waited;
+    };
+    const Case cases[] = {
+        {"half-written", torn, milliseconds(0), false, kExitOk, {}, milliseconds(650)},
+        {"written anew all the time",
+         torn,
+         milliseconds(0),
+         true,
+         kExitSaveFailed,
+         {"Could not write 'autoexec.cfg': another program (the game, perhaps) is still writing "
+          "it, so nothing was saved. Try again once it has finished."},
+         kSettleLimit},
+        {"lacking lines, long left alone",
+         fewer,
+         std::chrono::minutes(1),
+         false,
+         kExitSaveFailed,
+         {"Harm Taunt 1 has no line in autoexec.cfg: its value was not saved."},
+         milliseconds(0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SteppedFileClock clock;
+        clock.Write(cfg, c.start);
+        test::SetWriteTime(cfg, clock.Now() - c.age);
+        std::string last = c.start;
+        clock.onPause = [&] {
+            if (c.keepsChanging) {
+                last = whole + "\"Frame\" \"" + std::to_string(clock.Pauses()) + "\"\r\n";
+                clock.Write(cfg, last);
+            } else if (clock.Pauses() == 8) {
+                last = whole;
+                clock.Write(cfg, last);
+            }
+        };
+        std::FILE* out = std::tmpfile();
+        std::FILE* err = std::tmpfile();
+        ASSERT_TRUE(out != nullptr && err != nullptr);
+        const int status =
+            RunConsoleCommand(ParseCommandLine({"jibeloom", "--game-folder", folder.string(),
+                                                "--set", "DM0=10042", "HARM0=10042"}),
+                              app, out, err, &clock);
+        const auto text = [](std::FILE* file) {
+            std::rewind(file);
+            std::string bytes;
+            for (int byte = std::fgetc(file); byte != EOF; byte = std::fgetc(file)) {
+                bytes += static_cast<char>(byte);
+            }
+            std::fclose(file);
+            return bytes;
+        };
+        const std::string printed = text(out);
+        std::vector<std::string> told;
+        std::istringstream lines(text(err));
+        for (std::string line; std::getline(lines, line);) {
+            told.push_back(line.substr(std::string_view("jibeloom: ").size()));
+        }
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(clock.Passed(), c.waited);
+        if (status != kExitOk) {
+            EXPECT_EQ(ReadFile(cfg), last);
+            continue;
+        }
+        EXPECT_EQ(printed, std::string("Taunt Settings Applied to 'Vantelle'!") + "\n");
+        std::string expected = whole;
+        for (const char* old : {"\"TauntDM0\" \"10000\"", "\"TauntHARM0\" \"11000\""}) {
+            ASSERT_NE(expected.find(old), std::string::npos) << old;
+            expected.replace(expected.find(old) + std::string_view(old).size() - 6, 5, "10042");
+        }
+        EXPECT_EQ(ReadFile(cfg), expected);
+    }
 }
 
 TEST_F(CommandLineTest, FolderComesFromTheSettingOrTheGamesEntryAndIsNeverStored) {

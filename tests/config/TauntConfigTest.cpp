@@ -25,6 +25,7 @@
 #include "config/StepsAt.h"
 #include "support/EnglishText.h"
 #include "support/FileBytes.h"
+#include "support/FileClocks.h"
 #include "support/ScopedUserRights.h"
 #include "support/TempDir.h"
 
@@ -103,9 +104,11 @@ constexpr const char* kNoSymlinks = "symbolic links cannot be made here";
 
 using Hooks = CAtomicFileWriter::TestHooks;
 
-// A config whose writer behaves as `hooks` say.
+// A config whose writer behaves as `hooks` say. Its saves never wait for a
+// file to settle, nor do the fixture's: to them every file is long left alone.
 CTauntConfig ConfigWith(Hooks hooks) {
     CTauntConfig::Options options;
+    options.clock = &test::SettledFileClock::Instance();
     options.writer = CAtomicFileWriter(std::move(hooks));
     return CTauntConfig(std::move(options));
 }
@@ -154,7 +157,7 @@ protected:
 
     test::TempDir dir;
     CTauntSlots slots;
-    CTauntConfig config;
+    CTauntConfig config = ConfigWith({});
     std::string error;  // of the last load or save
     bool foundFile = false;
     CTauntSaveResult save;
@@ -797,6 +800,7 @@ TEST_F(TauntConfigTest, WriteBetweenTheLastCheckAndTheExchangeIsKept) {
         };
         const bool inPlace = c.at == WriteStep::JournalWritten;
         CTauntConfig::Options options;
+        options.clock = &test::SettledFileClock::Instance();
         options.journalFolder = state.str();
         options.writer.SetSteps(test::StepsAt([&](WriteStep step, const std::string&) {
             if (step == WriteStep::Create && inPlace) {
@@ -869,6 +873,7 @@ TEST_F(TauntConfigTest, FileSystemWithoutAnExchangeIsSavedByTheCheckAndARename) 
             }
         };
         CTauntConfig::Options options;
+        options.clock = &test::SettledFileClock::Instance();
         options.writer = CAtomicFileWriter(std::move(hooks));
         options.writer.SetSteps(test::StepsAt([&](WriteStep step, const std::string&) {
             return step == WriteStep::Exchange ? c.exchangeError : 0;
@@ -885,6 +890,100 @@ TEST_F(TauntConfigTest, FileSystemWithoutAnExchangeIsSavedByTheCheckAndARename) 
         }
         EXPECT_EQ(ReadFile(file), expected);
         EXPECT_EQ(EntryCount(folder.path()), 1u);
+    }
+}
+
+
+// The whole file as the game writes it: its Death Match lines, a setting,
+// the Harm and Unity lines, more settings.
+const std::string kWhole =
+    "// Vantelle start-up\r\n\"TauntDM0\" \"10000\"\r\n\"TauntDM1\" \"10001\"\r\n"
+    "\"TauntDM2\" \"10002\"\r\n\"TauntDM3\" \"10003\"\r\n\"GammaLevel\" \"0.8\"\r\n"
+    "\"TauntHARM0\" \"11000\"\r\n\"TauntHARM1\" \"11001\"\r\n\"TauntHARM2\" \"11002\"\r\n"
+    "\"TauntHARM3\" \"11003\"\r\n\"TauntUnity0\" \"12000\"\r\n\"TauntUnity1\" \"12001\"\r\n"
+    "\"TauntUnity2\" \"12002\"\r\n\"TauntUnity3\" \"12003\"\r\n\"Sensitivity\" \"3\"\r\n";
+
+TEST_F(TauntConfigTest, SaveWaitsForAFileBeingWrittenToSettleAndSavesNothingIntoOneThatDoesNot) {
+    using std::chrono::milliseconds;
+    // Cut off in the middle of a line, as the game leaves it while it pauses.
+    const std::string torn = kWhole.substr(0, kWhole.find("GammaLevel") + 5);
+    // Whole lines, without the Harm and Unity ones, as a file may be for good.
+    const std::string fewer = kWhole.substr(0, kWhole.find("\"TauntHARM0\""));
+    const CTauntSlotMask all = CTauntSlotMask().set();
+    const std::string beingWritten =
+        "Could not write 'autoexec.cfg': another program (the game, perhaps) is still writing "
+        "it, so nothing was saved. Try again once it has finished.";
+    struct Case {
+        const char* what;
+        std::string start;         // the file as the save begins
+        milliseconds age;          // how long before that it was written
+        CTauntSlotMask linesRead;  // what the last read found
+        int completedAtPause;      // then it is whole; 0: never
+        bool keepsChanging;        // it is written anew at every pause
+        milliseconds waited;       // how long the save waited
+        std::string error;         // empty: saved
+    };
+    const Case cases[] = {
+        // Its writer pauses for longer than a whole file is waited on.
+        {"half-written, completed at the eighth pause", torn, milliseconds(0), all, 8, false,
+         milliseconds(650), ""},
+        {"whole, just written", kWhole, milliseconds(0), all, 0, false, kSettleQuiet, ""},
+        {"whole, written a moment before", kWhole, milliseconds(100), all, 0, false,
+         milliseconds(150), ""},
+        {"whole, its time an hour ahead of ours", kWhole, -std::chrono::hours(1), all, 0, false,
+         kSettleQuiet, ""},
+        {"whole, long left alone", kWhole, std::chrono::minutes(1), all, 0, false, milliseconds(0),
+         ""},
+        {"lacking lines, long left alone", fewer, std::chrono::minutes(1), all, 0, false,
+         milliseconds(0), ""},
+        {"lacking lines, just written and left so", fewer, milliseconds(0), all, 0, false,
+         kSettleQuietLacking, ""},
+        {"written anew all the time", torn, milliseconds(0), all, 0, true, kSettleLimit,
+         beingWritten},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir folder;
+        const fs::path file = folder.path() / "autoexec.cfg";
+        test::SteppedFileClock clock;
+        clock.Write(file, c.start);
+        test::SetWriteTime(file, clock.Now() - c.age);
+        std::string last = c.start;
+        clock.onPause = [&] {
+            if (clock.Pauses() == c.completedAtPause) {
+                last = kWhole;
+                clock.Write(file, last);
+            } else if (c.keepsChanging) {
+                last = kWhole + "\"Frame\" \"" + std::to_string(clock.Pauses()) + "\"\r\n";
+                clock.Write(file, last);
+            }
+        };
+        CTauntConfig::Options options;
+        options.clock = &clock;
+        const CTauntConfig saver(std::move(options));
+        slots = {};
+        slots.m_strTauntDM0 = "13757";
+        slots.m_strTauntHARM0 = "11999";
+        save = saver.SaveTaunts(folder.str(), slots, CTauntSlotMask().set(0).set(4), c.linesRead);
+        EXPECT_EQ(clock.Passed(), c.waited);
+        EXPECT_EQ(English(save.error), c.error);
+        ASSERT_EQ(save.saved, c.error.empty());
+        if (!save.saved) {
+            EXPECT_EQ(ReadFile(file), last);
+            EXPECT_EQ(EntryCount(folder.path()), 1u);
+            continue;
+        }
+        // The values go into what the other program wrote in the end, and
+        // a slot whose line it does not have is told, as ever.
+        std::string expected = last;
+        expected.replace(expected.find("10000"), 5, "13757");
+        if (last.find("11000") != std::string::npos) {
+            expected.replace(expected.find("11000"), 5, "11999");
+            EXPECT_TRUE(save.notes.empty());
+        } else {
+            EXPECT_EQ(save.notes, (std::vector<CTauntSaveNote>{{4, CTauntSaveNote::Kind::NoLine}}));
+        }
+        EXPECT_EQ(ReadFile(file), expected);
     }
 }
 

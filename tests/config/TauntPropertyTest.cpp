@@ -9,11 +9,13 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <utility>
 
 #include "TauntOracle.h"
 #include "config/TauntConfig.h"
 #include "config/TauntText.h"
 #include "support/EnglishText.h"
+#include "support/FileClocks.h"
 #include "support/TempDir.h"
 
 namespace jibeloom {
@@ -220,7 +222,10 @@ TEST(TauntProperty, FilesOnDiskMatchTheModel) {
         const std::string file = generate.File();
         std::ofstream(path, std::ios::binary | std::ios::trunc) << file;
         CTauntSlots slots = generate.Slots(file);
-        CTauntConfig config;
+        // Each file is new: a save by the system's clock would wait for it to settle.
+        CTauntConfig::Options options;
+        options.clock = &test::SettledFileClock::Instance();
+        const CTauntConfig config(std::move(options));
         const CTauntSaveResult result = config.SaveTaunts(dir.str(), slots);
         ASSERT_TRUE(result.saved) << English(result.error);
         std::ifstream in(path, std::ios::binary);

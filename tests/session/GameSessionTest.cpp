@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "support/EnglishText.h"
 #include "support/FileBytes.h"
+#include "support/FileClocks.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 
@@ -35,6 +38,8 @@ protected:
     static CGameSession::Options Silent() {
         CGameSession::Options options;
         options.audioSink = "fakesink";
+        // Every file here is long left alone: no save waits for it to settle.
+        options.config.clock = &test::SettledFileClock::Instance();
         return options;
     }
 
@@ -83,6 +88,46 @@ TEST_F(GameSessionTest, SaveWritesTheModifiedSlotsIntoTheFileAsItIsAndTakesItsVa
     CGameSession reread(Silent());
     reread.Open(folder);
     EXPECT_EQ(reread.Taunts(), session.Taunts());
+}
+
+// A save expects the taunt lines that the last read or save found: a new
+// file without one of them is waited on as half-written; one that never had
+// them, only for the moment that any new file is.
+TEST_F(GameSessionTest, SaveWaitsLongerOnANewFileLackingTheLinesTheLastReadFound) {
+    const std::string folder = MakeGame(m_dir);
+    const fs::path cfg = fs::path(folder) / "autoexec.cfg";
+    const std::string whole = ReadFile(cfg);
+    const std::string fewer = whole.substr(0, whole.find("\"GammaLevel\""));
+    struct Case {
+        const char* what;
+        std::string read;  // the file when the session read it
+        std::chrono::milliseconds waited;
+    };
+    const Case cases[] = {
+        {"read whole", whole, kSettleQuietLacking},
+        {"read without those lines", fewer, kSettleQuiet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::SteppedFileClock clock;
+        CGameSession::Options options = Silent();
+        options.config.clock = &clock;
+        CGameSession session(std::move(options));
+        clock.Write(cfg, c.read);
+        session.Open(folder);
+        session.SetTaunt(0, "10042");
+        clock.Write(cfg, fewer);  // and so it stays
+        const CGameSaved saved = session.Save();
+        ASSERT_TRUE(saved) << English(saved.result.error);
+        EXPECT_EQ(clock.Passed(), c.waited);
+        // Once more, on the file as changed a moment ago: the session now
+        // expects the lines that its save left, not those it read.
+        clock.Write(cfg, ReadFile(cfg));
+        test::SetWriteTime(cfg, clock.Now() - kSettleQuiet);
+        session.SetTaunt(0, "10043");
+        ASSERT_TRUE(session.Save());
+        EXPECT_EQ(clock.Passed(), c.waited);
+    }
 }
 
 TEST_F(GameSessionTest, FailedSaveKeepsTheEditsModified) {

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "support/EnglishText.h"
+#include "support/FileClocks.h"
 #include "support/ScopedUserRights.h"
 #include "support/TempDir.h"
 
@@ -59,8 +60,15 @@ protected:
         slots = *loaded.taunts;
     }
 
+    // Every file here is long left alone: no save waits for it to settle.
+    static CTauntConfig Settled() {
+        CTauntConfig::Options options;
+        options.clock = &test::SettledFileClock::Instance();
+        return CTauntConfig(std::move(options));
+    }
+
     test::TempDir dir;
-    CTauntConfig config;
+    CTauntConfig config = Settled();
     CTauntSlots slots;
 };
 

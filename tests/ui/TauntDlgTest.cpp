@@ -49,6 +49,7 @@
 #include "jibeloom_version.h"
 #include "rez/PrivateTempFolder.h"
 #include "support/FileBytes.h"
+#include "support/FileClocks.h"
 #include "support/EventLoopWait.h"
 #include "support/PathText.h"
 #include "support/ScopedEnv.h"
@@ -119,7 +120,8 @@ public:
     // The same, with what the start-up settled.
     void Open(CSettledGameFolder start, const CVoiceLineTable& table = CVoiceLineTable::BuiltIn(),
               const char* sink = kTestSink) {
-        m_dlg = std::make_unique<CTauntDlg>(m_app, m_prompts, std::move(start), table, sink);
+        m_dlg = std::make_unique<CTauntDlg>(m_app, m_prompts, std::move(start), table, sink,
+                                            m_pFileClock);
         m_dlg->OnInitDialog();
         m_dlg->show();
         m_dlg->activateWindow();
@@ -283,6 +285,8 @@ public:
     CSampleGame m_game;
     CTauntApp m_app{m_home.AppName()};
     ScriptedPrompts m_prompts;
+    // What saves wait by: here every file is long left alone, so none waits.
+    IFileClock* m_pFileClock = &test::SettledFileClock::Instance();
     std::unique_ptr<CTauntDlg> m_dlg;
 };
 
@@ -881,6 +885,43 @@ TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
         m_dlg->done(QDialog::Rejected);
         m_dlg.reset();
     }
+}
+
+// The game, exiting while the window is open, writes the file anew and
+// pauses half-way: the save waits for the rest, and the window answers
+// meanwhile, but starts no other save and does not close.
+TEST_F(TauntDlgTest, SaveWaitingForTheGameToFinishTheFileKeepsTheWindowAnswering) {
+    test::SteppedFileClock clock;
+    m_pFileClock = &clock;
+    Open(MakeGame());
+    const std::string whole = ReadFile(Cfg());
+    const std::string torn = whole.substr(0, whole.find("\"GammaLevel\"") + 6);
+    clock.Write(Cfg(), torn);
+    Type(Edit(0), QStringLiteral("10020"));
+
+    bool answered = false;
+    QTimer::singleShot(0, m_dlg.get(), [&] {
+        answered = true;
+        EXPECT_EQ(ReadFile(Cfg()), torn);
+        EXPECT_FALSE(m_dlg->OnFileSave());
+        m_dlg->reject();
+        EXPECT_TRUE(m_dlg->isVisible());
+        clock.Write(Cfg(), whole);
+    });
+    Action("ID_FILE_SAVE")->trigger();
+
+    EXPECT_TRUE(answered);
+    EXPECT_GT(clock.Pauses(), 0);
+    EXPECT_TRUE(m_prompts.m_messages.empty());
+    EXPECT_EQ(StatusLine()->currentMessage(), QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
+    std::string expected = whole;
+    const std::string oldLine = "\"TauntDM0\" \"" + std::to_string(m_game.m_aTaunts[0]) + "\"";
+    expected.replace(expected.find(oldLine), oldLine.size(), "\"TauntDM0\" \"10020\"");
+    EXPECT_EQ(ReadFile(Cfg()), expected);
+    // The Harm and Unity slots show the game's values, not the blanks of its half.
+    EXPECT_EQ(Edit(4)->text().toStdString(), std::to_string(m_game.m_aTaunts[4]));
+    EXPECT_EQ(Edit(11)->text().toStdString(), std::to_string(m_game.m_aTaunts[11]));
+    EXPECT_TRUE(m_dlg->isVisible());
 }
 
 // What a signal runs before the program ends: File > Exit's clean-up, the
