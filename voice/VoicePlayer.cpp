@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "voice/GstRuntime.h"
+#include "voice/OutputFailure.h"
 #include "voice/VoiceEventQueue.h"
 #include "voice/WavMend.h"
 
@@ -191,48 +192,14 @@ void LeaveOutChattySinks() {
     static_cast<void>(done);
 }
 
-// What kind of failure a GStreamer error of the sink says, by its domain and
-// code and by the element that posted it (never by its words, which are
-// GStreamer's and vary by version and language).
-enum class OutputFailure { Busy, NoSoundServer, NoDevice };
-
-bool IsSoundServerSink(GstObject* source) {
+// The factory that made the element that posted a message; empty when unknown.
+std::string_view FactoryOf(GstObject* source) {
     if (source == nullptr || !GST_IS_ELEMENT(source)) {
-        return false;
+        return {};
     }
     GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(source));
-    if (factory == nullptr) {
-        return false;
-    }
-    const char* name = GST_OBJECT_NAME(factory);
-    return name != nullptr &&
-           (std::strcmp(name, "pulsesink") == 0 || std::strcmp(name, "pipewiresink") == 0);
-}
-
-OutputFailure ClassifyOutputError(const GError& error, GstObject* source) {
-    if (error.domain == GST_RESOURCE_ERROR && error.code == GST_RESOURCE_ERROR_BUSY) {
-        return OutputFailure::Busy;
-    }
-    // The sound server's own sinks fail when there is no server to talk to.
-    if (IsSoundServerSink(source)) {
-        return OutputFailure::NoSoundServer;
-    }
-    return OutputFailure::NoDevice;
-}
-
-CMessage OutputFailureMessage(OutputFailure failure, std::string said) {
-    if (said.empty() || said.back() != '.') {
-        said += '.';
-    }
-    switch (failure) {
-        case OutputFailure::Busy:
-            return MakeMessage(MessageId::OutputDeviceBusy, std::move(said));
-        case OutputFailure::NoSoundServer:
-            return MakeMessage(MessageId::OutputNoSoundServer, std::move(said));
-        case OutputFailure::NoDevice:
-            break;
-    }
-    return MakeMessage(MessageId::OutputNoDevice, std::move(said));
+    const char* name = factory != nullptr ? GST_OBJECT_NAME(factory) : nullptr;
+    return name != nullptr ? std::string_view(name) : std::string_view();
 }
 
 // Opens the sink's output on its own, before it joins the pipeline: whatever
@@ -257,7 +224,8 @@ std::optional<CMessage> ProbeOutput(GstElement* sink) {
         if (error != nullptr) {
             // The first sink tried is the one the system prefers; a busy
             // device anywhere is what the user can do something about.
-            const OutputFailure kind = ClassifyOutputError(*error, GST_MESSAGE_SRC(message));
+            const OutputFailure kind = ClassifyGstOutputError(
+                error->domain, error->code, FactoryOf(GST_MESSAGE_SRC(message)));
             if (!failure || kind == OutputFailure::Busy) {
                 failure = kind;
                 said = error->message != nullptr ? error->message : "";
@@ -295,6 +263,18 @@ GstElement* MakeSink(const std::string& description) {
 }
 
 }  // namespace
+
+OutputFailure ClassifyGstOutputError(std::uint32_t domain, int code,
+                                     std::string_view sinkFactory) {
+    if (domain == GST_RESOURCE_ERROR && code == GST_RESOURCE_ERROR_BUSY) {
+        return OutputFailure::Busy;
+    }
+    // The sound server's own sinks fail when there is no server to talk to.
+    if (sinkFactory == "pulsesink" || sinkFactory == "pipewiresink") {
+        return OutputFailure::NoSoundServer;
+    }
+    return OutputFailure::NoDevice;
+}
 
 // One pipeline: filesrc ! wavparse ! decodebin ! audioconvert ! audioresample
 // ! sink, with its bus handler. Only the WAV parser reads the file; decodebin

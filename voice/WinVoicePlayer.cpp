@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "voice/OutputFailure.h"
 #include "voice/VoiceEventQueue.h"
 #include "voice/WavHeader.h"
 #include "voice/WavMend.h"
@@ -175,14 +176,14 @@ std::string SystemWords(MMRESULT result) {
     return utf8;
 }
 
-// Why the sound output could not be opened, by the MMRESULT's value.
-CMessage NoOutputReason(MMRESULT result) {
-    std::string said = SystemWords(result);
+}  // namespace
+
+CMessage WaveOutFailure(unsigned result) {
+    std::string said = SystemWords(static_cast<MMRESULT>(result));
     switch (result) {
         case MMSYSERR_NODRIVER:
             return MakeMessage(MessageId::OutputNoDriver, std::move(said));
         case MMSYSERR_BADDEVICEID:
-        case MMSYSERR_NODRIVERCB:
             return MakeMessage(MessageId::OutputNoDevice, std::move(said));
         case MMSYSERR_ALLOCATED:
             return MakeMessage(MessageId::OutputDeviceBusy, std::move(said));
@@ -193,8 +194,6 @@ CMessage NoOutputReason(MMRESULT result) {
     }
     return MakeMessage(MessageId::OutputFailed, std::move(said));
 }
-
-}  // namespace
 
 // One loaded voice: its decoded sound, the device (or the silent clock) that
 // plays it, and the thread that queues the end of each playback.
@@ -259,7 +258,7 @@ std::optional<CMessage> CVoicePlayer::CPipeline::Open(const WAVEFORMATEX& format
                         0, CALLBACK_EVENT);
         if (opened != MMSYSERR_NOERROR) {
             m_hWaveOut = nullptr;
-            return NoOutputReason(opened);
+            return WaveOutFailure(opened);
         }
         // Paused before the sound is queued, so that Run starts it.
         waveOutPause(m_hWaveOut);
@@ -267,7 +266,7 @@ std::optional<CMessage> CVoicePlayer::CPipeline::Open(const WAVEFORMATEX& format
         m_header.dwBufferLength = static_cast<DWORD>(m_pcm.size());
         const MMRESULT prepared = waveOutPrepareHeader(m_hWaveOut, &m_header, sizeof m_header);
         if (prepared != MMSYSERR_NOERROR) {
-            return NoOutputReason(prepared);
+            return WaveOutFailure(prepared);
         }
         m_bPrepared = true;
         std::lock_guard lock(m_mutex);

@@ -1,6 +1,7 @@
 // Real playback through GStreamer, mostly on a silent sink that keeps real
 // time; the system's automatic sink where the sound output itself is tested.
 // The waits below only guard against hangs; nothing here measures speed.
+#include "voice/OutputFailure.h"
 #include "voice/VoicePlayer.h"
 
 #include <gst/gst.h>
@@ -429,6 +430,46 @@ private:
     std::string m_file;
     int m_saved = -1;
 };
+
+// What the user can do is told by GStreamer's error domain and code and by
+// the sink that posted the error, never by GStreamer's words, which follow.
+TEST(OutputFailure, GStreamerErrorsAreToldByDomainCodeAndSink) {
+    const struct {
+        GQuark domain;
+        int code;
+        const char* sink;
+        OutputFailure failure;
+        MessageId id;
+    } cases[] = {
+        {GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_BUSY, "alsasink", OutputFailure::Busy,
+         MessageId::OutputDeviceBusy},
+        {GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_BUSY, "pulsesink", OutputFailure::Busy,
+         MessageId::OutputDeviceBusy},
+        {GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_FAILED, "pulsesink", OutputFailure::NoSoundServer,
+         MessageId::OutputNoSoundServer},
+        {GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_OPEN_WRITE, "pipewiresink",
+         OutputFailure::NoSoundServer, MessageId::OutputNoSoundServer},
+        {GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_OPEN_WRITE, "alsasink", OutputFailure::NoDevice,
+         MessageId::OutputNoDevice},
+        {GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND, "", OutputFailure::NoDevice,
+         MessageId::OutputNoDevice},
+        // Another domain's code of the same number is no busy device.
+        {GST_CORE_ERROR, GST_RESOURCE_ERROR_BUSY, "alsasink", OutputFailure::NoDevice,
+         MessageId::OutputNoDevice},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sink) + " " + std::to_string(c.code));
+        const OutputFailure failure = ClassifyGstOutputError(c.domain, c.code, c.sink);
+        EXPECT_EQ(failure, c.failure);
+        const CMessage message = OutputFailureMessage(failure, "Failed to connect: refused");
+        EXPECT_EQ(message.id, c.id);
+        ASSERT_EQ(message.args.size(), 1u);
+        EXPECT_EQ(message.args[0].text, "Failed to connect: refused.");
+    }
+    EXPECT_EQ(English(OutputFailureMessage(OutputFailure::NoSoundServer, "Connection refused.")),
+              "no sound server is running (PulseAudio or PipeWire); start one and try again. The "
+              "sound system said: Connection refused.");
+}
 
 // With no sound server and no device the automatic sink would fall back to a
 // silent one and play on: Load says so instead, once, in GStreamer's words,
