@@ -1,8 +1,9 @@
 // The Windows player's reasons: told by the MMRESULT's value, with Windows'
 // own words kept after ours.
 
-#include <mmsystem.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <mmsystem.h>
 
 #include <gtest/gtest.h>
 
