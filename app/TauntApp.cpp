@@ -136,7 +136,10 @@ CFoundGameFolder CTauntApp::FindGameFolder() const {
     if (!stored.empty()) {
         std::optional<std::string> plain = PlainGameFolder(stored);
         if (!plain) {
-            return {{}, CFoundGameFolder::Source::Setting, DeviceFolderMessage(stored)};
+            // Told, and the start goes on without it.
+            CMessage refusal = DeviceFolderMessage(stored);
+            refusal.severity = MessageSeverity::Warning;
+            return {{}, CFoundGameFolder::Source::Setting, std::move(refusal)};
         }
         return {std::move(*plain), CFoundGameFolder::Source::Setting, {}};
     }

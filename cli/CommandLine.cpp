@@ -40,9 +40,19 @@ std::string TrUtf8(const char* source, const Pieces&... pieces) {
 }
 
 QString SlotNames() {
-    return Tr(QT_TRANSLATE_NOOP(
-        "CommandLine",
-        "DM0 to DM3, HARM0 to HARM3 and Unity0 to Unity3, or a caption such as \"Death Match 1\""));
+    return Tr(QT_TRANSLATE_NOOP("CommandLine",
+                                "DM0 to DM3, HARM0 to HARM3 and Unity0 to Unity3, or the English "
+                                "name, such as \"Death Match 1\""));
+}
+
+// Qt's help breaks its lines at any space, a no-break space too ("Fichier
+// > Enregistrer"); the descriptions hold this stand-in, which is none to it,
+// and the help gives the no-break spaces back.
+constexpr char16_t kHeldSpace = u'\uE000';
+
+QString Unbroken(QString text) {
+    text.replace(QChar(u'\u00A0'), QChar(kHeldSpace));
+    return text;
 }
 
 struct Options {
@@ -82,10 +92,14 @@ struct Options {
             Tr(QT_TRANSLATE_NOOP("CommandLine",
                                  "Sets the taunts of Vantelle and plays the game's voice lines.\n"
                                  "Without options, the window opens.")));
+        for (QCommandLineOption* option : {&help, &version, &gameFolder, &list, &show, &set, &play}) {
+            option->setDescription(Unbroken(option->description()));
+        }
         parser.addOptions({help, version, gameFolder, list, show, set, play});
-        parser.addPositionalArgument(QStringLiteral("SLOT=ID"),
-                                     Tr(QT_TRANSLATE_NOOP("CommandLine", "More taunts for --set.")),
-                                     QStringLiteral("[SLOT=ID...]"));
+        parser.addPositionalArgument(
+            QStringLiteral("SLOT=ID"),
+            Unbroken(Tr(QT_TRANSLATE_NOOP("CommandLine", "More taunts for --set."))),
+            QStringLiteral("[SLOT=ID...]"));
     }
 };
 
@@ -377,7 +391,7 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
 std::string CommandLineHelp() {
     QCommandLineParser parser;
     const Options options(parser);
-    return Utf8(parser.helpText()) + "\n" +
+    return Utf8(parser.helpText().replace(QChar(kHeldSpace), QChar(u'\u00A0'))) + "\n" +
            Utf8(Tr(QT_TRANSLATE_NOOP(
                "CommandLine",
                "Exit status: 0 done, 1 the output could not be written, 2 wrong arguments,\n"

@@ -25,6 +25,7 @@
 #include "config/TauntSlots.h"
 #include "front/MessageText.h"
 #include "front/PlaybackEvents.h"
+#include "front/SubtitleText.h"
 #include "jibeloom_version.h"
 #include "rez/PrivateTempFolder.h"
 #include "session/GameSession.h"
@@ -190,11 +191,14 @@ int List(Console& console, const std::string& folder) {
     CGameSession session;
     LoadGame(console, session, folder);
     const CVoiceLineTable& table = session.VoiceLines();
+    // As the window says it of a voice line without a subtitle.
+    const std::string noSubtitle = NoSubtitleText().toStdString();
     std::string out;
     for (const CVoiceListEntry& entry : FillVoiceList(table)) {
+        const std::string_view line = entry.VoiceLine();
         out += std::to_string(entry.m_nVoiceId);
         out += '\t';
-        out += OneLine(session.VoiceText(entry.m_nVoiceId));
+        out += line.empty() ? noSubtitle : OneLine(line);
         out += '\n';
     }
     console.Print(out);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "front/SizeText.h"
 #include "session/SlotTexts.h"
 
 namespace jibeloom {
@@ -319,24 +320,6 @@ QStringList MessageTexts(const std::vector<CMessage>& messages) {
         texts.push_back(MessageText(message));
     }
     return texts;
-}
-
-QString SizeText(std::uintmax_t bytes) {
-    if (bytes < 1024) {
-        const char* source = bytes == 1 ? QT_TRANSLATE_NOOP("Messages", "%1 byte")
-                                        : QT_TRANSLATE_NOOP("Messages", "%1 bytes");
-        return QCoreApplication::translate(kMessageContext, source).arg(bytes);
-    }
-    const bool mebi = bytes >= (std::uintmax_t{1} << 20);
-    const std::uintmax_t unit = mebi ? std::uintmax_t{1} << 20 : 1024;
-    const std::uintmax_t tenths = bytes / unit * 10 + ((bytes % unit) * 10 + unit - 1) / unit;
-    QString number = QString::number(tenths / 10);
-    if (tenths % 10 != 0) {
-        number += u'.' + QString::number(tenths % 10);
-    }
-    const char* source =
-        mebi ? QT_TRANSLATE_NOOP("Messages", "%1 MiB") : QT_TRANSLATE_NOOP("Messages", "%1 KiB");
-    return QCoreApplication::translate(kMessageContext, source).arg(number);
 }
 
 QString TauntGroupText(std::size_t slot) {

@@ -31,10 +31,6 @@ std::string MessageTextUtf8(const CMessage& message);
 // Each message's text, in order.
 QStringList MessageTexts(const std::vector<CMessage>& messages);
 
-// A size in bytes as messages write it ("312.5 MiB"), rounded up so that a
-// size just over a limit never reads as the limit.
-QString SizeText(std::uintmax_t bytes);
-
 // A taunt slot's texts in the window, translated: its group box ("Death Match
 // Taunts"), its button ("Taunt 1"), and its caption in messages ("Death
 // Match Taunt 1"); the game's mode names stay as the game spells them.

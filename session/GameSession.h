@@ -119,10 +119,11 @@ public:
     CGameSaved Save();
 
     // The texts the voice lines are shown with: the game's subtitles where it
-    // has them, else the built-in ones.
+    // has them, else the built-in ones (empty: no subtitle).
     const CVoiceLineTable& VoiceLines() const;
     const CVoiceLineTable& BuiltInVoiceLines() const { return *m_pBuiltIn; }
-    // The text of voice `voiceId`; empty for an ID of no voice line.
+    // The text of voice `voiceId`; empty for an ID of no voice line and for a
+    // voice line without a subtitle.
     std::string_view VoiceText(int voiceId) const;
     // `text` is the ID of a voice line (CVoiceLineTable::IsVoiceLineId).
     bool IsVoiceLineId(std::string_view text) const;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/FolderPickerBase.h"
+#include "base/Message.h"
 #include "ui/UnsavedTaunts.h"
 
 class QWidget;
@@ -19,21 +20,43 @@ inline constexpr const char* kMessageBoxTitle = "Jibeloom";
 
 class IPrompts {
 public:
+    // How serious what a box tells is: the box carries the icon the desktop
+    // gives it, so that a failure never looks like a notice.
+    enum class Severity {
+        Information,
+        Warning,
+        Error,
+    };
+
     virtual ~IPrompts() = default;
 
     // A modal box with `text` and an OK button only; returns once it is closed.
     // `owner` may be null (before the main window is on screen).
-    virtual void ShowMessage(QWidget* owner, const QString& text) = 0;
+    virtual void ShowMessage(QWidget* owner, const QString& text, Severity severity) = 0;
 
     // A modal question with Save, Discard and Cancel; closing it is Cancel.
+    // It warns: Discard loses the edits.
     virtual SaveChangesAnswer AskSaveChanges(QWidget* owner, const QString& text) = 0;
 
     // A modal question with Yes and No, No the default; closing it is No.
-    // True for Yes.
+    // It warns of what Yes takes. True for Yes.
     virtual bool AskYesNo(QWidget* owner, const QString& text) = 0;
 
     // A folder chooser for one run of the Preferences command.
     virtual std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget* owner) = 0;
 };
+
+// The box for a message of the core: as serious as the message says.
+inline IPrompts::Severity PromptSeverity(MessageSeverity severity) {
+    switch (severity) {
+        case MessageSeverity::Error:
+            return IPrompts::Severity::Error;
+        case MessageSeverity::Warning:
+            return IPrompts::Severity::Warning;
+        case MessageSeverity::Information:
+            break;
+    }
+    return IPrompts::Severity::Information;
+}
 
 }  // namespace jibeloom

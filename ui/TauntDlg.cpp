@@ -18,6 +18,7 @@
 #include "app/InterruptedSaves.h"
 #include "app/Preferences.h"
 #include "front/MessageText.h"
+#include "front/SubtitleText.h"
 #include "session/SlotTexts.h"
 #include "ui/AboutDlg.h"
 #include "ui/Prompts.h"
@@ -36,8 +37,9 @@ public:
     bool Ask(const CMessage& question) override {
         return m_prompts.AskYesNo(m_owner, MessageText(question));
     }
+    // A folder refused.
     void Tell(const CMessage& message) override {
-        m_prompts.ShowMessage(m_owner, MessageText(message));
+        m_prompts.ShowMessage(m_owner, MessageText(message), PromptSeverity(message.severity));
     }
 
 private:
@@ -173,6 +175,7 @@ void CTauntDlg::ShowLoaded(const CGameLoaded& loaded) {
 
 void CTauntDlg::ShowOpened(const CGameOpened& opened) {
     ShowLoaded(opened.loaded);
+    // The archive's messages first, then why autoexec.cfg could not be read.
     Tell(opened.messages);
     ShowTaunts();
 }
@@ -218,7 +221,8 @@ void CTauntDlg::OnInitDialog() {
         ShowOpened(m_session.Open(m_session.GameFolder()));
         OfferUnsaved();
     } else {
-        Message(tr(kFirstRunLines[0]) + QLatin1Char('\n') + tr(kFirstRunLines[1]));
+        Message(tr(kFirstRunLines[0]) + QLatin1Char('\n') + tr(kFirstRunLines[1]),
+                IPrompts::Severity::Information);
         ChooseGameFolder();
     }
     m_bInitDone = true;
@@ -255,8 +259,10 @@ void CTauntDlg::ShowTaunts() {
 }
 
 void CTauntDlg::ShowVoiceText() {
-    const QString text = QString::fromStdString(
-        std::string(m_session.VoiceText(GetSelectedVoiceId())));
+    // Nothing selected shows nothing; a voice line without a subtitle says so.
+    const std::optional<std::string_view> line =
+        m_session.VoiceLines().Lookup(GetSelectedVoiceId());
+    const QString text = line ? SubtitleText(*line) : QString();
     if (m_editVoiceText->toPlainText() != text) {
         m_editVoiceText->setPlainText(text);
     }
@@ -488,7 +494,7 @@ void CTauntDlg::OnAppAbout() {
 void CTauntDlg::OnPlay() {
     const int voiceId = GetSelectedVoiceId();
     if (voiceId < 0) {
-        Message(tr(kNoVoiceSelectedMessage));
+        Message(tr(kNoVoiceSelectedMessage), IPrompts::Severity::Information);
         return;
     }
     // The system's codec decodes the voice: should it bring the program
@@ -529,7 +535,7 @@ void CTauntDlg::ShowPlayState() {
 }
 
 void CTauntDlg::Tell(const CMessage& message) {
-    Message(MessageText(message));
+    Message(MessageText(message), PromptSeverity(message.severity));
 }
 
 void CTauntDlg::Tell(const std::vector<CMessage>& messages) {
@@ -539,12 +545,16 @@ void CTauntDlg::Tell(const std::vector<CMessage>& messages) {
 }
 
 void CTauntDlg::TellLines(const std::vector<CMessage>& messages) {
-    // Lines as Qt's labels break them.
-    Message(MessageTexts(messages).join(QLatin1Char('\n')));
+    // As serious as the most serious of them; lines as Qt's labels break them.
+    MessageSeverity severity = MessageSeverity::Information;
+    for (const CMessage& message : messages) {
+        severity = std::min(severity, message.severity);
+    }
+    Message(MessageTexts(messages).join(QLatin1Char('\n')), PromptSeverity(severity));
 }
 
-void CTauntDlg::Message(const QString& text) {
-    m_prompts.ShowMessage(PromptOwner(), text);
+void CTauntDlg::Message(const QString& text, IPrompts::Severity severity) {
+    m_prompts.ShowMessage(PromptOwner(), text, severity);
 }
 
 QWidget* CTauntDlg::PromptOwner() {

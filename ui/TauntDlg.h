@@ -18,6 +18,7 @@
 #include "front/PlaybackEvents.h"
 #include "session/GameSession.h"
 #include "session/SlotTexts.h"
+#include "ui/Prompts.h"
 #include "ui/UnsavedTaunts.h"
 #include "ui/WindowFileClock.h"
 #include "voice/VoiceLineTable.h"
@@ -33,7 +34,6 @@ class QTimer;
 
 namespace jibeloom {
 
-class IPrompts;
 class CVoiceFinder;
 
 // The About item of the window menu, where the platform has one to extend;
@@ -190,7 +190,7 @@ private:
     void ShowOpened(const CGameOpened& opened);
     // The text box shows the selected voice's line.
     void ShowVoiceText();
-    void Message(const QString& text);
+    void Message(const QString& text, IPrompts::Severity severity);
     // One of the core's messages, in the user's language, in a box.
     void Tell(const CMessage& message);
     // The core's messages, a box each.

@@ -8,7 +8,34 @@
 #include <string_view>
 #include <utility>
 
+#include "front/SubtitleText.h"
+
 namespace jibeloom {
+
+namespace {
+
+// The entry as the list shows it: a voice line without a subtitle says so in
+// the user's language.
+QString ShownText(const CVoiceListEntry& entry) {
+    QString text = QString::fromStdString(entry.m_strText);
+    if (entry.VoiceLine().empty()) {
+        text += NoSubtitleText();
+    }
+    return text;
+}
+
+// Whether the entry as shown begins with `prefix`, without making a Qt text of it.
+bool ShownStartsWith(const CVoiceListEntry& entry, std::string_view prefix,
+                     std::string_view noSubtitle) {
+    const std::string_view text(entry.m_strText);
+    if (prefix.size() <= text.size()) {
+        return text.starts_with(prefix);
+    }
+    return entry.VoiceLine().empty() && prefix.starts_with(text) &&
+           noSubtitle.starts_with(prefix.substr(text.size()));
+}
+
+}  // namespace
 
 CVoiceListModel::CVoiceListModel(std::vector<CVoiceListEntry> entries, QObject* parent)
     : QAbstractListModel(parent), m_entries(std::move(entries)) {}
@@ -82,7 +109,7 @@ QVariant CVoiceListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return QString::fromStdString(entry.m_strText);
+            return ShownText(entry);
         case kVoiceIdRole:
             return entry.m_nVoiceId;
         case Qt::ForegroundRole:
@@ -114,10 +141,10 @@ QModelIndexList CVoiceListModel::match(const QModelIndex& start, int role, const
         return QAbstractListModel::match(start, role, value, hits, flags);
     }
     const std::string prefix = text.toStdString();
+    const std::string noSubtitle = NoSubtitleText().toStdString();
     QModelIndexList found;
     for (int row = std::max(0, start.row()); row < rowCount(); ++row) {
-        if (std::string_view(m_entries[static_cast<std::size_t>(row)].m_strText)
-                .starts_with(prefix)) {
+        if (ShownStartsWith(m_entries[static_cast<std::size_t>(row)], prefix, noSubtitle)) {
             found.append(index(row, start.column()));
             if (hits != -1 && found.size() >= hits) {
                 break;

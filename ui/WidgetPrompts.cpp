@@ -1,5 +1,6 @@
 #include "ui/WidgetPrompts.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -10,11 +11,30 @@ namespace jibeloom {
 
 namespace {
 
-// Every box is the program's: its icon in the title bar and beside the text.
-void Dress(QMessageBox& box) {
-    const QIcon icon = AppIcon();
-    box.setWindowIcon(icon);
-    box.setIconPixmap(icon.pixmap(32, 32));
+// The program's icon in the title bar; beside the text, the icon of how
+// serious the box is.
+void Dress(QMessageBox& box, QMessageBox::Icon icon) {
+    box.setWindowIcon(AppIcon());
+    box.setIcon(icon);
+}
+
+QMessageBox::Icon BoxIcon(IPrompts::Severity severity) {
+    switch (severity) {
+        case IPrompts::Severity::Information:
+            return QMessageBox::Information;
+        case IPrompts::Severity::Warning:
+            return QMessageBox::Warning;
+        case IPrompts::Severity::Error:
+            return QMessageBox::Critical;
+    }
+    return QMessageBox::Critical;
+}
+
+// The buttons say our own texts, translated with their mnemonics: Qt's
+// German and French button texts have none, and some desktops' themes word
+// them their own way ("Close without Saving"). Alt+D must discard.
+void Label(QMessageBox& box, QMessageBox::StandardButton button, const char* text) {
+    box.button(button)->setText(QCoreApplication::translate("Prompts", text));
 }
 
 // Texts break their lines the Windows way; a label wants a bare line feed.
@@ -26,11 +46,12 @@ QString Shown(const QString& text) {
 
 }  // namespace
 
-void CWidgetPrompts::ShowMessage(QWidget* owner, const QString& text) {
+void CWidgetPrompts::ShowMessage(QWidget* owner, const QString& text, Severity severity) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageBoxTitle), Shown(text),
                     QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("messageBox"));
-    Dress(box);
+    Label(box, QMessageBox::Ok, QT_TRANSLATE_NOOP("Prompts", "OK"));
+    Dress(box, BoxIcon(severity));
     box.exec();
 }
 
@@ -40,11 +61,10 @@ SaveChangesAnswer CWidgetPrompts::AskSaveChanges(QWidget* owner, const QString& 
     box.setObjectName(QStringLiteral("saveChangesBox"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
-    // The platform's own texts may lack mnemonics; Alt+D must discard on every desktop.
-    box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
-    Dress(box);
+    Label(box, QMessageBox::Save, QT_TRANSLATE_NOOP("Prompts", "&Save"));
+    Label(box, QMessageBox::Discard, QT_TRANSLATE_NOOP("Prompts", "&Discard"));
+    Label(box, QMessageBox::Cancel, QT_TRANSLATE_NOOP("Prompts", "&Cancel"));
+    Dress(box, QMessageBox::Warning);
     switch (box.exec()) {
         case QMessageBox::Save:
             return SaveChangesAnswer::Save;
@@ -62,7 +82,9 @@ bool CWidgetPrompts::AskYesNo(QWidget* owner, const QString& text) {
     // A hasty Enter must not take what the question warns of.
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    Dress(box);
+    Label(box, QMessageBox::Yes, QT_TRANSLATE_NOOP("Prompts", "&Yes"));
+    Label(box, QMessageBox::No, QT_TRANSLATE_NOOP("Prompts", "&No"));
+    Dress(box, QMessageBox::Warning);
     return box.exec() == QMessageBox::Yes;
 }
 

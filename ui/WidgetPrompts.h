@@ -7,7 +7,7 @@ namespace jibeloom {
 
 class CWidgetPrompts : public IPrompts {
 public:
-    void ShowMessage(QWidget* owner, const QString& text) override;
+    void ShowMessage(QWidget* owner, const QString& text, Severity severity) override;
     SaveChangesAnswer AskSaveChanges(QWidget* owner, const QString& text) override;
     bool AskYesNo(QWidget* owner, const QString& text) override;
     std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget* owner) override;

@@ -109,7 +109,8 @@ int main(int argc, char* argv[]) {
     // settled before the window reads any file, and told once.
     for (const jibeloom::CMessage& message :
          jibeloom::SettleInterruptedSaves(app.GetApplicationName())) {
-        prompts.ShowMessage(nullptr, jibeloom::MessageText(message));
+        prompts.ShowMessage(nullptr, jibeloom::MessageText(message),
+                            jibeloom::PromptSeverity(message.severity));
     }
     jibeloom::CTauntDlg dialog(app, prompts, app.SettleGameFolder());
     exitSignals.SetCleanUp([&dialog] { dialog.EndAtOnce(); });

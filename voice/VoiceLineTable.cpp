@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <string>
 
 #include "base/Utf8.h"
 
@@ -57,9 +58,6 @@ CVoiceLineTable CVoiceLineTable::FromText(std::string_view utf8) {
             continue;
         }
         const std::string_view text = line.substr(tab + 1);
-        if (text.empty()) {
-            continue;
-        }
         table.m_aEntries.push_back({*id, table.m_strTexts.size(), text.size()});
         table.m_strTexts.append(text);
     }
@@ -110,6 +108,12 @@ std::vector<int> CVoiceLineTable::Ids() const {
         ids.push_back(e.m_nVoiceId);
     }
     return ids;
+}
+
+std::string_view CVoiceListEntry::VoiceLine() const {
+    const std::size_t prefix = std::to_string(m_nVoiceId).size() + 3;  // "%i - "
+    return prefix < m_strText.size() ? std::string_view(m_strText).substr(prefix)
+                                     : std::string_view();
 }
 
 std::vector<CVoiceListEntry> FillVoiceList(const CVoiceLineTable& table) {

@@ -1,6 +1,7 @@
 #pragma once
 // The subtitle text of every voice line, keyed by voice ID, and the entries
-// of the voice list built from it.
+// of the voice list built from it. A voice line without a subtitle has an
+// empty text, which each view shows in its own words.
 
 #include <cstddef>
 #include <optional>
@@ -19,6 +20,9 @@ inline constexpr int kLastVoiceId = 13757;
 struct CVoiceListEntry {
     std::string m_strText;
     int m_nVoiceId;
+
+    // What follows "%i - ": the voice line's text, empty when it has no subtitle.
+    std::string_view VoiceLine() const;
 };
 
 class CVoiceLineTable {
@@ -28,13 +32,15 @@ public:
     // The table compiled into the program (res/voice_lines.tsv); built on first use.
     static const CVoiceLineTable& BuiltIn();
 
-    // Reads "ID<TAB>text" lines (UTF-8, LF or CRLF, an optional BOM). Lines that are
-    // not of that form (no tab, an ID that is not a decimal number in int range) and
-    // lines with an empty text are skipped; when an ID appears twice the later line wins.
+    // Reads "ID<TAB>text" lines (UTF-8, LF or CRLF, an optional BOM); an empty text is
+    // a voice line without a subtitle. Lines that are not of that form (no tab, an ID
+    // that is not a decimal number in int range) are skipped; when an ID appears twice
+    // the later line wins.
     static CVoiceLineTable FromText(std::string_view utf8);
 
-    // The whole text under the ID, never empty; nothing when the table has
-    // none. The text lives in the table, so a temporary table gives none.
+    // The whole text under the ID, empty for a voice line without a subtitle;
+    // nothing when the table has no such ID. The text lives in the table, so a
+    // temporary table gives none.
     std::optional<std::string_view> Lookup(int voiceId) const&;
     std::optional<std::string_view> Lookup(int voiceId) const&& = delete;
 
@@ -49,7 +55,7 @@ public:
     template <typename Replacement>
     CVoiceLineTable WithTexts(int first, int last, Replacement&& replacement) const;
 
-    // IDs with a text, ascending.
+    // The table's IDs, ascending.
     std::vector<int> Ids() const;
     std::size_t Size() const { return m_aEntries.size(); }
 
@@ -86,8 +92,8 @@ CVoiceLineTable CVoiceLineTable::WithTexts(int first, int last, Replacement&& re
     return table;
 }
 
-// The voice list in the order the window adds it: IDs 10000 up to, not including,
-// 14000, ascending, leaving out IDs without a text.
+// The voice list in the order the window adds it: the table's IDs from 10000 up
+// to, not including, 14000, ascending, those without a subtitle among them.
 std::vector<CVoiceListEntry> FillVoiceList(const CVoiceLineTable& table);
 
 }  // namespace jibeloom

@@ -4,8 +4,8 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>DM0 to DM3, HARM0 to HARM3 and Unity0 to Unity3, or a caption such as &quot;Death Match 1&quot;</source>
-        <translation>DM0 bis DM3, HARM0 bis HARM3 und Unity0 bis Unity3, oder eine Beschriftung wie „Death Match 1“</translation>
+        <source>DM0 to DM3, HARM0 to HARM3 and Unity0 to Unity3, or the English name, such as &quot;Death Match 1&quot;</source>
+        <translation>DM0 bis DM3, HARM0 bis HARM3 und Unity0 bis Unity3 oder der englische Name, etwa „Death Match 1“</translation>
     </message>
     <message>
         <source>Show this help and exit.</source>
@@ -17,23 +17,23 @@
     </message>
     <message>
         <source>Use the Vantelle folder DIR for this run, without storing it.</source>
-        <translation>Den Vantelle-Ordner DIR für diesen Lauf verwenden, ohne ihn zu speichern.</translation>
+        <translation>Den Vantelle-Ordner DIR nur für diesen Aufruf verwenden, ohne ihn zu speichern.</translation>
     </message>
     <message>
         <source>Print the voice list (ID, tab, subtitle; one voice a line) and exit.</source>
-        <translation>Die Liste der Stimmen ausgeben (ID, Tabulator, Untertitel; eine Stimme pro Zeile) und beenden.</translation>
+        <translation>Die Liste der Sprachzeilen ausgeben (ID, Tabulator, Untertitel; eine Sprachzeile pro Zeile) und beenden.</translation>
     </message>
     <message>
         <source>Print the twelve taunts (slot, blank, voice ID) and exit.</source>
-        <translation>Die zwölf Sprüche ausgeben (Platz, Leerzeichen, Stimmen-ID) und beenden.</translation>
+        <translation>Die zwölf Sprüche ausgeben (Platz, Leerzeichen, Sprachzeilen-ID) und beenden.</translation>
     </message>
     <message>
         <source>Set taunts and save them as File &gt; Save does; more SLOT=ID may follow. SLOT is %1.</source>
-        <translation>Sprüche setzen und speichern wie Datei &gt; Speichern; weitere SLOT=ID dürfen folgen. SLOT ist %1.</translation>
+        <translation>Sprüche setzen und speichern wie Datei &gt; Speichern; weitere SLOT=ID dürfen folgen. SLOT ist %1.</translation>
     </message>
     <message>
         <source>Play the voice ID from the game&apos;s archive to its end, and exit.</source>
-        <translation>Die Stimme ID aus dem Archiv des Spiels bis zu ihrem Ende abspielen und beenden.</translation>
+        <translation>Die Sprachzeile mit der ID ID aus dem Archiv des Spiels bis zu ihrem Ende abspielen und beenden.</translation>
     </message>
     <message>
         <source>Sets the taunts of Vantelle and plays the game&apos;s voice lines.
@@ -67,11 +67,11 @@ Ohne Optionen öffnet sich das Fenster.</translation>
     </message>
     <message>
         <source>--play %1: &apos;%1&apos; is not a voice ID.</source>
-        <translation>--play %1: „%1“ ist keine Stimmen-ID.</translation>
+        <translation>--play %1: „%1“ ist keine Sprachzeilen-ID.</translation>
     </message>
     <message>
         <source>--set %1: give a slot and a voice ID as SLOT=ID.</source>
-        <translation>--set %1: Geben Sie einen Platz und eine Stimmen-ID als SLOT=ID an.</translation>
+        <translation>--set %1: Geben Sie einen Platz und eine Sprachzeilen-ID als SLOT=ID an.</translation>
     </message>
     <message>
         <source>--set %1: there is no taunt slot &apos;%2&apos;. The slots are %3.</source>
@@ -79,7 +79,7 @@ Ohne Optionen öffnet sich das Fenster.</translation>
     </message>
     <message>
         <source>--set %1: &apos;%2&apos; is not a voice ID.</source>
-        <translation>--set %1: „%2“ ist keine Stimmen-ID.</translation>
+        <translation>--set %1: „%2“ ist keine Sprachzeilen-ID.</translation>
     </message>
     <message>
         <source>--set %1: %2 is already set by %3.</source>
@@ -92,7 +92,7 @@ Ohne Optionen öffnet sich das Fenster.</translation>
 </source>
         <translation>Exit-Status: 0 erledigt, 1 die Ausgabe ließ sich nicht schreiben, 2 falsche
 Argumente, 3 kein Spielordner, 4 die Sprüche wurden nicht gespeichert, 5 die
-Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
+Sprüche ließen sich nicht lesen, 6 die Sprachzeile ließ sich nicht abspielen.
 </translation>
     </message>
 </context>
@@ -112,7 +112,7 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
     </message>
     <message>
         <source>The voice &apos;%1&apos; did not come to its end.</source>
-        <translation>Die Stimme „%1“ wurde nicht bis zu ihrem Ende abgespielt.</translation>
+        <translation>Die Sprachzeile „%1“ wurde nicht bis zu ihrem Ende abgespielt.</translation>
     </message>
     <message>
         <source>%1 See --help.</source>
@@ -123,7 +123,7 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
     <name>Messages</name>
     <message>
         <source>Could not write &apos;%1&apos;: %2 holds no voice ID.</source>
-        <translation>„%1“ ließ sich nicht schreiben: %2 enthält keine Stimmen-ID.</translation>
+        <translation>„%1“ ließ sich nicht schreiben: %2 enthält keine Sprachzeilen-ID.</translation>
     </message>
     <message>
         <source>Could not write &apos;%1&apos;: the game (or another program) kept changing it while Jibeloom saved; nothing was saved. Try again once the game has closed.</source>
@@ -250,6 +250,11 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
         <translation>%1 Byte</translation>
     </message>
     <message>
+        <source>%1 bytes</source>
+        <comment>zero</comment>
+        <translation>%1 Byte</translation>
+    </message>
+    <message>
         <source>%1 KiB</source>
         <translation>%1 KiB</translation>
     </message>
@@ -259,7 +264,7 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
     </message>
     <message>
         <source>File: &apos;%1&apos; is damaged; some voices may be missing.</source>
-        <translation>Die Datei „%1“ ist beschädigt; manche Stimmen fehlen womöglich.</translation>
+        <translation>Die Datei „%1“ ist beschädigt; manche Sprachzeilen fehlen womöglich.</translation>
     </message>
     <message>
         <source>Error opening: %1 (%2)</source>
@@ -291,15 +296,15 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
     </message>
     <message>
         <source>The voice cannot be played: %1 could not be opened.</source>
-        <translation>Die Stimme kann nicht abgespielt werden: %1 ließ sich nicht öffnen.</translation>
+        <translation>Die Sprachzeile kann nicht abgespielt werden: %1 ließ sich nicht öffnen.</translation>
     </message>
     <message>
         <source>The voice cannot be played: %1 is not a valid archive.</source>
-        <translation>Die Stimme kann nicht abgespielt werden: %1 ist kein gültiges Archiv.</translation>
+        <translation>Die Sprachzeile kann nicht abgespielt werden: %1 ist kein gültiges Archiv.</translation>
     </message>
     <message>
         <source>The voice cannot be played: no Vantelle folder is known.</source>
-        <translation>Die Stimme kann nicht abgespielt werden: Es ist kein Vantelle-Ordner bekannt.</translation>
+        <translation>Die Sprachzeile kann nicht abgespielt werden: Es ist kein Vantelle-Ordner bekannt.</translation>
     </message>
     <message>
         <source>File: &apos;%1&apos; does not appear to be a Valid Rez File!</source>
@@ -307,11 +312,11 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
     </message>
     <message>
         <source>Voice %1 is not in %2</source>
-        <translation>Die Stimme %1 ist nicht in %2</translation>
+        <translation>Die Sprachzeile %1 ist nicht in %2</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; is too large to play: %2 bytes, more than 64 MiB.</source>
-        <translation>Die Stimme „%1“ ist zu groß zum Abspielen: %2 Byte, mehr als 64 MiB.</translation>
+        <translation>Die Sprachzeile „%1“ ist zu groß zum Abspielen: %2 Byte, mehr als 64 MiB.</translation>
     </message>
     <message>
         <source>Error writing temp File</source>
@@ -319,23 +324,23 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
     </message>
     <message>
         <source>The voice &apos;%1&apos; cannot be played: the sound system could not be started.</source>
-        <translation>Die Stimme „%1“ kann nicht abgespielt werden: Das Tonsystem ließ sich nicht starten.</translation>
+        <translation>Die Sprachzeile „%1“ kann nicht abgespielt werden: Das Audiosystem ließ sich nicht starten.</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; cannot be played: a part of the sound system is missing.</source>
-        <translation>Die Stimme „%1“ kann nicht abgespielt werden: Ein Teil des Tonsystems fehlt.</translation>
+        <translation>Die Sprachzeile „%1“ kann nicht abgespielt werden: Ein Teil des Audiosystems fehlt.</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; cannot be read.</source>
-        <translation>Die Stimme „%1“ lässt sich nicht lesen.</translation>
+        <translation>Die Sprachzeile „%1“ lässt sich nicht lesen.</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; is not a WAV file.</source>
-        <translation>Die Stimme „%1“ ist keine WAV-Datei.</translation>
+        <translation>Die Sprachzeile „%1“ ist keine WAV-Datei.</translation>
     </message>
     <message>
         <source>No sound output was found, so the voice cannot be heard: %1</source>
-        <translation>Es wurde keine Tonausgabe gefunden, daher ist die Stimme nicht zu hören: %1</translation>
+        <translation>Es wurde keine Audioausgabe gefunden, daher ist die Sprachzeile nicht zu hören: %1</translation>
     </message>
     <message>
         <source>no sound device answered.</source>
@@ -343,11 +348,11 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
     </message>
     <message>
         <source>The voice &apos;%1&apos; cannot be played.</source>
-        <translation>Die Stimme „%1“ kann nicht abgespielt werden.</translation>
+        <translation>Die Sprachzeile „%1“ kann nicht abgespielt werden.</translation>
     </message>
     <message>
         <source>Voice %1 cannot be played: its sound data is damaged (%2).</source>
-        <translation>Die Sprachzeile %1 kann nicht abgespielt werden, denn ihre Tondaten sind beschädigt (%2).</translation>
+        <translation>Die Sprachzeile %1 kann nicht abgespielt werden: Ihre Audiodaten sind beschädigt (%2).</translation>
     </message>
     <message>
         <source>format</source>
@@ -383,7 +388,7 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
     </message>
     <message>
         <source>The voice &apos;%1&apos; stopped: its sound is damaged, or the sound device failed.</source>
-        <translation>Die Stimme „%1“ brach ab: Der Ton ist beschädigt, oder das Audiogerät ist ausgefallen.</translation>
+        <translation>Die Sprachzeile „%1“ brach ab: Ihre Audiodaten sind beschädigt oder das Audiogerät ist ausgefallen.</translation>
     </message>
     <message>
         <source>Subtitles from your copy of Vantelle (%1)</source>
@@ -395,19 +400,19 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
     </message>
     <message>
         <source>The settings file %1 is not a regular file; Jibeloom neither reads the game folder from it nor stores one in it.</source>
-        <translation>Die Einstellungsdatei %1 ist keine reguläre Datei; Jibeloom liest den Spielordner weder daraus, noch speichert es ihn darin.</translation>
+        <translation>Die Einstellungsdatei %1 ist keine reguläre Datei; Jibeloom liest den Spielordner weder daraus noch speichert es ihn darin.</translation>
     </message>
     <message>
         <source>Jibeloom could not store the game folder in %1: %2; it is used for this run only.</source>
-        <translation>Jibeloom konnte den Spielordner nicht in %1 speichern: %2; er gilt nur für diesen Lauf.</translation>
+        <translation>Jibeloom konnte den Spielordner nicht in %1 speichern: %2; er gilt nur, solange Jibeloom läuft.</translation>
     </message>
     <message>
         <source>The settings file %1 is left as it is: %2. Jibeloom neither reads the game folder from it nor stores one in it.</source>
-        <translation>Die Einstellungsdatei %1 bleibt, wie sie ist: %2. Jibeloom liest den Spielordner weder daraus, noch speichert es ihn darin.</translation>
+        <translation>Die Einstellungsdatei %1 bleibt, wie sie ist: %2. Jibeloom liest den Spielordner weder daraus noch speichert es ihn darin.</translation>
     </message>
     <message>
         <source>The game folder&apos;s setting %1 is left as it is: %2. Jibeloom neither reads the game folder from it nor stores one in it.</source>
-        <translation>Die Einstellung %1 des Spielordners bleibt, wie sie ist: %2. Jibeloom liest den Spielordner weder daraus, noch speichert es ihn darin.</translation>
+        <translation>Die Einstellung %1 des Spielordners bleibt, wie sie ist: %2. Jibeloom liest den Spielordner weder daraus noch speichert es ihn darin.</translation>
     </message>
     <message>
         <source>it is a link to a file that does not exist</source>
@@ -455,7 +460,7 @@ Sprüche ließen sich nicht lesen, 6 die Stimme ließ sich nicht abspielen.
     </message>
     <message>
         <source>%1 holds %2, which is no voice line&apos;s ID; it was saved as it is.</source>
-        <translation>%1 enthält %2, die ID keiner Sprachzeile; sie wurde so gespeichert, wie sie ist.</translation>
+        <translation>%1 enthält %2, doch keine Sprachzeile hat diese ID; der Wert wurde unverändert gespeichert.</translation>
     </message>
     <message>
         <source>No voice line has the ID %1</source>
@@ -577,19 +582,19 @@ qt.io, gstreamer.freedesktop.org</translation>
     </message>
     <message>
         <source>No game folder: choose it with File &gt; Preferences</source>
-        <translation>Kein Spielordner: Wählen Sie ihn unter Datei &gt; Einstellungen</translation>
+        <translation>Kein Spielordner: Wählen Sie ihn unter Datei &gt; Einstellungen</translation>
     </message>
     <message>
         <source>No voice is selected.</source>
-        <translation>Es ist keine Stimme ausgewählt.</translation>
+        <translation>Es ist keine Sprachzeile ausgewählt.</translation>
     </message>
     <message>
         <source>Set %1 to the selected voice</source>
-        <translation>%1 auf die ausgewählte Stimme setzen</translation>
+        <translation>%1 auf die ausgewählte Sprachzeile setzen</translation>
     </message>
     <message>
         <source>&amp;Voice Locator</source>
-        <translation>Stimme &amp;finden</translation>
+        <translation>Sprachzeile &amp;finden</translation>
     </message>
     <message>
         <source>Subtitle</source>
@@ -597,11 +602,11 @@ qt.io, gstreamer.freedesktop.org</translation>
     </message>
     <message>
         <source>Voice</source>
-        <translation>Stimme</translation>
+        <translation>Sprachzeile</translation>
     </message>
     <message>
         <source>Type a voice ID, or words of its subtitle to search</source>
-        <translation>Geben Sie zum Suchen eine Stimmen-ID oder Wörter aus ihrem Untertitel ein</translation>
+        <translation>Geben Sie zum Suchen eine Sprachzeilen-ID oder Wörter aus ihrem Untertitel ein</translation>
     </message>
     <message>
         <source>&amp;Play</source>
@@ -609,7 +614,7 @@ qt.io, gstreamer.freedesktop.org</translation>
     </message>
     <message>
         <source>Play the selected voice</source>
-        <translation>Die ausgewählte Stimme abspielen</translation>
+        <translation>Die ausgewählte Sprachzeile abspielen</translation>
     </message>
     <message>
         <source>&amp;Stop</source>
@@ -617,7 +622,7 @@ qt.io, gstreamer.freedesktop.org</translation>
     </message>
     <message>
         <source>Stop the voice that is playing</source>
-        <translation>Die laufende Stimme anhalten</translation>
+        <translation>Die laufende Sprachzeile anhalten</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -656,7 +661,41 @@ qt.io, gstreamer.freedesktop.org</translation>
     <name>jibeloom::CVoiceListModel</name>
     <message>
         <source>%1 holds no voice %2</source>
-        <translation>%1 enthält keine Stimme %2</translation>
+        <translation>%1 enthält keine Sprachzeile %2</translation>
+    </message>
+</context>
+<context>
+    <name>Prompts</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nein</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceLines</name>
+    <message>
+        <source>(no subtitle)</source>
+        <translation>(kein Untertitel)</translation>
     </message>
 </context>
 </TS>

@@ -4,8 +4,8 @@
 <context>
     <name>CommandLine</name>
     <message>
-        <source>DM0 to DM3, HARM0 to HARM3 and Unity0 to Unity3, or a caption such as &quot;Death Match 1&quot;</source>
-        <translation>DM0 à DM3, HARM0 à HARM3 et Unity0 à Unity3, ou un intitulé tel que « Death Match 1 »</translation>
+        <source>DM0 to DM3, HARM0 to HARM3 and Unity0 to Unity3, or the English name, such as &quot;Death Match 1&quot;</source>
+        <translation>DM0 à DM3, HARM0 à HARM3 et Unity0 à Unity3, ou le nom anglais, par exemple « Death Match 1 »</translation>
     </message>
     <message>
         <source>Show this help and exit.</source>
@@ -21,19 +21,19 @@
     </message>
     <message>
         <source>Print the voice list (ID, tab, subtitle; one voice a line) and exit.</source>
-        <translation>Affiche la liste des voix (ID, tabulation, sous-titre ; une voix par ligne) et quitte.</translation>
+        <translation>Affiche la liste des répliques (ID, tabulation, sous-titre ; une réplique par ligne) et quitte.</translation>
     </message>
     <message>
         <source>Print the twelve taunts (slot, blank, voice ID) and exit.</source>
-        <translation>Affiche les douze provocations (emplacement, espace, ID de voix) et quitte.</translation>
+        <translation>Affiche les douze provocations (emplacement, espace, ID de réplique) et quitte.</translation>
     </message>
     <message>
         <source>Set taunts and save them as File &gt; Save does; more SLOT=ID may follow. SLOT is %1.</source>
-        <translation>Définit des provocations et les enregistre comme Fichier &gt; Enregistrer ; d’autres SLOT=ID peuvent suivre. SLOT est %1.</translation>
+        <translation>Définit des provocations et les enregistre comme Fichier &gt; Enregistrer ; d’autres SLOT=ID peuvent suivre. SLOT est %1.</translation>
     </message>
     <message>
         <source>Play the voice ID from the game&apos;s archive to its end, and exit.</source>
-        <translation>Lit la voix ID depuis l’archive du jeu jusqu’à sa fin, puis quitte.</translation>
+        <translation>Lit jusqu’à sa fin la réplique d’ID ID depuis l’archive du jeu, puis quitte.</translation>
     </message>
     <message>
         <source>Sets the taunts of Vantelle and plays the game&apos;s voice lines.
@@ -67,11 +67,11 @@ Sans option, la fenêtre s’ouvre.</translation>
     </message>
     <message>
         <source>--play %1: &apos;%1&apos; is not a voice ID.</source>
-        <translation>--play %1 : « %1 » n’est pas un ID de voix.</translation>
+        <translation>--play %1 : « %1 » n’est pas un ID de réplique.</translation>
     </message>
     <message>
         <source>--set %1: give a slot and a voice ID as SLOT=ID.</source>
-        <translation>--set %1 : indiquez un emplacement et un ID de voix sous la forme SLOT=ID.</translation>
+        <translation>--set %1 : indiquez un emplacement et un ID de réplique sous la forme SLOT=ID.</translation>
     </message>
     <message>
         <source>--set %1: there is no taunt slot &apos;%2&apos;. The slots are %3.</source>
@@ -79,7 +79,7 @@ Sans option, la fenêtre s’ouvre.</translation>
     </message>
     <message>
         <source>--set %1: &apos;%2&apos; is not a voice ID.</source>
-        <translation>--set %1 : « %2 » n’est pas un ID de voix.</translation>
+        <translation>--set %1 : « %2 » n’est pas un ID de réplique.</translation>
     </message>
     <message>
         <source>--set %1: %2 is already set by %3.</source>
@@ -91,8 +91,8 @@ Sans option, la fenêtre s’ouvre.</translation>
 6 the voice could not be played.
 </source>
         <translation>Code de sortie : 0 terminé, 1 la sortie n’a pas pu être écrite, 2 arguments
-erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistrées,
-5 les provocations n’ont pas pu être lues, 6 la voix n’a pas pu être jouée.
+erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistrées,
+5 les provocations n’ont pas pu être lues, 6 la réplique n’a pas pu être lue.
 </translation>
     </message>
 </context>
@@ -112,7 +112,7 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>The voice &apos;%1&apos; did not come to its end.</source>
-        <translation>La lecture de la voix « %1 » ne s’est pas terminée.</translation>
+        <translation>La lecture de la réplique « %1 » ne s’est pas terminée.</translation>
     </message>
     <message>
         <source>%1 See --help.</source>
@@ -123,7 +123,7 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
     <name>Messages</name>
     <message>
         <source>Could not write &apos;%1&apos;: %2 holds no voice ID.</source>
-        <translation>Impossible d’écrire « %1 » : %2 ne contient aucun ID de voix.</translation>
+        <translation>Impossible d’écrire « %1 » : %2 ne contient aucun ID de réplique.</translation>
     </message>
     <message>
         <source>Could not write &apos;%1&apos;: the game (or another program) kept changing it while Jibeloom saved; nothing was saved. Try again once the game has closed.</source>
@@ -159,7 +159,7 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>no game folder is set</source>
-        <translation>aucun dossier de jeu n’est défini</translation>
+        <translation>aucun dossier du jeu n’est défini</translation>
     </message>
     <message>
         <source>the file is not in the game folder</source>
@@ -250,6 +250,11 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
         <translation>%1 octets</translation>
     </message>
     <message>
+        <source>%1 bytes</source>
+        <comment>zero</comment>
+        <translation>%1 octet</translation>
+    </message>
+    <message>
         <source>%1 KiB</source>
         <translation>%1 Kio</translation>
     </message>
@@ -259,7 +264,7 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>File: &apos;%1&apos; is damaged; some voices may be missing.</source>
-        <translation>Le fichier « %1 » est endommagé ; certaines voix peuvent manquer.</translation>
+        <translation>Le fichier « %1 » est endommagé ; certaines répliques peuvent manquer.</translation>
     </message>
     <message>
         <source>Error opening: %1 (%2)</source>
@@ -291,15 +296,15 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>The voice cannot be played: %1 could not be opened.</source>
-        <translation>La voix ne peut pas être jouée : %1 n’a pas pu être ouvert.</translation>
+        <translation>La réplique ne peut pas être lue : %1 n’a pas pu être ouvert.</translation>
     </message>
     <message>
         <source>The voice cannot be played: %1 is not a valid archive.</source>
-        <translation>La voix ne peut pas être jouée : %1 n’est pas une archive valide.</translation>
+        <translation>La réplique ne peut pas être lue : %1 n’est pas une archive valide.</translation>
     </message>
     <message>
         <source>The voice cannot be played: no Vantelle folder is known.</source>
-        <translation>La voix ne peut pas être jouée : aucun dossier de Vantelle n’est connu.</translation>
+        <translation>La réplique ne peut pas être lue : aucun dossier de Vantelle n’est connu.</translation>
     </message>
     <message>
         <source>File: &apos;%1&apos; does not appear to be a Valid Rez File!</source>
@@ -307,11 +312,11 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>Voice %1 is not in %2</source>
-        <translation>La voix %1 n’est pas dans %2</translation>
+        <translation>La réplique %1 n’est pas dans %2</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; is too large to play: %2 bytes, more than 64 MiB.</source>
-        <translation>La voix « %1 » est trop grande pour être jouée : %2 octets, plus de 64 Mio.</translation>
+        <translation>La réplique « %1 » est trop grande pour être lue : %2 octets, plus de 64 Mio.</translation>
     </message>
     <message>
         <source>Error writing temp File</source>
@@ -319,23 +324,23 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>The voice &apos;%1&apos; cannot be played: the sound system could not be started.</source>
-        <translation>La voix « %1 » ne peut pas être jouée : le système audio n’a pas pu démarrer.</translation>
+        <translation>La réplique « %1 » ne peut pas être lue : le système audio n’a pas pu démarrer.</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; cannot be played: a part of the sound system is missing.</source>
-        <translation>La voix « %1 » ne peut pas être jouée : une partie du système audio est absente.</translation>
+        <translation>La réplique « %1 » ne peut pas être lue : une partie du système audio est absente.</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; cannot be read.</source>
-        <translation>La voix « %1 » est illisible.</translation>
+        <translation>La réplique « %1 » est illisible.</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; is not a WAV file.</source>
-        <translation>La voix « %1 » n’est pas un fichier WAV.</translation>
+        <translation>La réplique « %1 » n’est pas un fichier WAV.</translation>
     </message>
     <message>
         <source>No sound output was found, so the voice cannot be heard: %1</source>
-        <translation>Aucune sortie audio n’a été trouvée, la voix ne peut donc pas être entendue : %1</translation>
+        <translation>Aucune sortie audio n’a été trouvée, la réplique ne peut donc pas être entendue : %1</translation>
     </message>
     <message>
         <source>no sound device answered.</source>
@@ -343,7 +348,7 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>The voice &apos;%1&apos; cannot be played.</source>
-        <translation>La voix « %1 » ne peut pas être jouée.</translation>
+        <translation>La réplique « %1 » ne peut pas être lue.</translation>
     </message>
     <message>
         <source>Voice %1 cannot be played: its sound data is damaged (%2).</source>
@@ -383,7 +388,7 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>The voice &apos;%1&apos; stopped: its sound is damaged, or the sound device failed.</source>
-        <translation>La voix « %1 » s’est arrêtée : son audio est endommagé, ou le périphérique audio a failli.</translation>
+        <translation>La lecture de la réplique « %1 » s’est interrompue : ses données sonores sont endommagées ou le périphérique audio est défaillant.</translation>
     </message>
     <message>
         <source>Subtitles from your copy of Vantelle (%1)</source>
@@ -547,13 +552,13 @@ erronés, 3 aucun dossier de jeu, 4 les provocations n’ont pas été enregistr
     <message>
         <source>Built on Qt %1 (LGPL-3.0), linked in:
 qt.io</source>
-        <translation>Conçu avec Qt %1 (LGPL-3.0), lié au programme :
+        <translation>Compilé avec Qt %1 (LGPL-3.0), lié statiquement :
 qt.io</translation>
     </message>
     <message>
         <source>Built on Qt %1 (LGPL-3.0) and GStreamer:
 qt.io, gstreamer.freedesktop.org</source>
-        <translation>Conçu avec Qt %1 (LGPL-3.0) et GStreamer :
+        <translation>Compilé avec Qt %1 (LGPL-3.0) et GStreamer :
 qt.io, gstreamer.freedesktop.org</translation>
     </message>
 </context>
@@ -577,19 +582,19 @@ qt.io, gstreamer.freedesktop.org</translation>
     </message>
     <message>
         <source>No game folder: choose it with File &gt; Preferences</source>
-        <translation>Aucun dossier de jeu : choisissez-le dans Fichier &gt; Préférences</translation>
+        <translation>Aucun dossier du jeu : choisissez-le dans Fichier &gt; Préférences</translation>
     </message>
     <message>
         <source>No voice is selected.</source>
-        <translation>Aucune voix n’est sélectionnée.</translation>
+        <translation>Aucune réplique n’est sélectionnée.</translation>
     </message>
     <message>
         <source>Set %1 to the selected voice</source>
-        <translation>Attribuer la voix sélectionnée à %1</translation>
+        <translation>Attribuer la réplique sélectionnée à %1</translation>
     </message>
     <message>
         <source>&amp;Voice Locator</source>
-        <translation>Recherche de &amp;voix</translation>
+        <translation>Recherche de &amp;réplique</translation>
     </message>
     <message>
         <source>Subtitle</source>
@@ -597,19 +602,19 @@ qt.io, gstreamer.freedesktop.org</translation>
     </message>
     <message>
         <source>Voice</source>
-        <translation>Voix</translation>
+        <translation>Réplique</translation>
     </message>
     <message>
         <source>Type a voice ID, or words of its subtitle to search</source>
-        <translation>Saisissez un ID de voix, ou des mots de son sous-titre, pour chercher</translation>
+        <translation>Saisissez un ID de réplique, ou des mots de son sous-titre, pour chercher</translation>
     </message>
     <message>
         <source>&amp;Play</source>
-        <translation>&amp;Jouer</translation>
+        <translation>&amp;Lire</translation>
     </message>
     <message>
         <source>Play the selected voice</source>
-        <translation>Jouer la voix sélectionnée</translation>
+        <translation>Lire la réplique sélectionnée</translation>
     </message>
     <message>
         <source>&amp;Stop</source>
@@ -617,7 +622,7 @@ qt.io, gstreamer.freedesktop.org</translation>
     </message>
     <message>
         <source>Stop the voice that is playing</source>
-        <translation>Arrêter la voix en cours</translation>
+        <translation>Arrêter la lecture de la réplique</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -656,7 +661,41 @@ qt.io, gstreamer.freedesktop.org</translation>
     <name>jibeloom::CVoiceListModel</name>
     <message>
         <source>%1 holds no voice %2</source>
-        <translation>%1 ne contient pas la voix %2</translation>
+        <translation>%1 ne contient pas la réplique %2</translation>
+    </message>
+</context>
+<context>
+    <name>Prompts</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Ne pas enregistrer</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Oui</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Non</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceLines</name>
+    <message>
+        <source>(no subtitle)</source>
+        <translation>(pas de sous-titre)</translation>
     </message>
 </context>
 </TS>

@@ -420,8 +420,8 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          kExitBadArguments,
          "",
          {std::string("--set DM4=10042: there is no taunt slot 'DM4'. The slots are DM0 to DM3, "
-                      "HARM0 to HARM3 and Unity0 to Unity3, or a caption such as \"Death Match "
-                      "1\".") +
+                      "HARM0 to HARM3 and Unity0 to Unity3, or the English name, such as "
+                      "\"Death Match 1\".") +
           kSeeHelp}},
         {"set without =",
          G(game) << "--set"
@@ -629,7 +629,7 @@ TEST_F(CommandLineTest, TellsInTheLanguageOfTheSystemLocale) {
          {"--help"},
          kExitOk,
          {"Aufruf:", "  -h, --help           Diese Hilfe anzeigen und beenden.",
-          "Exit-Status: 0 erledigt"},
+          "Exit-Status: 0 erledigt", "Datei\u00a0>\u00a0Speichern"},
          ""},
         {{{"LANG", "de_DE.UTF-8"}},
          {"--bogus"},
@@ -640,7 +640,7 @@ TEST_F(CommandLineTest, TellsInTheLanguageOfTheSystemLocale) {
          {"--set", "DM0=12x"},
          kExitBadArguments,
          {},
-         "--set DM0=12x: „12x“ ist keine Stimmen-ID. Siehe --help."},
+         "--set DM0=12x: „12x“ ist keine Sprachzeilen-ID. Siehe --help."},
         // Told before the window's toolkit starts.
         {{{"LANG", "de_DE.UTF-8"}},
          {"--game-folder", QString::fromStdString(missing)},
@@ -656,7 +656,9 @@ TEST_F(CommandLineTest, TellsInTheLanguageOfTheSystemLocale) {
         {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "fr"}},
          {"--help"},
          kExitOk,
-         {"Utilisation", "Affiche cette aide et quitte.", "Code de sortie"},
+         // A menu's path is never cut in two.
+         {"Utilisation", "Affiche cette aide et quitte.", "Code de sortie",
+          "Fichier\u00a0>\u00a0Enregistrer"},
          ""},
         {{{"LANG", "de_DE.UTF-8"}, {"LC_ALL", "fr_FR.UTF-8"}},
          {"--bogus"},
@@ -685,6 +687,32 @@ TEST_F(CommandLineTest, TellsInTheLanguageOfTheSystemLocale) {
             EXPECT_EQ(result.told[0], c.told);
         }
     }
+
+    // A voice line without a subtitle in the list, in the user's words; the
+    // game's own subtitles as they are.
+    const std::string plain = MakeGame(m_dir.path() / "plain", 0.2, false);
+    for (const auto& [language, placeholder] :
+         {std::pair{"de_DE.UTF-8", "10000\t(kein Untertitel)\n"},
+          std::pair{"fr_FR.UTF-8", "10000\t(pas de sous-titre)\n"}}) {
+        SCOPED_TRACE(language);
+        m_localeEnv = Env{{"LANG", language}};
+        const Result list = Run({"--game-folder", QString::fromStdString(plain), "--list"});
+        EXPECT_EQ(list.status, kExitOk);
+        EXPECT_EQ(list.out.find(placeholder), 0u);
+        EXPECT_EQ(list.out.find("(no subtitle)"), std::string::npos);
+    }
+    const QString subtitled = QString::fromStdString(MakeGame(m_dir.path() / "subtitled"));
+    const auto line10001 = [&](const char* language) {
+        m_localeEnv = Env{{"LANG", language}};
+        const std::string out = Run({"--game-folder", subtitled, "--list"}).out;
+        const std::size_t at = out.find("\n10001\t");
+        return at == std::string::npos ? std::string()
+                                       : out.substr(at + 1, out.find('\n', at + 1) - at - 1);
+    };
+    const std::string english = line10001("C.UTF-8");
+    EXPECT_FALSE(english.empty());
+    EXPECT_NE(english, "10001\t(no subtitle)");
+    EXPECT_EQ(line10001("de_DE.UTF-8"), english);
 }
 
 // The statuses as a list of "N text" after "Exit status:", comma-separated.

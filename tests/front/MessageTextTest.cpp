@@ -207,7 +207,7 @@ TEST_F(MessageTextTest, NamesStayAsTheyAreAndReasonsSizesAndSlotsAreWordsInTurn)
         // A slot, by the window's caption.
         {MakeMessage(MessageId::CouldNotWriteNoVoiceId, "autoexec.cfg", MessageSlot{3}),
          "„autoexec.cfg“ ließ sich nicht schreiben: Spruch 4 (Death Match) enthält keine "
-         "Stimmen-ID."},
+         "Sprachzeilen-ID."},
         // The system's own words for a reason stay as they came.
         {MakeMessage(MessageId::CouldNotWrite, "autoexec.cfg",
                      MakeMessage(MessageId::ReasonSystem, "input/output error")),
@@ -215,22 +215,6 @@ TEST_F(MessageTextTest, NamesStayAsTheyAreAndReasonsSizesAndSlotsAreWordsInTurn)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MessageTextUtf8(c.message), c.german);
-    }
-}
-
-// Sizes as messages write them: rounded up, so that just over a limit never
-// reads as the limit.
-TEST_F(MessageTextTest, SizesAreWrittenInOneFormRoundedUp) {
-    const struct {
-        std::uintmax_t bytes;
-        const char* text;
-    } cases[] = {
-        {0, "0 bytes"},      {1, "1 byte"},           {1023, "1023 bytes"},
-        {1024, "1 KiB"},     {1025, "1.1 KiB"},       {(1u << 20) - 1, "1024 KiB"},
-        {1u << 20, "1 MiB"}, {(3u << 19), "1.5 MiB"}, {std::uintmax_t{256} << 20, "256 MiB"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(SizeText(c.bytes).toStdString(), c.text) << c.bytes;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "front/Translations.h"
 #include "ui/DialogUnits.h"
 #include "ui/ModalWindows.h"
 #include "ui/QtTestApp.h"
@@ -27,40 +28,59 @@ QString FirstRunText() {
         "folder that holds autoexec.cfg and Vantelle2.rez.");
 }
 
-TEST(WidgetPromptsTest, ShowsAnOkOnlyBoxTitledJibeloomAndReturnsWhenClosed) {
+// Each box says how serious it is by its icon beside the text; the title bar
+// carries the program's.
+TEST(WidgetPromptsTest, ShowsAnOkOnlyBoxWithTheIconOfItsSeverityAndReturnsWhenClosed) {
     test::EnsureQApplication();
-    QString title;
-    QString text;
-    QMessageBox::StandardButtons buttons;
-    qsizetype buttonCount = 0;
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = true;
-            title = box->windowTitle();
-            text = box->text();
-            buttons = box->standardButtons();
-            buttonCount = box->buttons().size();
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        }
-        test::CloseModalWindows();
-    });
+    const struct {
+        IPrompts::Severity severity;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {IPrompts::Severity::Information, QMessageBox::Information},
+        {IPrompts::Severity::Warning, QMessageBox::Warning},
+        {IPrompts::Severity::Error, QMessageBox::Critical},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.icon));
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons;
+        qsizetype buttonCount = 0;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool pictured = false;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = true;
+                title = box->windowTitle();
+                text = box->text();
+                buttons = box->standardButtons();
+                buttonCount = box->buttons().size();
+                icon = box->icon();
+                pictured = !box->iconPixmap().isNull() && !box->windowIcon().isNull();
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            }
+            test::CloseModalWindows();
+        });
 
-    CWidgetPrompts prompts;
-    prompts.ShowMessage(nullptr, FirstRunText());
+        CWidgetPrompts prompts;
+        prompts.ShowMessage(nullptr, FirstRunText(), c.severity);
 
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(title, QStringLiteral("Jibeloom"));
-    // The two sentences stand on two lines, with no stray carriage return.
-    EXPECT_EQ(text, QStringLiteral("You're running Jibeloom for the First Time.\n"
-                                   "Please locate your Vantelle Folder: the folder that holds "
-                                   "autoexec.cfg and Vantelle2.rez."));
-    EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-    EXPECT_EQ(buttonCount, 1);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(title, QStringLiteral("Jibeloom"));
+        // The two sentences stand on two lines, with no stray carriage return.
+        EXPECT_EQ(text, QStringLiteral("You're running Jibeloom for the First Time.\n"
+                                       "Please locate your Vantelle Folder: the folder that holds "
+                                       "autoexec.cfg and Vantelle2.rez."));
+        EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        EXPECT_EQ(buttonCount, 1);
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_TRUE(pictured);
+    }
 }
 
 // The question on the way out: its three buttons, Save the default, Esc
-// Cancel, the program's icon; each way of closing it gives its answer.
+// Cancel, a warning's icon; each way of closing it gives its answer.
 TEST(WidgetPromptsTest, SaveChangesBoxOffersSaveDiscardCancelAndGivesTheAnswerChosen) {
     test::EnsureQApplication();
     struct Case {
@@ -111,7 +131,8 @@ TEST(WidgetPromptsTest, SaveChangesBoxOffersSaveDiscardCancelAndGivesTheAnswerCh
             buttons = box->standardButtons();
             defaultButton = box->defaultButton();
             saveButton = box->button(QMessageBox::Save);
-            hasIcon = !box->windowIcon().isNull() && !box->iconPixmap().isNull();
+            hasIcon = !box->windowIcon().isNull() && box->icon() == QMessageBox::Warning &&
+                      !box->iconPixmap().isNull();
             // A mnemonic reaches only the active window.
             active = QTest::qWaitForWindowActive(box);
             c.close(*box);
@@ -187,6 +208,67 @@ TEST(WidgetPromptsTest, YesNoBoxDefaultsToNoAndGivesTheAnswerChosen) {
         EXPECT_EQ(text, QStringLiteral("Use it anyway?"));
         EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
         EXPECT_TRUE(defaultIsNo);
+    }
+}
+
+// The questions' buttons in the user's language, each with its own mnemonic,
+// which presses it there: Qt's own translations have none.
+TEST(WidgetPromptsTest, QuestionsButtonsSpeakTheUsersLanguageWithTheirOwnMnemonics) {
+    test::EnsureQApplication();
+    const struct {
+        const char* locale;
+        const char* save;
+        const char* discard;
+        const char* cancel;
+        Qt::Key discardKey;
+        const char* yes;
+        const char* no;
+    } cases[] = {
+        {"en_US", "&Save", "&Discard", "&Cancel", Qt::Key_D, "&Yes", "&No"},
+        {"de_DE", "&Speichern", "&Verwerfen", "&Abbrechen", Qt::Key_V, "&Ja", "&Nein"},
+        {"fr_FR", "&Enregistrer", "&Ne pas enregistrer", "&Annuler", Qt::Key_N, "&Oui", "&Non"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const CTranslations translations{QLocale(QString::fromLatin1(c.locale))};
+        QStringList saveTexts, yesNoTexts;
+        bool active = false;
+        const auto texts = [](QMessageBox& box,
+                              std::initializer_list<QMessageBox::StandardButton> buttons) {
+            QStringList out;
+            for (const QMessageBox::StandardButton button : buttons) {
+                out << box.button(button)->text();
+            }
+            return out;
+        };
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                test::CloseModalWindows();
+                return;
+            }
+            saveTexts = texts(*box, {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel});
+            active = QTest::qWaitForWindowActive(box);
+            QTest::keyClick(box, c.discardKey, Qt::AltModifier);
+            if (!QTest::qWaitFor([box] { return !box->isVisible(); }, 30000)) {
+                box->reject();
+            }
+        });
+        CWidgetPrompts prompts;
+        EXPECT_EQ(prompts.AskSaveChanges(nullptr, QStringLiteral("?")),
+                  SaveChangesAnswer::Discard);
+        EXPECT_TRUE(active);
+        EXPECT_EQ(saveTexts, QStringList({QString::fromUtf8(c.save), QString::fromUtf8(c.discard),
+                                          QString::fromUtf8(c.cancel)}));
+
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                yesNoTexts = texts(*box, {QMessageBox::Yes, QMessageBox::No});
+            }
+            test::CloseModalWindows();
+        });
+        prompts.AskYesNo(nullptr, QStringLiteral("?"));
+        EXPECT_EQ(yesNoTexts, QStringList({QString::fromUtf8(c.yes), QString::fromUtf8(c.no)}));
     }
 }
 

@@ -31,7 +31,10 @@ public:
     // The next yes-or-no question gets `yes`.
     void SetNextYesNoAnswer(bool yes) { m_yesNoAnswers.push_back(yes); }
 
-    void ShowMessage(QWidget*, const QString& text) override { m_messages.push_back(text); }
+    void ShowMessage(QWidget*, const QString& text, Severity severity) override {
+        m_messages.push_back(text);
+        m_severities.push_back(severity);
+    }
 
     SaveChangesAnswer AskSaveChanges(QWidget*, const QString& text) override {
         m_questions.push_back(text);
@@ -61,6 +64,8 @@ public:
     }
 
     std::vector<QString> m_messages;
+    // Of each message, never cleared: back() is the last message's.
+    std::vector<Severity> m_severities;
     std::vector<QString> m_questions;  // the save questions
     std::vector<QString> m_yesNoQuestions;
     std::vector<std::string> m_pickerTitles;

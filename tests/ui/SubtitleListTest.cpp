@@ -25,8 +25,10 @@
 
 #include "app/ProfileHome.h"
 #include "app/TauntApp.h"
+#include "front/SubtitleText.h"
 #include "pe/PeStringTable.h"
 #include "fixtures/PeWriter.h"
+#include "front/Translations.h"
 #include "support/PathText.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
@@ -52,8 +54,9 @@ namespace fs = std::filesystem;
 
 constexpr int kWindowTimeoutMs = 30000;
 
+// The built-in line as the window shows it: the built-in table has no subtitles.
 std::string BuiltInLine(int voiceId) {
-    return std::string(CVoiceLineTable::BuiltIn().Lookup(voiceId).value_or(""));
+    return SubtitleText(CVoiceLineTable::BuiltIn().Lookup(voiceId).value()).toStdString();
 }
 
 // The sample module's own text, read straight from the module.
@@ -219,6 +222,38 @@ TEST_F(SubtitleListTest, ChangingTheFolderRefreshesTheTextsAndKeepsTheSelection)
     EXPECT_EQ(ItemText(5), "10005 - " + SampleLine(10005));
     EXPECT_TRUE(VoiceText().empty());
     EXPECT_TRUE(m_prompts.m_messages.empty());
+}
+
+// A voice line without a subtitle says so in the user's language in the list,
+// the subtitle box and the search; the game's own subtitles stay as they are.
+TEST_F(SubtitleListTest, AVoiceLineWithoutASubtitleSaysSoInTheUsersLanguage) {
+    test::TempDir folder;
+    MakeGame(folder, false);
+    PeWriter writer;
+    for (int id = 10000; id <= 10200; ++id) {
+        writer.AddString(static_cast<std::uint32_t>(id), "Line " + std::to_string(id));
+    }
+    ASSERT_TRUE(writer.WriteFile((folder.path() / "lines.dll").string()));
+    for (const auto& [locale, placeholder] :
+         {std::pair{"de_DE", "(kein Untertitel)"}, std::pair{"fr_FR", "(pas de sous-titre)"},
+          std::pair{"en_US", "(no subtitle)"}}) {
+        SCOPED_TRACE(locale);
+        const CTranslations translations{QLocale(QString::fromLatin1(locale))};
+        Open(folder.str() + "/");
+        EXPECT_EQ(ItemText(5), "10005 - Line 10005");
+        EXPECT_EQ(ItemText(300), std::string("10300 - ") + placeholder);
+        List()->setCurrentIndex(300);
+        EXPECT_EQ(VoiceText(), placeholder);
+        List()->setCurrentIndex(5);
+        EXPECT_EQ(VoiceText(), "Line 10005");
+
+        // The words shown are the words found: the first line without one.
+        Field()->setFocus();
+        Field()->selectAll();
+        QTest::keyClicks(Field(), QString::fromUtf8(placeholder).mid(1, 6));
+        EXPECT_EQ(m_dlg->GetSelectedVoiceId(), 10201);
+        TearDown();
+    }
 }
 
 TEST_F(SubtitleListTest, LongEntriesShowTheirStartCutWithAnEllipsis) {

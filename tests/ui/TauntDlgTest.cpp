@@ -44,6 +44,7 @@
 #include "app/WindowPlace.h"
 #include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
+#include "front/SubtitleText.h"
 #include "fixtures/DamagedWav.h"
 #include "fixtures/RezWriter.h"
 #include "jibeloom_version.h"
@@ -257,8 +258,9 @@ public:
             [this, size] { return m_dlg->size() == size.expandedTo(m_dlg->minimumSize()); });
     }
 
+    // The built-in line as the window shows it: the built-in table has no subtitles.
     static std::string LineOf(int voiceId) {
-        return std::string(CVoiceLineTable::BuiltIn().Lookup(voiceId).value_or(""));
+        return SubtitleText(CVoiceLineTable::BuiltIn().Lookup(voiceId).value()).toStdString();
     }
 
     fs::path Cfg() const { return m_folder.path() / "autoexec.cfg"; }
@@ -311,6 +313,7 @@ TEST_F(TauntDlgTest, FirstStartAsksForTheFolderAndReadsTheTauntsFromTheChoice) {
 
     ASSERT_EQ(m_prompts.m_messages.size(), 1u);
     EXPECT_EQ(m_prompts.m_messages[0], FirstRunText());
+    EXPECT_EQ(m_prompts.m_severities.back(), IPrompts::Severity::Information);
     EXPECT_EQ(m_prompts.m_pickerTitles, std::vector<std::string>{"Please Locate Your Vantelle Folder"});
     EXPECT_EQ(test::Slashed(m_dlg->Session().GameFolder()), test::Slashed(chosen));
     EXPECT_EQ(test::Slashed(m_app.GetProfileString("Settings", "Location")),
@@ -875,6 +878,8 @@ TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
         EXPECT_NE(m_prompts.m_messages[0], QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
         EXPECT_EQ(m_prompts.m_messages[0].toStdString(), SaveErrorNow());
         EXPECT_FALSE(m_prompts.m_messages[0].isEmpty());
+        // Not a notice: a read-only file is a failure.
+        EXPECT_EQ(m_prompts.m_severities.back(), IPrompts::Severity::Error);
         EXPECT_TRUE(StatusLine()->currentMessage().isEmpty());
         EXPECT_EQ(fs::exists(Cfg()), existed);
         if (existed) {
@@ -1149,13 +1154,17 @@ TEST_F(TauntDlgTest, PlayWithoutAnArchivedVoiceSaysSoAndLeavesThePlayer) {
         const char* archive;  // the archive's name on disk; none: removed
         int selection;        // list index; -1 is nothing selected
         const char* message;
+        IPrompts::Severity severity;
     };
     const Case cases[] = {
-        {"nothing selected", "Vantelle2.rez", -1, kNoVoiceSelectedMessage},
-        {"voice not in the archive", "Vantelle2.rez", 3, "Voice 10003 is not in Vantelle2.rez"},
+        {"nothing selected", "Vantelle2.rez", -1, kNoVoiceSelectedMessage,
+         IPrompts::Severity::Information},
+        {"voice not in the archive", "Vantelle2.rez", 3, "Voice 10003 is not in Vantelle2.rez",
+         IPrompts::Severity::Error},
         {"voice not in the archive, spelt otherwise", "VANTELLE2.REZ", 3,
-         "Voice 10003 is not in VANTELLE2.REZ"},
-        {"no archive", nullptr, 0, "The voice cannot be played: Vantelle2.rez could not be opened."},
+         "Voice 10003 is not in VANTELLE2.REZ", IPrompts::Severity::Error},
+        {"no archive", nullptr, 0, "The voice cannot be played: Vantelle2.rez could not be opened.",
+         IPrompts::Severity::Error},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1175,6 +1184,7 @@ TEST_F(TauntDlgTest, PlayWithoutAnArchivedVoiceSaysSoAndLeavesThePlayer) {
         Click(Button("IDC_PLAY"));
 
         EXPECT_EQ(m_prompts.m_messages, std::vector<QString>{QString::fromLatin1(c.message)});
+        EXPECT_EQ(m_prompts.m_severities.back(), c.severity);
         EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
         EXPECT_TRUE(m_dlg->Session().Catalog().TempFiles().empty());
         m_dlg.reset();

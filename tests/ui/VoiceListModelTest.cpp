@@ -72,5 +72,27 @@ TEST(VoiceListModelTest, KeepsTheModelRulesWhenFilledRetextedAndMarked) {
     EXPECT_EQ(model.index(0).data(CVoiceListModel::kVoiceIdRole).toInt(), 10003);
 }
 
+// The prefix search of a slot's digits reads the entries as the list shows
+// them, the words standing for a missing subtitle included.
+TEST(VoiceListModelTest, PrefixSearchSeesTheEntriesAsShown) {
+    test::EnsureQApplication();
+    CVoiceListModel model(FillVoiceList(CVoiceLineTable::FromText("10000\t\n10001\t(x)\n")));
+    ASSERT_EQ(model.index(0).data().toString(), QStringLiteral("10000 - (no subtitle)"));
+    const auto found = [&model](const char* prefix) {
+        std::vector<int> rows;
+        for (const QModelIndex& index : model.match(model.index(0), Qt::DisplayRole,
+                                                    QString::fromLatin1(prefix), -1,
+                                                    Qt::MatchStartsWith)) {
+            rows.push_back(index.row());
+        }
+        return rows;
+    };
+    EXPECT_EQ(found("1000"), (std::vector<int>{0, 1}));
+    EXPECT_EQ(found("10000 - ("), std::vector<int>{0});
+    EXPECT_EQ(found("10001 - ("), std::vector<int>{1});
+    EXPECT_EQ(found("10000 - (x"), std::vector<int>{});
+    EXPECT_EQ(found("10000 - (no subtitle) "), std::vector<int>{});
+}
+
 }  // namespace
 }  // namespace jibeloom

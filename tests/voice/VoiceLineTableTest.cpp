@@ -24,8 +24,8 @@ std::string LongLine() {
     return line;
 }
 
-// Out of order, with CRLF, a BOM, bad lines, an empty text, a duplicate and no
-// newline at the end.
+// Out of order, with CRLF, a BOM, bad lines, a voice line without a subtitle
+// (an empty text), a duplicate and no newline at the end.
 std::string FixtureText() {
     return "\xEF\xBB\xBF"
            "10002\t" +
@@ -53,15 +53,18 @@ TEST(VoiceLineTable, FillVoiceListGivesTheRangeAscendingWithWholeTexts) {
     const auto table = CVoiceLineTable::FromText(FixtureText());
     const auto list = FillVoiceList(table);
 
+    // The line without a subtitle is listed; each view says what it lacks.
     const std::vector<std::pair<int, std::string>> expected = {
-        {10000, "10000 - " + LongLine()}, {10001, "10001 - no newline at the end"},
-        {10002, "10002 - " + kNonAscii},  {10006, "10006 - second"},
-        {13999, "13999 - last listed"},
+        {10000, LongLine()}, {10001, "no newline at the end"},
+        {10002, kNonAscii},  {10003, ""},
+        {10006, "second"},   {13999, "last listed"},
     };
     ASSERT_EQ(list.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(list[i].m_nVoiceId, expected[i].first) << i;
-        EXPECT_EQ(list[i].m_strText, expected[i].second) << i;
+        EXPECT_EQ(list[i].m_strText, std::to_string(expected[i].first) + " - " + expected[i].second)
+            << i;
+        EXPECT_EQ(list[i].VoiceLine(), expected[i].second) << i;
     }
 }
 
@@ -75,13 +78,14 @@ TEST(VoiceLineTable, LookupReturnsWholeTextsAndClearsOnMiss) {
         {10006, "second"},
         {9999, "below the list"},
         {10001, "no newline at the end"},
+        {10003, ""},  // a voice line without a subtitle
     };
     for (const auto& [id, text] : hits) {
         const auto got = table.Lookup(id);
         EXPECT_TRUE(got) << id;
         EXPECT_EQ(got.value_or("none"), text) << id;
     }
-    for (int id : {10003, 10004, 10005, 13757, 0, -1, 2147483647}) {
+    for (int id : {10004, 10005, 13757, 0, -1, 2147483647}) {
         EXPECT_EQ(table.Lookup(id), std::nullopt) << id;
     }
 }
@@ -91,7 +95,7 @@ TEST(VoiceLineTable, MalformedTextIsSkippedSafely) {
         {"", 0},
         {"\xEF\xBB\xBF", 0},
         {"\n\n\r\n\t\t\t\n", 0},
-        {"12\t", 0},
+        {"12\t", 1},  // a voice line without a subtitle
         {"-5\tnegative\n2147483648\ttoo big\n", 0},
         {std::string("7\tnul\0inside\n", 13), 1},
         {"8\ttab\tin text\n\r", 1},
@@ -115,10 +119,13 @@ TEST(VoiceLineTable, BuiltInTableHasEveryVoiceOfTheGame) {
     for (std::size_t i = 0; i < list.size(); ++i) {
         ASSERT_EQ(list[i].m_nVoiceId, 10000 + static_cast<int>(i));
     }
-    EXPECT_EQ(list.front().m_strText, "10000 - (no subtitle)");
-    EXPECT_EQ(list.back().m_strText, "13757 - (no subtitle)");
+    // The subtitles are the game's: the program's own table has none, and
+    // no stand-in text that a view would have to recognise.
+    EXPECT_EQ(list.front().m_strText, "10000 - ");
+    EXPECT_EQ(list.back().m_strText, "13757 - ");
+    EXPECT_TRUE(list.back().VoiceLine().empty());
 
-    EXPECT_EQ(table.Lookup(14000), "(no subtitle)");
+    EXPECT_EQ(table.Lookup(14000), "");
     EXPECT_FALSE(table.Lookup(101));  // the About item is the window's string
     EXPECT_FALSE(table.Lookup(13758));
 }

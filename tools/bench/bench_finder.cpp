@@ -27,7 +27,7 @@ using namespace jibeloom;
 // No box ever blocks: the folder is never asked for, edits never made.
 class SilentPrompts : public IPrompts {
 public:
-    void ShowMessage(QWidget*, const QString&) override {}
+    void ShowMessage(QWidget*, const QString&, Severity) override {}
     SaveChangesAnswer AskSaveChanges(QWidget*, const QString&) override {
         return SaveChangesAnswer::Discard;
     }

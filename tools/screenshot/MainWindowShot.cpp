@@ -24,7 +24,7 @@ namespace {
 // worth seeing before a picture of it is published.
 class NoPrompts : public jibeloom::IPrompts {
 public:
-    void ShowMessage(QWidget*, const QString& text) override {
+    void ShowMessage(QWidget*, const QString& text, Severity) override {
         std::fprintf(stderr, "main-window-shot: the window said: %s\n", qPrintable(text));
         m_bSpoke = true;
     }
