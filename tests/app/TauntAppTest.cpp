@@ -164,7 +164,10 @@ TEST_F(TauntAppProfileTest, StoredDevicePathIsTakenPlainOrToldAndLeftAlone) {
     app.WriteProfileString("Settings", "Location", device);
     const CSettledGameFolder settled = app.SettleGameFolder();
     EXPECT_EQ(settled.folder, "");
-    EXPECT_EQ(settled.notices, std::vector<CMessage>{DeviceFolderMessage(device)});
+    // Told as a warning: the start goes on without it.
+    CMessage told = DeviceFolderMessage(device);
+    told.severity = MessageSeverity::Warning;
+    EXPECT_EQ(settled.notices, std::vector<CMessage>{told});
     EXPECT_EQ(app.GetProfileString("Settings", "Location"), device);
 }
 
