@@ -159,6 +159,14 @@ bool CUnsavedRecord::Hold(const std::string& folder, int index) {
     m_pLock = std::move(lock);
     m_strPath = path;
     m_strFolder = folder;
+    // A run killed while it wrote the record leaves the writer's temporary
+    // file ("<record>.XXXXXX"); only the holder writes the record, so it goes.
+    const QDir dir(QString::fromStdString(*state));
+    const QString temporary = QString::fromStdString(UnsavedRecordName(folder, index)) +
+                              QStringLiteral(".??????");
+    for (const QString& left : dir.entryList({temporary}, QDir::Files | QDir::Hidden)) {
+        QFile::remove(dir.filePath(left));
+    }
     return true;
 }
 

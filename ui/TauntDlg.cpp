@@ -295,12 +295,20 @@ void CTauntDlg::ShowModified() {
 }
 
 void CTauntDlg::OnTauntEdited() {
-    // Written once the typing pauses, not for every key.
-    m_unsavedTimer->start();
+    // Written a moment after the first edit, not for every key; later keys
+    // leave the wait running, so that typing on never puts the record off.
+    if (!m_unsavedTimer->isActive()) {
+        m_unsavedTimer->start();
+    }
 }
 
 void CTauntDlg::KeepUnsaved() {
     m_unsavedTimer->stop();
+    // The taunts just loaded are no edits: the record offered is the user's
+    // to take back or give up, and a kill meanwhile must find it still there.
+    if (m_bOfferingUnsaved) {
+        return;
+    }
     if (!m_session.IsModified() || m_session.GameFolder().empty()) {
         m_unsaved.Clear();
         return;
@@ -341,9 +349,14 @@ void CTauntDlg::OfferUnsaved() {
                          (value.empty() ? tr("(empty)") : ToQt(value));
         }
     }
-    if (offered.none() ||
-        !m_prompts.AskYesNo(PromptOwner(), tr(kRestoreUnsavedQuestion)
-                                               .arg(shown.join(QStringLiteral(", "))))) {
+    bool restore = false;
+    if (offered.any()) {
+        m_bOfferingUnsaved = true;
+        restore = m_prompts.AskYesNo(
+            PromptOwner(), tr(kRestoreUnsavedQuestion).arg(shown.join(QStringLiteral(", "))));
+        m_bOfferingUnsaved = false;
+    }
+    if (!restore) {
         m_unsaved.Clear();
         return;
     }

@@ -56,8 +56,8 @@ inline constexpr const char* kNoVoiceSelectedMessage =
     QT_TRANSLATE_NOOP("jibeloom::CTauntDlg", "No voice is selected.");
 // How long the status line shows a message such as a save's confirmation.
 inline constexpr int kStatusMessageMs = 5000;
-// How long after the last edit the record of unsaved taunts is written: a
-// pause in typing, not every key.
+// How long after the first edit not yet recorded the record of unsaved
+// taunts is written: at most once in this time, not for every key.
 inline constexpr int kUnsavedRecordDelayMs = 1000;
 // The question at the start on a folder whose last window ended with edits
 // not saved; %1 lists them ("Death Match Taunt 2 = 10077, ...").
@@ -229,6 +229,8 @@ private:
     CWindowFileClock m_fileClock;
     // A save is under way (waiting, perhaps): no other starts, and the window stays.
     bool m_bSaving = false;
+    // While a left-over record is offered back: it stays as it is until answered.
+    bool m_bOfferingUnsaved = false;
     CGameSession m_session;
     // After the session, whose playback it tells of, and gone before it.
     CPlaybackEvents m_playback{m_session};

@@ -52,7 +52,15 @@ std::optional<WavField> CheckAdpcm(WavHeader& h) {
     const unsigned headerBytes = ms ? 7u : 4u;
     const unsigned headerSamples = ms ? 2u : 1u;
     const unsigned channels = h.channels;
-    if (h.blockAlign < headerBytes * channels) {
+    // At least two bytes of codes after the headers: GStreamer's parser
+    // divides by what a block holds beyond them, and fewer make it 0.
+    if (h.blockAlign < headerBytes * channels + 2) {
+        return WavField::BlockSize;
+    }
+    // IMA ADPCM's codes come in 32-bit words, one channel's after the
+    // other's: a block that ends in part of one is no IMA block, and
+    // GStreamer's decoder refuses it.
+    if (!ms && (h.blockAlign - headerBytes * channels) % (4u * channels) != 0) {
         return WavField::BlockSize;
     }
     const unsigned expected =

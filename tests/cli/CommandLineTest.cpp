@@ -574,6 +574,7 @@ TEST_F(CommandLineTest, PlayOfAVoiceWithADamagedHeaderSaysSoAloneAndFails) {
         {10000, "MS ADPCM, 0 samples per block"},
         {10001, "byte rate 0"},
         {10042, "sample rate 0xFFFFFFFF"},
+        {10043, "MS ADPCM, a block of its header and one byte"},
     };
     RezWriter archive;
     const RezWriter::DirId voice = archive.AddDirectory(archive.Root(), "Voice");

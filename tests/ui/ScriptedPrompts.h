@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,9 @@ public:
 
     bool AskYesNo(QWidget*, const QString& text) override {
         m_yesNoQuestions.push_back(text);
+        if (m_whileAsking) {
+            m_whileAsking();
+        }
         if (m_yesNoAnswers.empty()) {
             ADD_FAILURE() << "a yes-or-no question came with no answer prepared: "
                           << text.toStdString();
@@ -68,6 +72,8 @@ public:
     std::vector<Severity> m_severities;
     std::vector<QString> m_questions;  // the save questions
     std::vector<QString> m_yesNoQuestions;
+    // What happens while a yes-or-no question is on screen, before it is answered.
+    std::function<void()> m_whileAsking;
     std::vector<std::string> m_pickerTitles;
     // Where each chooser shown opened.
     std::vector<std::string> m_pickerStarts;

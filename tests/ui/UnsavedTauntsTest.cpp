@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QProperty>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -84,7 +87,7 @@ public:
     static QTimer* RecordTimer(CTauntDlg& dlg) {
         return dlg.findChild<QTimer*>(QStringLiteral("unsavedRecordTimer"));
     }
-    // The pause after typing has passed.
+    // The wait after the first edit has passed.
     static void PauseAfterTyping(CTauntDlg& dlg) {
         QTimer* timer = RecordTimer(dlg);
         ASSERT_NE(timer, nullptr);
@@ -198,6 +201,64 @@ TEST_F(UnsavedTauntsTest, DecliningTheOfferRemovesTheRecord) {
 
     auto again = Open(game);
     EXPECT_EQ(m_prompts.m_yesNoQuestions.size(), 1u);
+}
+
+// The wait for the record runs on while the question is on screen: it must
+// not take the record being offered, which a kill then would lose.
+TEST_F(UnsavedTauntsTest, TheRecordStaysWhileItIsOffered) {
+    const std::string game = MakeGame(m_folder);
+    const fs::path record = LeaveEdits(game);
+    const std::string recorded = ReadFile(record);
+    bool asked = false;
+    m_prompts.m_whileAsking = [&] {
+        asked = true;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dlg = qobject_cast<CTauntDlg*>(widget);
+                dlg != nullptr && RecordTimer(*dlg)->isActive()) {
+                QMetaObject::invokeMethod(RecordTimer(*dlg), "timeout");
+            }
+        }
+        EXPECT_TRUE(fs::exists(record));
+        EXPECT_EQ(ReadFile(record), recorded);
+    };
+    m_prompts.SetNextYesNoAnswer(true);
+    auto dlg = Open(game);
+    m_prompts.m_whileAsking = nullptr;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Edit(*dlg, 1)->text(), QStringLiteral("10077"));
+    EXPECT_EQ(Records(), std::vector<fs::path>{record});
+    dlg->done(QDialog::Rejected);
+}
+
+// A kill while the record is written leaves the writer's temporary file
+// beside the record as it was; the next window to hold the record takes it
+// away, and leaves the temporary file of a record another window holds.
+TEST_F(UnsavedTauntsTest, AWriteCutShortLeavesTheRecordAsItWasAndItsTemporaryFileGoes) {
+    const std::string game = MakeGame(m_folder);
+    const fs::path record = LeaveEdits(game);
+    const fs::path cutShort = record.string() + ".aB3xYz";
+    std::ofstream(cutShort, std::ios::binary) << "[Unsaved]\nFol";
+    const fs::path notOurs = record.string() + ".old";
+    std::ofstream(notOurs, std::ios::binary) << "x";
+
+    auto other = Open(MakeGame(m_other));
+    Type(*other, 1, "10066");
+    PauseAfterTyping(*other);
+    std::vector<fs::path> records = Records();
+    records.erase(std::remove(records.begin(), records.end(), record), records.end());
+    ASSERT_EQ(records.size(), 1u);
+    const fs::path othersCutShort = records[0].string() + ".Qw12Er";
+    std::ofstream(othersCutShort, std::ios::binary) << "x";
+
+    m_prompts.SetNextYesNoAnswer(true);
+    auto dlg = Open(game);
+    EXPECT_EQ(m_prompts.m_yesNoQuestions, std::vector<QString>{TheQuestion()});
+    EXPECT_EQ(Edit(*dlg, 1)->text(), QStringLiteral("10077"));
+    EXPECT_FALSE(fs::exists(cutShort));
+    EXPECT_TRUE(fs::exists(notOurs));
+    EXPECT_TRUE(fs::exists(othersCutShort));
+    dlg->done(QDialog::Rejected);
+    other->done(QDialog::Rejected);
 }
 
 TEST_F(UnsavedTauntsTest, WhatTheFileHoldsByNowIsNotOfferedBack) {
@@ -368,6 +429,32 @@ TEST_F(UnsavedTauntsTest, TheRecordIsWrittenAPauseAfterTypingOrAtOnceBeforePlay)
     expected.values.Slot(1) = "10077";
     EXPECT_EQ(ParseUnsavedRecord(ReadFile(Records()[0])), expected);
     dlg->OnStop();
+    dlg->done(QDialog::Rejected);
+}
+
+// Typing on without a pause does not put the record off: the first edit
+// starts the wait and later keys leave it running, so a kill loses at most
+// the last second of typing, not everything since the last pause.
+TEST_F(UnsavedTauntsTest, TypingOnDoesNotPutTheRecordOff) {
+    const std::string game = MakeGame(m_folder);
+    auto dlg = Open(game);
+    QTimer* timer = RecordTimer(*dlg);
+    ASSERT_NE(timer, nullptr);
+    if (timer->isActive()) {
+        PauseAfterTyping(*dlg);  // the taunts shown at the start
+    }
+    int starts = 0;
+    const QPropertyNotifier counter =
+        timer->bindableActive().addNotifier([timer, &starts] { starts += timer->isActive(); });
+    Type(*dlg, 1, "10077");
+    Type(*dlg, 4, "10001");
+    EXPECT_EQ(starts, 1);
+    PauseAfterTyping(*dlg);
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(ParseUnsavedRecord(ReadFile(Records()[0]))->edited, CTauntSlotMask(0b10010));
+    // The next edit starts the next wait.
+    Type(*dlg, 2, "10020");
+    EXPECT_EQ(starts, 2);
     dlg->done(QDialog::Rejected);
 }
 

@@ -118,10 +118,12 @@ void CheckPassed(const WavHeader& h) {
     if (h.tag == kWavTagMsAdpcm || h.tag == kWavTagImaAdpcm) {
         const bool ms = h.tag == kWavTagMsAdpcm;
         const unsigned head = ms ? 7u : 4u;
-        Check(h.channels <= 2 && h.blockAlign >= head * h.channels, "an ADPCM block too small");
+        Check(h.channels <= 2 && h.blockAlign >= head * h.channels + 2, "an ADPCM block too small");
         Check(h.samplesPerBlock ==
                   (h.blockAlign - head * h.channels) * 2u / h.channels + (ms ? 2u : 1u),
               "samples per block that the block size does not hold");
+        Check(ms || (h.blockAlign - head * h.channels) % (4u * h.channels) == 0,
+              "an IMA ADPCM block that ends in part of a word");
         Check(!ms || h.coefficients.size() >= 7, "MS ADPCM without its predictor table");
     }
     const std::vector<unsigned char> wfx = WaveFormatExBytes(h);
