@@ -245,8 +245,17 @@ Exchange ExchangeFiles(const fs::path& file, const fs::path& target) {
     }
     const DWORD error = GetLastError();
     if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) {
-        // The target went to the backup name, but the new file did not take its place.
-        MoveFileExW(backup.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
+        // The target went to the backup name, but the new file did not take
+        // its place. The target goes back, unless another program's new file
+        // took the name meanwhile (the two steps are not one here): that newer
+        // file keeps it, and the caller reads it again.
+        if (MoveFileExW(backup.c_str(), target.c_str(), 0) == 0) {
+            const DWORD moveError = GetLastError();
+            if (moveError == ERROR_ALREADY_EXISTS || moveError == ERROR_FILE_EXISTS) {
+                DeleteFileW(backup.c_str());
+                return {EEXIST, {}};
+            }
+        }
     }
     return {ReplaceError(error), {}};
 }
@@ -553,6 +562,29 @@ bool StillHolds(const fs::path& file, std::string_view expected) {
     return in.ReadAt(0, bytes.data(), bytes.size()) == bytes.size() && bytes == expected;
 }
 
+// Where an exchange that was to give `file` the target's name failed: a
+// newer write that took the name while it ran (EEXIST) keeps it, and `file`
+// goes; else a rename does it.
+void Fallback(int error, const fs::path& file, const fs::path& target) {
+    std::error_code ec;
+    if (error == EEXIST) {
+        fs::remove(file, ec);
+    } else {
+        fs::rename(file, target, ec);
+    }
+}
+
+// Gives `file` the target's name, and removes the file that had it.
+void GiveName(const fs::path& file, const fs::path& target) {
+    const Exchange exchange = ExchangeFiles(file, target);
+    std::error_code ec;
+    if (exchange.error == 0) {
+        fs::remove(exchange.displaced, ec);
+    } else {
+        Fallback(exchange.error, file, target);
+    }
+}
+
 CReplaceResult Failed(CMessage reason) {
     CReplaceResult result;
     result.error = std::move(reason);
@@ -694,6 +726,11 @@ CReplaceResult CAtomicFileWriter::Write(const std::string& targetUtf8, std::stri
     if (exchange.error == 0) {
         exchange = ExchangeFiles(temp, target);
     }
+    if (exchange.error == EEXIST) {
+        // Another program's new file took the name while the exchange ran.
+        fs::remove(temp, ec);
+        return Changed();
+    }
     if (exchange.error != 0 && !ExchangeUnavailable(exchange.error)) {
         return abandon(exchange.error);
     }
@@ -714,11 +751,18 @@ CReplaceResult CAtomicFileWriter::Write(const std::string& targetUtf8, std::stri
             // Back in place, unless a newer write took the name since: the
             // newest write is never swapped out.
             if (StillHolds(target, bytes) && (!ours || IdentityOf(target) == ours)) {
+                At(WriteStep::PuttingBack, target);
                 const Exchange back = ExchangeFiles(displaced, target);
-                if (back.error == 0) {
-                    fs::remove(back.displaced, ec);
+                if (back.error != 0) {
+                    Fallback(back.error, displaced, target);
+                } else if (!StillHolds(back.displaced, bytes) ||
+                           (ours && IdentityOf(back.displaced) != ours)) {
+                    // A write that took the name between that check and the
+                    // exchange back came out with it: it goes in again, and
+                    // the older file out.
+                    GiveName(back.displaced, target);
                 } else {
-                    fs::rename(displaced, target, ec);
+                    fs::remove(back.displaced, ec);
                 }
             } else {
                 fs::remove(displaced, ec);

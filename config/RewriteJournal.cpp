@@ -167,9 +167,10 @@ int OpenLocked(const fs::path& path, bool& held) {
     held = fd < 0 && errno == EACCES;
     return fd;
 }
-int OpenTarget(const fs::path& path) {
+int OpenTarget(const fs::path& path, bool write) {
     int fd = -1;
-    _wsopen_s(&fd, path.c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT, _SH_DENYNO, 0);
+    _wsopen_s(&fd, path.c_str(), (write ? _O_RDWR : _O_RDONLY) | _O_BINARY | _O_NOINHERIT,
+              _SH_DENYNO, 0);
     return fd;
 }
 int Sync(int fd) {
@@ -228,8 +229,8 @@ int OpenLocked(const fs::path& path, bool& held) {
     }
     return fd;
 }
-int OpenTarget(const fs::path& path) {
-    const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+int OpenTarget(const fs::path& path, bool write) {
+    const int fd = open(path.c_str(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
     struct stat st {};
     if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         close(fd);
@@ -344,9 +345,21 @@ int RewriteWith(int fd, std::string_view bytes) {
 CJournalSettled Settle(const Record& record) {
     CJournalSettled settled;
     settled.target = record.target;
-    const int fd = OpenTarget(ToFsPath(record.target));
+    int fd = OpenTarget(ToFsPath(record.target), true);
+    // One that may not be written now (made read-only, or on a file system
+    // mounted read-only after a crash) is still looked at: a torn one keeps
+    // its journal until the old bytes can go back.
+    int writeError = 0;
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        writeError = errno;
+        fd = OpenTarget(ToFsPath(record.target), false);
+    }
     if (fd < 0) {
-        // Gone, or no file any more: nothing of ours to put back.
+        if (writeError != 0) {
+            settled.outcome = CJournalSettled::Outcome::NotRolledBack;
+            settled.reason = FileErrorReason(writeError);
+        }
+        // Else gone, or no file any more: nothing of ours to put back.
         return settled;
     }
     const std::uint64_t limit = (std::max)(record.oldBytes.size(), record.newBytes.size());
@@ -354,7 +367,9 @@ CJournalSettled Settle(const Record& record) {
     if (file && *file == record.newBytes) {
         settled.outcome = CJournalSettled::Outcome::Finished;
     } else if (file && IsTornBetween(*file, record.oldBytes, record.newBytes)) {
-        const int error = *file == record.oldBytes ? 0 : RewriteWith(fd, record.oldBytes);
+        const int error = *file == record.oldBytes ? 0
+                          : writeError != 0        ? writeError
+                                                   : RewriteWith(fd, record.oldBytes);
         settled.outcome = error == 0 ? CJournalSettled::Outcome::RolledBack
                                      : CJournalSettled::Outcome::NotRolledBack;
         if (error != 0) {

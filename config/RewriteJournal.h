@@ -50,7 +50,8 @@ struct CJournalSettled {
         Finished,       // the file held all the new bytes: the rewrite had been done
         RolledBack,     // the file was torn (the new bytes' head, the old tail): the old are back
         Kept,           // the file holds something else (the game wrote it since): kept as it is
-        NotRolledBack,  // torn, and the old bytes could not be put back: the journal stays
+        NotRolledBack,  // torn (or not to be read), and the old bytes could not go back: the
+                        // journal stays
     };
     Outcome outcome = Outcome::Kept;
     std::string target;  // UTF-8

@@ -20,6 +20,9 @@ enum class WriteStep {
     Exchange,
     // The new file has the target's name; the displaced one is compared next.
     Exchanged,
+    // The displaced file was not what the caller read, and the target was
+    // checked to be still the new file: the exchange back comes next.
+    PuttingBack,
     // In place: the journal is on the disk, the target not yet touched.
     JournalWritten,
     // In place: the first half of the new bytes is written over the old.

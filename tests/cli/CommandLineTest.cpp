@@ -45,6 +45,7 @@
 #include "support/FileBytes.h"
 #include "support/FileClocks.h"
 #include "support/PathText.h"
+#include "support/ScopedEnv.h"
 #include "support/SoundOutput.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
@@ -837,6 +838,8 @@ TEST_F(CommandLineTest, SetSavesExactlyAsTheWindowAndShowReadsItBack) {
 
     {
         test::ProfileHome profile;
+        // The window keeps unsaved taunts in its state folder: this test's, not the user's.
+        const test::ScopedEnv data("XDG_DATA_HOME", (Home() / ".local/share").string().c_str());
         CTauntApp app(profile.AppName());
         test::ScriptedPrompts prompts;
         CTauntDlg dialog(app, prompts, CSettledGameFolder{windowGame + "/", {}},

@@ -23,6 +23,7 @@
 #include "config/StepsAt.h"
 #include "support/EnglishText.h"
 #include "support/FileBytes.h"
+#include "support/ScopedUserRights.h"
 #include "support/TempDir.h"
 
 namespace jibeloom {
@@ -171,6 +172,60 @@ TEST_F(RewriteJournalTest, TornFileIsToldFromOneTheGameWroteSince) {
         } else {
             EXPECT_FALSE(fs::exists(File()));
         }
+        EXPECT_EQ(EntryCount(Journals()), 0u);
+    }
+}
+
+TEST_F(RewriteJournalTest, FileThatCannotBeWrittenNowIsStillLookedAtAndATornOneKeepsItsJournal) {
+    // Read-only since the kill (or on a file system mounted read-only after
+    // a crash): what the file holds is still told as it is, and a torn one
+    // keeps its journal until the old bytes can go back.
+    const std::size_t value = kNew.find("13757");
+    const std::string kTorn = kNew.substr(0, value + 4) + kOld.substr(value + 4);
+    const std::string kGame = kOld.substr(0, value) + "12000" + kOld.substr(value + 5);
+    struct Case {
+        const char* what;
+        std::string file;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"torn", kTorn, Outcome::NotRolledBack},
+        {"the new bytes", kNew, Outcome::Finished},
+        {"the game's", kGame, Outcome::Kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(File(), c.file);
+        const std::string target = fs::canonical(File()).string();
+        {
+            CRewriteJournal journal;
+            ASSERT_EQ(journal.Begin(Journals().string(), target, kOld, kNew), 0);
+        }
+        fs::permissions(File(), fs::perms::owner_read | fs::perms::group_read);
+        std::vector<CJournalSettled> settled;
+        {
+            // Wine, run as root, opens a read-only file for writing.
+            test::ScopedUserRights rights;
+            if (!rights.Binding()) {
+                GTEST_SKIP() << test::ScopedUserRights::kNotBinding;
+            }
+            settled = SettleRewriteJournals(Journals().string());
+        }
+        ASSERT_EQ(settled.size(), 1u);
+        EXPECT_EQ(settled[0].outcome, c.outcome);
+        EXPECT_EQ(ReadFile(File()), c.file);
+        fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+        if (c.outcome != Outcome::NotRolledBack) {
+            EXPECT_EQ(EntryCount(Journals()), 0u);
+            continue;
+        }
+        EXPECT_EQ(settled[0].reason, MakeMessage(MessageId::ReasonPermissionDenied));
+        // Once the file may be written again, the next start puts it back.
+        ASSERT_EQ(EntryCount(Journals()), 1u);
+        settled = SettleRewriteJournals(Journals().string());
+        ASSERT_EQ(settled.size(), 1u);
+        EXPECT_EQ(settled[0].outcome, Outcome::RolledBack);
+        EXPECT_EQ(ReadFile(File()), kOld);
         EXPECT_EQ(EntryCount(Journals()), 0u);
     }
 }

@@ -759,23 +759,27 @@ void WriteAsTheGame(const fs::path& file, const std::string& bytes, GameWrite ho
 
 TEST_F(TauntConfigTest, WriteBetweenTheLastCheckAndTheExchangeIsKept) {
     // The other program writes right after the last check, or (`late`) once
-    // more after the exchange, into the file that then has the name: that
-    // newest write is never swapped out. In place, it writes while the
-    // journal goes to the disk.
+    // more after the exchange or right before the exchange back, into the
+    // file that then has the name: that newest write is never swapped out.
+    // In place, it writes while the journal goes to the disk.
     struct Case {
         const char* what;
         GameWrite how;
         WriteStep at;
         bool late = false;
         bool everyTime = false;
+        WriteStep lateAt = WriteStep::Exchanged;
     };
     const Case cases[] = {
         {"in place", GameWrite::InPlace, WriteStep::Checked},
         {"a new file renamed over it", GameWrite::RenamedOver, WriteStep::Checked},
         {"its mode changed", GameWrite::ModeOnly, WriteStep::Checked},
         {"and again after the exchange, in place", GameWrite::InPlace, WriteStep::Checked, true},
-        {"and again after the exchange, renamed", GameWrite::RenamedOver, WriteStep::Checked,
-         true},
+        {"and again after the exchange, renamed", GameWrite::RenamedOver, WriteStep::Checked, true},
+        {"and again before the exchange back, in place", GameWrite::InPlace, WriteStep::Checked,
+         true, false, WriteStep::PuttingBack},
+        {"and again before the exchange back, renamed", GameWrite::RenamedOver, WriteStep::Checked,
+         true, false, WriteStep::PuttingBack},
         {"every time", GameWrite::InPlace, WriteStep::Checked, false, true},
         {"during an in-place rewrite", GameWrite::InPlace, WriteStep::JournalWritten},
     };
@@ -809,7 +813,7 @@ TEST_F(TauntConfigTest, WriteBetweenTheLastCheckAndTheExchangeIsKept) {
             if (step == c.at && (writes == 0 || c.everyTime)) {
                 ++writes;
                 write(kGameWrote + "\"Sensitivity\" \"" + std::to_string(writes) + "\"\r\n");
-            } else if (step == WriteStep::Exchanged && c.late && writes == 1) {
+            } else if (step == c.lateAt && c.late && writes == 1) {
                 ++writes;
                 write(kGameWrote + "\"Sensitivity\" \"late\"\r\n");
             }
