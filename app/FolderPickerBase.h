@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "base/Message.h"
+
 namespace jibeloom {
 
 class IFolderPicker {
 public:
     virtual ~IFolderPicker() = default;
-    virtual void SetTitle(std::string title) = 0;
+    virtual void SetTitle(CMessage title) = 0;
     // The folder the chooser opens in: the current game folder, may be empty.
     virtual void SetStartFolder(std::string folder) = 0;
     // Shows the chooser; true after a choice, false after a cancel.
@@ -23,8 +25,8 @@ public:
 class IYesNoQuestion {
 public:
     virtual ~IYesNoQuestion() = default;
-    virtual bool Ask(const std::string& question) = 0;
-    virtual void Tell(const std::string& message) = 0;
+    virtual bool Ask(const CMessage& question) = 0;
+    virtual void Tell(const CMessage& message) = 0;
 };
 
 }  // namespace jibeloom

@@ -99,10 +99,8 @@ std::optional<std::string> PlainGameFolder(std::string folder) {
 #endif
 }
 
-std::string DeviceFolderMessage(const std::string& folder) {
-    return "'" + ShownName(folder) +
-           "' is a device path, not a folder on a drive or a network share: it cannot be the "
-           "Vantelle folder.";
+CMessage DeviceFolderMessage(const std::string& folder) {
+    return MakeMessage(MessageId::DeviceFolder, ShownName(folder));
 }
 
 }  // namespace jibeloom

@@ -7,6 +7,8 @@
 
 #include "config/GamePath.h"  // kGameConfigName, kGameArchiveName
 
+#include "base/Message.h"
+
 namespace jibeloom {
 
 // The per-user stored setting that holds the game folder.
@@ -39,6 +41,6 @@ std::optional<std::string> PlainWindowsFolder(std::string_view folder);
 std::optional<std::string> PlainGameFolder(std::string folder);
 
 // What the user is told of a folder that PlainGameFolder refuses.
-std::string DeviceFolderMessage(const std::string& folder);
+CMessage DeviceFolderMessage(const std::string& folder);
 
 }  // namespace jibeloom

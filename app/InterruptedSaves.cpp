@@ -12,8 +12,8 @@ std::string SaveJournalFolder(const std::string& applicationName) {
     return StateFolderPath(applicationName).value_or(std::string());
 }
 
-std::vector<std::string> SettleInterruptedSaves(const std::string& applicationName) {
-    std::vector<std::string> messages;
+std::vector<CMessage> SettleInterruptedSaves(const std::string& applicationName) {
+    std::vector<CMessage> messages;
     const std::string folder = SaveJournalFolder(applicationName);
     if (folder.empty()) {
         return messages;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Message.h"
+
 namespace jibeloom {
 
 // Where `applicationName`'s saves keep their journals (its state folder,
@@ -15,6 +17,6 @@ std::string SaveJournalFolder(const std::string& applicationName);
 // Settles every journal there that no running copy of the program holds, and
 // gives what the user is to be told of each, once, in English as the core
 // writes it.
-std::vector<std::string> SettleInterruptedSaves(const std::string& applicationName);
+std::vector<CMessage> SettleInterruptedSaves(const std::string& applicationName);
 
 }  // namespace jibeloom

@@ -5,15 +5,15 @@
 
 namespace jibeloom {
 
-std::string NoGameInFolderQuestion(const std::string& folder) {
-    return ShownName(folder) + " holds no Vantelle game (no " + kGameConfigName + ", no " +
-           kGameArchiveName + "). Use it anyway?";
+CMessage NoGameInFolderQuestion(const std::string& folder) {
+    return MakeMessage(MessageId::FolderHoldsNoGame, ShownName(folder), kGameConfigName,
+                       kGameArchiveName);
 }
 
 std::optional<std::string> AskForGameFolder(IFolderPicker& picker,
                                             const std::string& currentFolder,
                                             IYesNoQuestion& useNoGameFolder) {
-    picker.SetTitle(kPreferencesTitle);
+    picker.SetTitle(PreferencesTitle());
     picker.SetStartFolder(currentFolder);
     for (;;) {
         if (!picker.Browse()) {

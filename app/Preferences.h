@@ -10,14 +10,18 @@
 
 #include "app/FolderPickerBase.h"
 
+#include "base/Message.h"
+
 namespace jibeloom {
 
-inline constexpr char kPreferencesTitle[] = "Please Locate Your Vantelle Folder";
+inline CMessage PreferencesTitle() {
+    return MakeMessage(MessageId::LocateFolder);
+}
 
 // The question about a chosen folder that holds neither of the game's files.
-std::string NoGameInFolderQuestion(const std::string& folder);
+CMessage NoGameInFolderQuestion(const std::string& folder);
 
-// Runs the chooser titled kPreferencesTitle, starting in `currentFolder`. A
+// Runs the chooser titled PreferencesTitle(), starting in `currentFolder`. A
 // chosen folder is taken in its plain spelling (PlainGameFolder); one that is
 // refused is told through `useNoGameFolder`, and the chooser opens again. A
 // folder that holds no game (HoldsGameFiles) is taken only when

@@ -113,18 +113,18 @@ CSettledGameFolder CTauntApp::SettleGameFolder() {
         return {*m_givenGameFolder, {}};
     }
     CSettledGameFolder settled;
-    const std::optional<std::string> problem = SettingsFileProblem();
+    const std::optional<CMessage> problem = SettingsFileProblem();
     if (problem) {
         settled.notices.push_back(*problem);  // which says that nothing is stored either
     }
     CFoundGameFolder found = FindGameFolder();
-    if (!found.refusal.empty()) {
-        settled.notices.push_back(std::move(found.refusal));
+    if (found.refusal) {
+        settled.notices.push_back(std::move(*found.refusal));
     }
     settled.folder = std::move(found.folder);
     if (found.source == CFoundGameFolder::Source::Install && !problem) {
         // A failed store is not fatal: the folder is still used for this run.
-        if (std::optional<std::string> failure = StoreGameFolder(settled.folder)) {
+        if (std::optional<CMessage> failure = StoreGameFolder(settled.folder)) {
             settled.notices.push_back(std::move(*failure));
         }
     }
@@ -136,7 +136,10 @@ CFoundGameFolder CTauntApp::FindGameFolder() const {
     if (!stored.empty()) {
         std::optional<std::string> plain = PlainGameFolder(stored);
         if (!plain) {
-            return {{}, CFoundGameFolder::Source::Setting, DeviceFolderMessage(stored)};
+            // Told, and the start goes on without it.
+            CMessage refusal = DeviceFolderMessage(stored);
+            refusal.severity = MessageSeverity::Warning;
+            return {{}, CFoundGameFolder::Source::Setting, std::move(refusal)};
         }
         return {std::move(*plain), CFoundGameFolder::Source::Setting, {}};
     }
@@ -196,51 +199,43 @@ std::optional<CTauntApp::RefusedSettings> CTauntApp::RefusedSettingsFile() const
     return std::nullopt;
 }
 
-std::string CTauntApp::RefusedSettings::Reason() const {
+CMessage CTauntApp::RefusedSettings::Reason() const {
     switch (kind) {
         case Kind::NotRegularFile:
             break;
         case Kind::DanglingLink:
-            return "it is a link to a file that does not exist";
+            return MakeMessage(MessageId::ReasonDanglingLink);
         case Kind::TooLarge:
-            static_assert(kMaxSettingsFileBytes == std::uintmax_t{1} << 20);
-            return "it is larger than the limit of 1 MiB";
+            return MakeMessage(MessageId::ReasonOverLimit, MessageBytes{kMaxSettingsFileBytes});
         case Kind::NotSettingsFormat:
-            return "its contents are not in the settings format";
+            return MakeMessage(MessageId::ReasonNotSettingsFormat);
         case Kind::NotText:
-            return "it is of the type " + typeName + ", not text";
+            return MakeMessage(MessageId::ReasonNotText, typeName);
     }
-    return "it is not a regular file";
+    return MakeMessage(MessageId::ReasonNotRegularFile);
 }
 
-std::optional<std::string> CTauntApp::SettingsFileProblem() const {
+std::optional<CMessage> CTauntApp::SettingsFileProblem() const {
     const std::optional<RefusedSettings> refused = RefusedSettingsFile();
     if (!refused) {
         return std::nullopt;
     }
     if (refused->kind == RefusedSettings::Kind::NotRegularFile) {
-        return "The settings file " + ShownName(refused->file) +
-               " is not a regular file; Jibeloom neither reads the game folder from it nor stores "
-               "one in it.";
+        return MakeMessage(MessageId::SettingsNotRegularFile, ShownName(refused->file));
     }
     if (refused->kind == RefusedSettings::Kind::NotText) {
-        return "The game folder's setting " + refused->file + " is left as it is: " +
-               refused->Reason() +
-               ". Jibeloom neither reads the game folder from it nor stores one in it.";
+        return MakeMessage(MessageId::SettingLeftAsIs, refused->file, refused->Reason());
     }
-    return "The settings file " + ShownName(refused->file) + " is left as it is: " +
-           refused->Reason() +
-           ". Jibeloom neither reads the game folder from it nor stores one in it.";
+    return MakeMessage(MessageId::SettingsLeftAsIs, ShownName(refused->file), refused->Reason());
 }
 
-std::optional<std::string> CTauntApp::StoreGameFolder(const std::string& folder) {
+std::optional<CMessage> CTauntApp::StoreGameFolder(const std::string& folder) {
     const std::optional<WriteFailure> failure =
         WriteProfileValue(kSettingsSection, kLocationEntry, folder);
     if (!failure) {
         return std::nullopt;
     }
-    return "Jibeloom could not store the game folder in " + ShownName(failure->file) + ": " +
-           failure->reason + "; it is used for this run only.";
+    return MakeMessage(MessageId::SettingsNotStored, ShownName(failure->file), failure->reason);
 }
 
 std::string CTauntApp::GetProfileString(const std::string& section,
@@ -308,9 +303,9 @@ std::optional<CTauntApp::WriteFailure> CTauntApp::WriteProfileValue(const std::s
         case QSettings::NoError:
             return std::nullopt;
         case QSettings::FormatError:
-            return WriteFailure{std::move(file), "its contents are not in the settings format"};
+            return WriteFailure{std::move(file), MakeMessage(MessageId::ReasonNotSettingsFormat)};
         default:
-            return WriteFailure{std::move(file), "it cannot be written"};
+            return WriteFailure{std::move(file), MakeMessage(MessageId::ReasonCannotWrite)};
     }
 }
 

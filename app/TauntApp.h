@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Message.h"
+
 namespace jibeloom {
 
 // The folder that settling the game folder would take, and where it came from.
@@ -20,7 +22,7 @@ struct CFoundGameFolder {
     Source source = Source::None;
     // Why the stored folder is not taken (a device path, see PlainGameFolder),
     // for the user; the folder is then empty. Empty otherwise.
-    std::string refusal;
+    std::optional<CMessage> refusal;
 };
 
 // The game folder a run starts with, and what settling it has to tell the
@@ -29,7 +31,7 @@ struct CSettledGameFolder {
     // Empty when none is known. Values the program produces end in a
     // separator; a stored value is used as stored, in its plain spelling.
     std::string folder;
-    std::vector<std::string> notices;
+    std::vector<CMessage> notices;
 };
 
 class CTauntApp {
@@ -72,12 +74,12 @@ public:
     // one that QSettings cannot parse (it would rewrite what it understood).
     // In the registry, a stored game folder that is not text (REG_SZ, or
     // REG_EXPAND_SZ, which is read expanded) is left as it is likewise.
-    std::optional<std::string> SettingsFileProblem() const;
+    std::optional<CMessage> SettingsFileProblem() const;
 
     // Stores `folder` as the game folder. Gives what the user is to be told
     // when it could not be stored (it is then used for this run only), nothing
     // when it was stored.
-    std::optional<std::string> StoreGameFolder(const std::string& folder);
+    std::optional<CMessage> StoreGameFolder(const std::string& folder);
 
     const std::string& GetApplicationName() const { return m_strAppName; }
 
@@ -89,14 +91,14 @@ private:
         Kind kind;
         std::string typeName;  // NotText: the registry type the value has
         // Why, as a reason of "could not store ... in <file>: <reason>".
-        std::string Reason() const;
+        CMessage Reason() const;
     };
     // None when there is no such file, or the setting is kept in no file.
     std::optional<RefusedSettings> RefusedSettingsFile() const;
     // Why the stored setting could not be written, and where it is kept.
     struct WriteFailure {
         std::string file;
-        std::string reason;
+        CMessage reason;
     };
     // WriteProfileString, with why it failed; nothing when it was written.
     std::optional<WriteFailure> WriteProfileValue(const std::string& section,

@@ -341,7 +341,7 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
                 TrUtf8(QT_TRANSLATE_NOOP("CommandLine", "--play %1: '%1' is not a voice ID."), id));
         }
         if (!CVoiceLineTable::BuiltIn().IsVoiceLineId(id)) {
-            return fail(TranslateMessageUtf8(NoVoiceLineText(id)) + ".");
+            return fail(MessageTextUtf8(NoVoiceLineMessage(id)) + ".");
         }
         result.playId = std::atoi(id.c_str());
     }
@@ -374,7 +374,7 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
             // Unlike the window, which keeps what the file may hold already,
             // nothing new names a voice line that does not exist.
             if (!CVoiceLineTable::BuiltIn().IsVoiceLineId(id)) {
-                return fail(TranslateMessageUtf8(NoVoiceLineText(id)) + " (" + text + ").");
+                return fail(MessageTextUtf8(NoVoiceLineMessage(id)) + " (" + text + ").");
             }
             if (given[*slot]) {
                 return fail(

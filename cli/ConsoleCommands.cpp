@@ -55,24 +55,14 @@ class Console {
 public:
     Console(std::FILE* out, std::FILE* err) : m_out(out), m_err(err) {}
 
-    // One message on the error stream, after the program's name. Messages
-    // that the window shows on two lines stay on one here.
-    void Tell(std::string text) const {
+    // One message on the error stream, after the program's name, on a line
+    // of its own ended as the platform ends lines (the stream is in text mode).
+    void Tell(const CMessage& message) const { Tell(MessageTextUtf8(message)); }
+    void Tell(const std::string& text) const {
         if (m_err == nullptr) {
             return;
         }
-        std::string joined;
-        joined.reserve(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text.compare(i, 2, "\r\n") == 0) {
-                joined += ' ';
-                ++i;
-            } else {
-                joined += text[i];
-            }
-        }
-        text = std::move(joined);
-        // A message of several lines (notes, one a slot) has the name before each.
+        // A text of several lines has the name before each.
         std::size_t start = 0;
         while (true) {
             const std::size_t end = text.find('\n', start);
@@ -128,7 +118,7 @@ std::string NoSuchFolder(const std::string& folder) {
 std::optional<std::string> CheckedFolder(const std::string& given, const Console& console) {
     const std::optional<std::string> plain = PlainGameFolder(given);
     if (!plain) {
-        console.Tell(TranslateMessageUtf8(DeviceFolderMessage(given)));
+        console.Tell(DeviceFolderMessage(given));
         return std::nullopt;
     }
     std::string folder = WithTrailingSeparator(*plain);
@@ -141,8 +131,8 @@ std::optional<std::string> CheckedFolder(const std::string& given, const Console
 
 // The folder's archive and subtitles, each message of the archive's load told.
 void LoadGame(const Console& console, CGameSession& session, const std::string& folder) {
-    for (const std::string& message : session.Load(folder).report.messages) {
-        console.Tell(TranslateMessageUtf8(message));
+    for (const CMessage& message : session.Load(folder).report.messages) {
+        console.Tell(message);
     }
 }
 
@@ -155,12 +145,12 @@ std::optional<std::string> GameFolder(const CCommandLine& commandLine, const CTa
         return CheckedFolder(*commandLine.gameFolder, console);
     }
     // Told, and then on as if nothing were stored.
-    if (const std::optional<std::string> problem = app.SettingsFileProblem()) {
-        console.Tell(TranslateMessageUtf8(*problem));
+    if (const std::optional<CMessage> problem = app.SettingsFileProblem()) {
+        console.Tell(*problem);
     }
     const CFoundGameFolder found = app.FindGameFolder();
-    if (!found.refusal.empty()) {
-        console.Tell(TranslateMessageUtf8(found.refusal));
+    if (found.refusal) {
+        console.Tell(*found.refusal);
         return std::nullopt;
     }
     const std::string& folder = found.folder;
@@ -220,7 +210,7 @@ int Show(Console& console, const std::string& folder) {
     session.SetGameFolder(folder);
     const CTauntLoadResult loaded = session.ReadTaunts();
     if (!loaded.taunts) {
-        console.Tell(TranslateMessageUtf8(loaded.error));
+        console.Tell(loaded.error.value_or(MakeMessage(MessageId::ReasonCannotRead)));
         return kExitReadFailed;
     }
     std::string out;
@@ -254,12 +244,12 @@ int Set(Console& console, const std::string& folder, const CCommandLine& command
     }
     const CGameSaved saved = session.Save();
     if (saved) {
-        console.Print(TranslateMessageUtf8(kSavedMessage) + "\n");
+        console.Print(MessageTextUtf8(SavedMessage()) + "\n");
     }
     // Why it failed; or what the window adds to its confirmation: empty slots
     // whose lines stayed, and what became of the file itself.
-    for (const std::string& message : saved.Messages()) {
-        console.Tell(TranslateMessageUtf8(message));
+    for (const CMessage& message : saved.Messages()) {
+        console.Tell(message);
     }
     return saved ? kExitOk : kExitSaveFailed;
 }
@@ -275,8 +265,8 @@ int Play(Console& console, const std::string& folder, int voiceId) {
     exitSignals.SetCleanUp([&session] { session.EndAtOnce(); });
     const VoicePlayResult played = session.Play(voiceId);
     if (!played) {
-        if (!played.message.empty()) {
-            console.Tell(TranslateMessageUtf8(played.message));
+        if (played.message) {
+            console.Tell(*played.message);
         }
         return kExitPlayFailed;
     }
@@ -285,8 +275,8 @@ int Play(Console& console, const std::string& folder, int voiceId) {
     int status = kExitOk;
     QObject::connect(&playback, &CPlaybackEvents::playbackEnded, &loop,
                      [&](const VoiceEnded& ended) {
-                         if (const std::string message = ended.Message(); !message.empty()) {
-                             console.Tell(TranslateMessageUtf8(message));
+                         if (const std::optional<CMessage> message = ended.Message()) {
+                             console.Tell(*message);
                              status = kExitPlayFailed;
                          }
                          loop.quit();
@@ -348,8 +338,8 @@ int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE
     PrivateTempFolder::RemoveStale();
     // So is a save that a kill cut short while it rewrote a file in place,
     // before any file is read, and told once.
-    for (const std::string& message : SettleInterruptedSaves(app.GetApplicationName())) {
-        console.Tell(TranslateMessageUtf8(message));
+    for (const CMessage& message : SettleInterruptedSaves(app.GetApplicationName())) {
+        console.Tell(message);
     }
 
     const std::optional<std::string> folder = GameFolder(commandLine, app, console);

@@ -42,7 +42,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Reason(int error) {
+CMessage Reason(int error) {
     return FileErrorReason(error);
 }
 
@@ -50,7 +50,7 @@ std::string Reason(int error) {
 // anything, so the bits are checked as well as the access check: a file marked
 // read-only stays so. The check is made with our effective rights, as the
 // write will be.
-std::optional<std::string> WhyNotWritable(const fs::path& file) {
+std::optional<CMessage> WhyNotWritable(const fs::path& file) {
     std::error_code ec;
     const fs::perms perms = fs::status(file, ec).permissions();
     if (ec) {
@@ -59,7 +59,7 @@ std::optional<std::string> WhyNotWritable(const fs::path& file) {
     constexpr fs::perms kAnyWrite =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     if ((perms & kAnyWrite) == fs::perms::none) {
-        return "the file is read-only";
+        return MakeMessage(MessageId::ReasonFileReadOnly);
     }
 #ifndef _WIN32
     if (faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -585,14 +585,14 @@ void GiveName(const fs::path& file, const fs::path& target) {
     }
 }
 
-CReplaceResult Failed(std::string reason) {
+CReplaceResult Failed(CMessage reason) {
     CReplaceResult result;
     result.error = std::move(reason);
     return result;
 }
 
 CReplaceResult Changed() {
-    CReplaceResult result = Failed("the file changed while it was being saved");
+    CReplaceResult result = Failed(MakeMessage(MessageId::ReasonChangedWhileSaving));
     result.changed = true;
     return result;
 }
@@ -642,7 +642,7 @@ CReplaceResult CAtomicFileWriter::Write(const std::string& targetUtf8, std::stri
         return Failed(FileErrorReason(ec));
     }
     if (!fs::is_regular_file(target, ec)) {
-        return Failed("it is not a regular file");
+        return Failed(MakeMessage(MessageId::ReasonNotRegularFile));
     }
     if (const auto why = WhyNotWritable(target)) {
         return Failed(*why);
@@ -816,8 +816,8 @@ CReplaceResult CAtomicFileWriter::RewriteInPlace(const fs::path& target, std::st
     if (!m_journalFolder.empty()) {
         if (const int error = journal.Begin(m_journalFolder, FromFsPath(target), old, bytes)) {
             CloseFile(fd);
-            return Failed("the save's journal could not be written in " + m_journalFolder + ": " +
-                          Reason(error));
+            return Failed(
+                MakeMessage(MessageId::ReasonJournalNotWritten, m_journalFolder, Reason(error)));
         }
     }
     if (const int error = At(WriteStep::JournalWritten, target)) {

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/Message.h"
+
 #include "config/WriteSteps.h"
 
 namespace jibeloom {
@@ -24,8 +26,8 @@ namespace jibeloom {
 struct CReplaceResult {
     // The target now holds the new bytes.
     bool replaced = false;
-    // When not replaced: the reason in a few words ("the disk is full").
-    std::string error;
+    // When not replaced: the reason ("the disk is full").
+    std::optional<CMessage> error;
     // When not replaced: another program wrote the target since the caller
     // read it, so the caller can read it again.
     bool changed = false;

@@ -118,36 +118,36 @@ CFolderLookup LookUpInFolderNoCase(std::string_view folder, std::string_view nam
     return result;
 }
 
-std::string FileErrorReason(std::error_code error) {
+CMessage FileErrorReason(std::error_code error) {
     if (error == std::errc::no_space_on_device) {
-        return "the disk is full";
+        return MakeMessage(MessageId::ReasonDiskFull);
     }
     if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
-        return "permission was denied";
+        return MakeMessage(MessageId::ReasonPermissionDenied);
     }
     if (error == std::errc::read_only_file_system) {
-        return "the file system is read-only";
+        return MakeMessage(MessageId::ReasonReadOnlyFileSystem);
     }
     if (error == std::errc::no_such_file_or_directory) {
-        return "the file does not exist";
+        return MakeMessage(MessageId::ReasonNoSuchFile);
     }
     if (error == std::errc::filename_too_long) {
-        return "its path is too long";
+        return MakeMessage(MessageId::ReasonPathTooLong);
     }
     if (error == std::errc::too_many_symbolic_link_levels) {
-        return "its path goes through too many symbolic links";
+        return MakeMessage(MessageId::ReasonSymlinkLoop);
     }
     if (error == std::errc::not_a_directory) {
-        return "a part of its path is not a folder";
+        return MakeMessage(MessageId::ReasonNotAFolder);
     }
     std::string text = error.message();
     if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') {
         text[0] = static_cast<char>(text[0] - 'A' + 'a');
     }
-    return text;
+    return MakeMessage(MessageId::ReasonSystem, std::move(text));
 }
 
-std::string FileErrorReason(int errnoValue) {
+CMessage FileErrorReason(int errnoValue) {
     return FileErrorReason(std::error_code(errnoValue, std::generic_category()));
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/Message.h"
+
 namespace jibeloom {
 
 // The two files that make a folder the game's: the taunt reader and the
@@ -50,9 +52,10 @@ struct CFolderLookup {
 // As FindInFolderNoCase, and why nothing was found.
 CFolderLookup LookUpInFolderNoCase(std::string_view folder, std::string_view name);
 
-// Why a file could not be reached, read or written, in a few words for a
-// message: "permission was denied", "the disk is full".
-std::string FileErrorReason(std::error_code error);
-std::string FileErrorReason(int errnoValue);
+// Why a file could not be reached, read or written, as a reason for a
+// message: "permission was denied", "the disk is full"; an error we have no
+// words for in the system's own.
+CMessage FileErrorReason(std::error_code error);
+CMessage FileErrorReason(int errnoValue);
 
 }  // namespace jibeloom

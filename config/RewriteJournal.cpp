@@ -380,10 +380,6 @@ CJournalSettled Settle(const Record& record) {
     return settled;
 }
 
-std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
-}
-
 }  // namespace
 
 CRewriteJournal::~CRewriteJournal() {
@@ -455,25 +451,18 @@ void CRewriteJournal::Finish() {
     }
 }
 
-std::string CJournalSettled::Message() const {
-    const std::string file = Quoted(target);
+CMessage CJournalSettled::Message() const {
     switch (outcome) {
         case Outcome::Finished:
-            return "Jibeloom was stopped while it saved " + file +
-                   ", but the save had already reached the file: it holds the new taunts.";
+            return MakeMessage(MessageId::InterruptedSaveReached, target);
         case Outcome::RolledBack:
-            return "Jibeloom was stopped while it saved " + file +
-                   "; the file was put back as it was before that save.";
+            return MakeMessage(MessageId::InterruptedSaveRestored, target);
         case Outcome::Kept:
-            return "Jibeloom was stopped while it saved " + file +
-                   "; the file has been changed since (by the game or another program), so it "
-                   "was kept as it is.";
+            return MakeMessage(MessageId::InterruptedSaveChangedSince, target);
         case Outcome::NotRolledBack:
-            return "Jibeloom was stopped while it saved " + file +
-                   ", and the file could not be put back as it was: " + reason +
-                   ". Jibeloom tries again at its next start.";
+            return MakeMessage(MessageId::InterruptedSaveNotRestored, target, reason);
     }
-    return {};
+    return MakeMessage(MessageId::InterruptedSaveChangedSince, target);
 }
 
 std::vector<CJournalSettled> SettleRewriteJournals(const std::string& folderUtf8) {

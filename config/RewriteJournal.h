@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Message.h"
+
 namespace jibeloom {
 
 class CRewriteJournal {
@@ -53,10 +55,10 @@ struct CJournalSettled {
     };
     Outcome outcome = Outcome::Kept;
     std::string target;  // UTF-8
-    std::string reason;  // NotRolledBack: why, in a few words
+    CMessage reason;     // NotRolledBack: why
 
-    // What the user is told, in English as the core writes it.
-    std::string Message() const;
+    // What the user is told.
+    CMessage Message() const;
 };
 
 // Settles every journal in `folder` (UTF-8) that no running process holds.

@@ -23,37 +23,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(std::string_view name) {
-    return "'" + std::string(name) + "'";
-}
-
-// "312.5 MiB", rounded up so that a size just over a limit never reads as the limit.
-std::string SizeText(std::uintmax_t bytes) {
-    if (bytes < 1024) {
-        return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
-    }
-    const bool mebi = bytes >= (std::uintmax_t{1} << 20);
-    const std::uintmax_t unit = mebi ? std::uintmax_t{1} << 20 : 1024;
-    const std::uintmax_t tenths = bytes / unit * 10 + ((bytes % unit) * 10 + unit - 1) / unit;
-    std::string text = std::to_string(tenths / 10);
-    if (tenths % 10 != 0) {
-        text += "." + std::to_string(tenths % 10);
-    }
-    return text + (mebi ? " MiB" : " KiB");
-}
-
-std::string TooLarge(std::string_view what, std::uintmax_t size, std::uintmax_t limit) {
-    return std::string(what) + " " + SizeText(size) + ", larger than the limit of " +
-           SizeText(limit);
+CMessage TooLarge(MessageId what, std::uintmax_t size, std::uintmax_t limit) {
+    return MakeMessage(what, MessageBytes{size}, MessageBytes{limit});
 }
 
 // A file's whole content, or why it could not be read.
 struct FileBytes {
     std::optional<std::string> bytes;
-    std::string reason;  // without bytes
+    CMessage reason;  // without bytes
 };
 
-FileBytes Unread(std::string reason) {
+FileBytes Unread(CMessage reason) {
     return {std::nullopt, std::move(reason)};
 }
 
@@ -63,17 +43,18 @@ FileBytes Unread(std::string reason) {
 FileBytes ReadFileBytes(const std::string& path, std::uintmax_t limit) {
     std::error_code ec;
     if (!fs::is_regular_file(ToFsPath(path), ec)) {
-        return Unread(ec ? FileErrorReason(ec) : "it is not a regular file");
+        return Unread(ec ? FileErrorReason(ec) : MakeMessage(MessageId::ReasonNotRegularFile));
     }
     const std::uintmax_t size = fs::file_size(ToFsPath(path), ec);
     if (!ec && size > limit) {
-        return Unread(TooLarge("it is", size, limit));
+        return Unread(TooLarge(MessageId::ReasonSizeOverLimit, size, limit));
     }
     errno = 0;
     std::ifstream in(ToFsPath(path), std::ios::binary);
     if (!in) {
         // The streams give no reason of their own; the C library's open left its own.
-        return Unread(errno != 0 ? FileErrorReason(errno) : "it cannot be opened");
+        return Unread(errno != 0 ? FileErrorReason(errno)
+                                 : MakeMessage(MessageId::ReasonCannotOpen));
     }
     std::string bytes;
     if (!ec) {
@@ -83,11 +64,11 @@ FileBytes ReadFileBytes(const std::string& path, std::uintmax_t limit) {
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
         if (bytes.size() > limit) {
-            return Unread("it is larger than the limit of " + SizeText(limit));
+            return Unread(MakeMessage(MessageId::ReasonOverLimit, MessageBytes{limit}));
         }
     }
     if (in.bad()) {
-        return Unread("it cannot be read");
+        return Unread(MakeMessage(MessageId::ReasonCannotRead));
     }
     return {std::move(bytes), {}};
 }
@@ -152,16 +133,15 @@ std::optional<FileStamp> StampOf(const std::string& path) {
 
 }  // namespace
 
-void CTauntConfig::ReadConfigFile(const std::string& gameFolder, std::string_view verb,
+void CTauntConfig::ReadConfigFile(const std::string& gameFolder, MessageId verb,
                                   ReadResult& result) const {
-    const auto fail = [&result, verb](std::string_view name, std::string_view reason) {
-        result.error = "Could not " + std::string(verb) + " " + Quoted(name) + ": " +
-                       std::string(reason) + ".";
+    const auto fail = [&result, verb](std::string_view name, CMessage reason) {
+        result.error = MakeMessage(verb, name, std::move(reason));
     };
     // Without a folder the bare name would resolve against whatever folder we
     // were started from, which may hold some other game's file.
     if (gameFolder.empty()) {
-        fail(kGameConfigName, "no game folder is set");
+        fail(kGameConfigName, MakeMessage(MessageId::ReasonNoGameFolder));
         return;
     }
     // A save rewrites the file that a load reads; a missing one is not created.
@@ -169,8 +149,8 @@ void CTauntConfig::ReadConfigFile(const std::string& gameFolder, std::string_vie
     if (!lookup.path) {
         // A folder that could not be looked in may well hold the file.
         result.foundFile = static_cast<bool>(lookup.error);
-        fail(kGameConfigName,
-             lookup.error ? FileErrorReason(lookup.error) : "the file is not in the game folder");
+        fail(kGameConfigName, lookup.error ? FileErrorReason(lookup.error)
+                                           : MakeMessage(MessageId::ReasonNotInGameFolder));
         return;
     }
     result.foundFile = true;
@@ -199,7 +179,7 @@ void CTauntConfig::ReadSettledFile(const std::string& gameFolder, CTauntSlotMask
     std::optional<ConfigFile> previous;
     for (;;) {
         result = {};
-        ReadConfigFile(gameFolder, "write", result);
+        ReadConfigFile(gameFolder, MessageId::CouldNotWrite, result);
         if (!result.file) {
             return;
         }
@@ -216,9 +196,7 @@ void CTauntConfig::ReadSettledFile(const std::string& gameFolder, CTauntSlotMask
             return;
         }
         if (pausesLeft <= 0) {
-            result.error = "Could not write " + Quoted(file.name) +
-                           ": another program (the game, perhaps) is still writing it, so "
-                           "nothing was saved. Try again once it has finished.";
+            result.error = MakeMessage(MessageId::CouldNotWriteStillWriting, file.name);
             result.file.reset();
             return;
         }
@@ -232,7 +210,7 @@ CTauntLoadResult CTauntConfig::LoadTaunts(const std::string& gameFolder) const {
     CTauntLoadResult result;
     ReadResult read;
     try {
-        ReadConfigFile(gameFolder, "read", read);
+        ReadConfigFile(gameFolder, MessageId::CouldNotRead, read);
         if (read.file) {
             CTauntSlots slots;
             ReadTauntBytes(read.file->bytes, slots);
@@ -243,8 +221,8 @@ CTauntLoadResult CTauntConfig::LoadTaunts(const std::string& gameFolder) const {
         }
     } catch (const std::bad_alloc&) {
         result.taunts.reset();
-        result.error =
-            "Could not read " + Quoted(kGameConfigName) + ": there is not enough memory.";
+        result.error = MakeMessage(MessageId::CouldNotRead, kGameConfigName,
+                                   MakeMessage(MessageId::ReasonNoMemory));
     }
     result.foundFile = read.foundFile;
     return result;
@@ -265,8 +243,8 @@ CTauntSaveResult CTauntConfig::SaveTaunts(const std::string& gameFolder, const C
         result.badSlot.reset();
         result.notes.clear();
         result.taunts.reset();
-        result.error =
-            "Could not write " + Quoted(kGameConfigName) + ": there is not enough memory.";
+        result.error = MakeMessage(MessageId::CouldNotWrite, kGameConfigName,
+                                   MakeMessage(MessageId::ReasonNoMemory));
     }
     return result;
 }
@@ -291,7 +269,6 @@ void CTauntConfig::Save(const std::string& gameFolder, const CTauntSlots& slots,
         }
         const ConfigFile& file = *read.file;
         result.fileName = file.name;
-        const std::string name = Quoted(file.name);
         const CTauntRewrite rewrite = RewriteTauntBytes(file.bytes, wanted);
         if (rewrite.badSlot) {
             result.badSlot = rewrite.badSlot;
@@ -324,8 +301,9 @@ void CTauntConfig::Save(const std::string& gameFolder, const CTauntSlots& slots,
         if (rewrite.changedLines == 0) {
             CAtomicFileWriter::RemoveLeftovers(file.path);
         } else if (rewrite.bytes.size() > m_maxFileBytes) {
-            result.error = "Could not write " + name + ": " +
-                           TooLarge("it would be", rewrite.bytes.size(), m_maxFileBytes) + ".";
+            result.error = MakeMessage(
+                MessageId::CouldNotWrite, file.name,
+                TooLarge(MessageId::ReasonWouldBeOverLimit, rewrite.bytes.size(), m_maxFileBytes));
             return;
         } else if (const CReplaceResult replace =
                        m_writer.Replace(file.path, rewrite.bytes, file.bytes);
@@ -333,7 +311,9 @@ void CTauntConfig::Save(const std::string& gameFolder, const CTauntSlots& slots,
             if (replace.changed) {
                 continue;  // read again, and put the slots into what the other program wrote
             }
-            result.error = "Could not write " + name + ": " + replace.error + ".";
+            result.error =
+                MakeMessage(MessageId::CouldNotWrite, file.name,
+                            replace.error.value_or(MakeMessage(MessageId::ReasonCannotWrite)));
             return;
         } else {
             result.rewrittenInPlace = replace.inPlace;
@@ -347,9 +327,7 @@ void CTauntConfig::Save(const std::string& gameFolder, const CTauntSlots& slots,
         result.notes = std::move(notes);
         return;
     }
-    result.error = "Could not write " + Quoted(result.fileName) +
-                   ": the game (or another program) kept changing it while Jibeloom saved; "
-                   "nothing was saved. Try again once the game has closed.";
+    result.error = MakeMessage(MessageId::CouldNotWriteKeptChanging, result.fileName);
 }
 
 }  // namespace jibeloom

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Message.h"
 #include "config/AtomicFileWriter.h"
 #include "config/FileClock.h"
 #include "config/TauntSlots.h"
@@ -41,8 +42,8 @@ struct CTauntLoadResult {
     // Every slot that has a taunt line with a value gets it; the others are
     // empty. Nothing when there is no folder or file or it cannot be read.
     std::optional<CTauntSlots> taunts;
-    // Without them: a short reason for the user that names the file.
-    std::string error;
+    // Without them: why, naming the file.
+    std::optional<CMessage> error;
     // The folder holds the file, or could not be looked in for it. Without
     // taunts it could not be used (too large, unreadable), which is worth
     // telling even where a missing file is not.
@@ -69,10 +70,9 @@ struct CTauntSaveResult {
     // with the file untouched (and not created), when it is missing,
     // read-only or cannot be replaced, or a slot holds no voice ID.
     bool saved = false;
-    // When not saved: a short reason for the user that names the file. Empty
-    // when badSlot or notes are the reason, which the window says by the
-    // slots' captions.
-    std::string error;
+    // When not saved: why, naming the file. None when badSlot or notes are
+    // the reason, which the window says by the slots' captions.
+    std::optional<CMessage> error;
     // When not saved: a non-empty slot that holds no voice ID stopped the save.
     std::optional<std::size_t> badSlot;
     // The file's name as found in the game folder, for messages.
@@ -153,15 +153,14 @@ private:
     };
     struct ReadResult {
         std::optional<ConfigFile> file;
-        std::string error;  // without a file: "Could not <verb> ..."
+        std::optional<CMessage> error;  // without a file: "Could not <verb> ..."
         bool foundFile = false;
     };
 
     // Finds the folder's autoexec.cfg and reads it whole; on failure gives a
-    // reason that starts "Could not <verb> ...". Into `result` as it goes, so
-    // that running out of memory still leaves whether the file was found.
-    void ReadConfigFile(const std::string& gameFolder, std::string_view verb,
-                        ReadResult& result) const;
+    // reason that is the message `verb` (CouldNotRead or CouldNotWrite). Into `result` as it goes,
+    // so that running out of memory still leaves whether the file was found.
+    void ReadConfigFile(const std::string& gameFolder, MessageId verb, ReadResult& result) const;
     // As ReadConfigFile, for a save: once the file has settled (see
     // kSettleQuiet), pausing at most `pausesLeft` times, which it counts down.
     void ReadSettledFile(const std::string& gameFolder, CTauntSlotMask linesRead, int& pausesLeft,

@@ -1,33 +1,35 @@
 #pragma once
-// Messages in the user's language. The core (config, rez, pe, voice, app)
-// has no Qt and says everything in English; the window and the command line
-// show its messages through TranslateMessage, which knows the core's
-// message templates, matches the English text against them, and fills the
-// translated template with the pieces it took out: names and paths as they
-// are, a reason that is itself a known phrase ("permission was denied")
-// translated in turn. A message it does not know is shown as it came.
+// The core's messages (base/Message.h) in the user's language, for both
+// views: each identifier's English source text, marked where it is defined
+// here so that lupdate sees it, translated in the context "Messages" and
+// filled with its arguments: names as they are, numbers, sizes in one form
+// (SizeText), slots by their translated caption, a nested reason put into
+// words in turn. The texts have no line ends; the views join messages.
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "base/Message.h"
 
 namespace jibeloom {
 
-// The English message in the language of the installed translation; the
-// lines of a message of several lines each on their own when the whole is
-// no known message.
-QString TranslateMessage(std::string_view english);
-// The same as UTF-8, for the command line.
-std::string TranslateMessageUtf8(std::string_view english);
+// The translation context of every message.
+inline constexpr const char* kMessageContext = "Messages";
 
-// The known templates the English message is made of (numbers below
-// MessageTemplateCount()), the whole first, then those of its pieces; empty
-// for a message that is none of them.
-std::vector<std::size_t> MessageTemplatesOf(std::string_view english);
-std::size_t MessageTemplateCount();
+// The identifier's English source text, with %1, %2... where its arguments go.
+const char* MessageSource(MessageId id);
+
+// The message in the language of the installed translation.
+QString MessageText(const CMessage& message);
+// The same as UTF-8, for the command line.
+std::string MessageTextUtf8(const CMessage& message);
+// Each message's text, in order.
+QStringList MessageTexts(const std::vector<CMessage>& messages);
 
 // A taunt slot's texts in the window, translated: its group box ("Death Match
 // Taunts"), its button ("Taunt 1"), and its caption in messages ("Death

@@ -93,29 +93,33 @@ CRezCatalog::~CRezCatalog() = default;
 
 namespace {
 
-std::string DamagedMessage(const std::string& fileName) {
-    return "File: '" + ShownName(fileName) + "' is damaged; some voices may be missing.";
+CMessage DamagedMessage(const std::string& fileName) {
+    return MakeMessage(MessageId::ArchiveDamaged, ShownName(fileName));
 }
 
-// Why an open failed, in the words of the load's message.
-std::string OpenFailureReason(int error) {
+// Why an open failed, in the words of the load's message; none when the
+// system gave no reason.
+std::optional<CMessage> OpenFailureReason(int error) {
     switch (error) {
         case EACCES:
         case EPERM:
-            return "permission denied";
+            return MakeMessage(MessageId::ArchiveReasonPermissionDenied);
         case ENOENT:
         case ENOTDIR:
-            return "does not exist";
+            return MakeMessage(MessageId::ArchiveReasonNoSuchFile);
         case ENAMETOOLONG:
-            return "name too long";
+            return MakeMessage(MessageId::ArchiveReasonNameTooLong);
 #ifdef ELOOP
         case ELOOP:
-            return "too many symbolic links";
+            return MakeMessage(MessageId::ArchiveReasonSymlinkLoop);
 #endif
         case EISDIR:
-            return "not a regular file";
+            return MakeMessage(MessageId::ArchiveReasonNotRegularFile);
         default:
-            return error != 0 ? std::strerror(error) : std::string();
+            if (error == 0) {
+                return std::nullopt;
+            }
+            return MakeMessage(MessageId::ReasonSystem, std::string(std::strerror(error)));
     }
 }
 
@@ -127,10 +131,13 @@ CRezCatalog::OpenResult CRezCatalog::OpenArchive(const std::string& path) const 
     if (opened) {
         return {std::move(file), {}};
     }
-    const std::string reason =
-        opened.notAFile ? "not a regular file" : OpenFailureReason(opened.error);
-    return {nullptr,
-            "Error opening: " + ShownName(path) + (reason.empty() ? "" : " (" + reason + ")")};
+    const std::optional<CMessage> reason = opened.notAFile
+                                               ? MakeMessage(MessageId::ArchiveReasonNotRegularFile)
+                                               : OpenFailureReason(opened.error);
+    if (!reason) {
+        return {nullptr, MakeMessage(MessageId::ArchiveOpenFailed, ShownName(path))};
+    }
+    return {nullptr, MakeMessage(MessageId::ArchiveOpenFailedWhy, ShownName(path), *reason)};
 }
 
 void CRezCatalog::Clear() {
@@ -192,8 +199,7 @@ RezLoadReport CRezCatalog::LoadArchive(const std::string& gameFolder) {
         report.outcome = RezLoadReport::Outcome::Damaged;
     }
     if (report.outcome == RezLoadReport::Outcome::NotAnArchive) {
-        report.messages.push_back("File: '" + ShownName(fileName) +
-                                  "' does not appear to be a Valid Rez File!");
+        report.messages.push_back(MakeMessage(MessageId::ArchiveInvalid, ShownName(fileName)));
     } else if (report.outcome == RezLoadReport::Outcome::Damaged) {
         report.messages.push_back(DamagedMessage(fileName));
     }
@@ -209,19 +215,17 @@ RezLoadReport CRezCatalog::LoadArchive(const std::string& gameFolder) {
     return report;
 }
 
-std::string CRezCatalog::NoArchiveMessage() const {
+std::optional<CMessage> CRezCatalog::NoArchiveMessage() const {
     if (!m_lastOutcome) {
-        return kNoFolderPlayMessage;
+        return NoFolderPlayMessage();
     }
     switch (*m_lastOutcome) {
         case RezLoadReport::Outcome::CannotOpen:
-            return "The voice cannot be played: " + ShownName(ArchiveFileName()) +
-                   " could not be opened.";
+            return MakeMessage(MessageId::VoiceArchiveNotOpened, ShownName(ArchiveFileName()));
         case RezLoadReport::Outcome::NotAnArchive:
-            return "The voice cannot be played: " + ShownName(ArchiveFileName()) +
-                   " is not a valid archive.";
+            return MakeMessage(MessageId::VoiceArchiveInvalid, ShownName(ArchiveFileName()));
         default:
-            return {};
+            return std::nullopt;
     }
 }
 
@@ -433,13 +437,13 @@ std::string CRezCatalog::ArchiveFileName() const {
     return name.empty() ? std::string(kGameArchiveName) : name;
 }
 
-std::string CRezCatalog::VoiceNotFoundMessage(std::string_view voice) const {
+CMessage CRezCatalog::VoiceNotFoundMessage(std::string_view voice) const {
     constexpr std::string_view kWav = ".wav";
     if (voice.size() > kWav.size() &&
         EqualsNoCase(voice.substr(voice.size() - kWav.size()), kWav)) {
         voice.remove_suffix(kWav.size());
     }
-    return "Voice " + std::string(voice) + " is not in " + ArchiveFileName();
+    return MakeMessage(MessageId::VoiceNotInArchive, voice, ArchiveFileName());
 }
 
 RezExtraction CRezCatalog::ExtractVoice(const std::string& name) {
@@ -457,7 +461,7 @@ RezExtraction CRezCatalog::ExtractVoice(const std::string& name) {
 RezExtraction CRezCatalog::ExtractRange(const std::string& name, std::uint32_t position,
                                         std::uint32_t size) {
     RezExtraction result;
-    const auto fail = [&result](RezExtraction::Failure failure, std::string message) {
+    const auto fail = [&result](RezExtraction::Failure failure, CMessage message) {
         result.failure = failure;
         result.message = std::move(message);
         return std::move(result);
@@ -465,8 +469,7 @@ RezExtraction CRezCatalog::ExtractRange(const std::string& name, std::uint32_t p
     // A hostile archive can name gigabytes; a voice line is a few seconds.
     if (size > kMaxVoiceSize) {
         return fail(RezExtraction::Failure::TooLarge,
-                    "The voice '" + ShownName(name) + "' is too large to play: " +
-                        std::to_string(size) + " bytes, more than 64 MiB.");
+                    MakeMessage(MessageId::VoiceTooLarge, ShownName(name), size));
     }
     OpenResult opened = OpenArchive(m_strRezPath);
     if (!opened.source) {
@@ -481,7 +484,8 @@ RezExtraction CRezCatalog::ExtractRange(const std::string& name, std::uint32_t p
         created = m_tempFolder.CreateFile(name);
     }
     if (!created) {
-        return fail(RezExtraction::Failure::CannotWrite, "Error writing temp File");
+        return fail(RezExtraction::Failure::CannotWrite,
+                    MakeMessage(MessageId::TempFileNotWritten));
     }
     const int fd = created->fd;
     std::string& path = created->path;
@@ -515,7 +519,8 @@ RezExtraction CRezCatalog::ExtractRange(const std::string& name, std::uint32_t p
         if (!readOk) {
             return fail(RezExtraction::Failure::Damaged, DamagedMessage(ArchiveFileName()));
         }
-        return fail(RezExtraction::Failure::CannotWrite, "Error writing temp File");
+        return fail(RezExtraction::Failure::CannotWrite,
+                    MakeMessage(MessageId::TempFileNotWritten));
     }
     m_aTempFiles.push_back(path);
     result.path = std::move(path);

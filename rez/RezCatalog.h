@@ -22,6 +22,7 @@
 #include "rez/RezEntry.h"
 #include "rez/RezFormat.h"
 
+#include "base/Message.h"
 namespace jibeloom {
 
 class ListingReader;
@@ -50,7 +51,7 @@ struct RezLoadReport {
     std::string archivePath;
     std::size_t voices = 0;
     std::size_t modules = 0;
-    std::vector<std::string> messages;  // in the order they are to be shown
+    std::vector<CMessage> messages;  // in the order they are to be shown
 };
 
 // A voice copied into the private temporary folder, or why it was not.
@@ -65,7 +66,7 @@ struct RezExtraction {
     };
     std::string path;  // the temporary file, when written
     Failure failure = Failure::None;
-    std::string message;  // the failure as the user should read it
+    CMessage message;  // the failure, for the user
 
     explicit operator bool() const { return failure == Failure::None; }
 };
@@ -73,8 +74,7 @@ struct RezExtraction {
 class CRezCatalog {
 public:
     // What playing says before any archive was loaded: no game folder is known.
-    static constexpr const char* kNoFolderPlayMessage =
-        "The voice cannot be played: no Vantelle folder is known.";
+    static CMessage NoFolderPlayMessage() { return MakeMessage(MessageId::VoiceNoGameFolder); }
     // Nesting beyond this is taken for damage.
     static constexpr int kMaxDepth = 128;
     // Extraction copies in blocks of this size.
@@ -101,10 +101,10 @@ public:
     RezLoadReport LoadArchive(const std::string& gameFolder);
 
     // What playing a voice is to say when there is no archive to take it
-    // from: no load yet (kNoFolderPlayMessage), or the last one could not
+    // from: no load yet (NoFolderPlayMessage), or the last one could not
     // open the archive or found no archive there. Empty when the last load
     // read an archive, damaged or not.
-    std::string NoArchiveMessage() const;
+    std::optional<CMessage> NoArchiveMessage() const;
 
     // The root record of the last good load; none before one, or after an
     // archive with a wrong signature.
@@ -117,7 +117,7 @@ public:
     // What is said of a voice that is not catalogued, by its ID (a file name
     // ending in ".wav" goes without it): "Voice 10002 is not in Vantelle2.rez",
     // the archive named as ArchiveFileName gives it.
-    std::string VoiceNotFoundMessage(std::string_view voice) const;
+    CMessage VoiceNotFoundMessage(std::string_view voice) const;
 
     // The voices in the order the walk found them.
     std::size_t VoiceCount() const { return m_aRecords.size(); }
@@ -153,8 +153,8 @@ protected:
     // The archive opened for one load or extraction, or why it could not be.
     struct OpenResult {
         std::unique_ptr<RezSource> source;
-        // Without a source: "Error opening: <path> (<why>)", as the user should read it.
-        std::string message;
+        // Without a source: "Error opening: <path> (<why>)".
+        CMessage message;
     };
     // What reading one resource entry of a listing found.
     enum class ResourceRead {

@@ -84,8 +84,8 @@ CGameOpened CGameSession::Open(std::string folder) {
     opened.messages = opened.loaded.report.messages;
     const CTauntLoadResult read = ReadTaunts();
     // A missing file is no news; one that is there but unusable is.
-    if (!read.taunts && read.foundFile) {
-        opened.messages.push_back(read.error);
+    if (!read.taunts && read.foundFile && read.error) {
+        opened.messages.push_back(*read.error);
     }
     return opened;
 }
@@ -122,11 +122,10 @@ CGameSaved CGameSession::Save() {
     return saved;
 }
 
-std::vector<std::string> CGameSaved::Messages() const {
-    std::vector<std::string> messages = TauntSaveNoteTexts(result, noVoiceLine);
+std::vector<CMessage> CGameSaved::Messages() const {
+    std::vector<CMessage> messages = TauntSaveNotes(result, noVoiceLine);
     if (!result.saved && messages.empty()) {
-        const std::string reason = TauntSaveErrorText(result);
-        messages.push_back(reason.empty() ? std::string(kNotSavedMessage) : reason);
+        messages.push_back(TauntSaveError(result).value_or(NotSavedMessage()));
     }
     return messages;
 }

@@ -43,7 +43,7 @@ struct CGameLoaded {
 // the archive's messages, then why its autoexec.cfg could not be read.
 struct CGameOpened {
     CGameLoaded loaded;
-    std::vector<std::string> messages;
+    std::vector<CMessage> messages;
 };
 
 // What a save did, and what is to be told of it.
@@ -58,7 +58,7 @@ struct CGameSaved {
     // went through: each slot whose value did not reach the file or names no
     // voice line, then what became of the file itself; nothing when it wrote
     // everything.
-    std::vector<std::string> Messages() const;
+    std::vector<CMessage> Messages() const;
 };
 
 class CGameSession {
@@ -127,8 +127,8 @@ public:
     std::string_view VoiceText(int voiceId) const;
     // `text` is the ID of a voice line (CVoiceLineTable::IsVoiceLineId).
     bool IsVoiceLineId(std::string_view text) const;
-    // The About box's line on where the subtitles come from; empty for the built-in ones.
-    std::string SubtitleCredit() const { return m_subtitles.Credit(); }
+    // The About box's line on where the subtitles come from; none for the built-in ones.
+    std::optional<CMessage> SubtitleCredit() const { return m_subtitles.Credit(); }
     // The last load's archive holds voice `voiceId`.
     bool HasVoice(int voiceId) const { return m_voices.HasVoice(voiceId); }
     // The archive's name as found on disk, for messages.

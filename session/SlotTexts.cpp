@@ -46,22 +46,22 @@ std::string TauntSlotCaption(std::size_t index) {
     return TauntSlotGroupName(index) + " " + std::string(kTauntSlotCaptions.at(index).buttonCaption);
 }
 
-std::string TauntSaveErrorText(const CTauntSaveResult& save) {
+std::optional<CMessage> TauntSaveError(const CTauntSaveResult& save) {
     if (save.badSlot) {
-        return "Could not write '" + save.fileName + "': " + TauntSlotCaption(*save.badSlot) +
-               " holds no voice ID.";
+        return MakeMessage(MessageId::CouldNotWriteNoVoiceId, save.fileName,
+                           MessageSlot{*save.badSlot});
     }
     return save.error;
 }
 
-std::string NoVoiceLineText(std::string_view id) {
-    return "No voice line has the ID " + std::string(id);
+CMessage NoVoiceLineMessage(std::string_view id) {
+    return MakeMessage(MessageId::NoVoiceLineWithId, id);
 }
 
-std::vector<std::string> TauntSaveNoteTexts(const CTauntSaveResult& save,
-                                            const CTauntSlotMask& noVoiceLine) {
-    std::vector<std::string> lines;
-    // Slot by slot, each slot's lines together.
+std::vector<CMessage> TauntSaveNotes(const CTauntSaveResult& save,
+                                     const CTauntSlotMask& noVoiceLine) {
+    std::vector<CMessage> notes;
+    // Slot by slot, each slot's notes together.
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
         bool reached = true;
         for (const CTauntSaveNote& note : save.notes) {
@@ -70,33 +70,31 @@ std::vector<std::string> TauntSaveNoteTexts(const CTauntSaveResult& save,
             }
             switch (note.kind) {
                 case CTauntSaveNote::Kind::EmptyLineKept:
-                    lines.push_back(TauntSlotCaption(slot) + " is empty: its line in " +
-                                    save.fileName + " was left as it was.");
+                    notes.push_back(
+                        MakeMessage(MessageId::SlotEmptyLineKept, MessageSlot{slot}, save.fileName));
                     break;
                 case CTauntSaveNote::Kind::NoLine:
-                    lines.push_back(TauntSlotCaption(slot) + " has no line in " + save.fileName +
-                                    ": its value was not saved.");
+                    notes.push_back(
+                        MakeMessage(MessageId::SlotNoLine, MessageSlot{slot}, save.fileName));
                     reached = false;
                     break;
             }
         }
         if (reached && noVoiceLine.test(slot) && save.taunts) {
-            lines.push_back(TauntSlotCaption(slot) + " holds " + save.taunts->Slot(slot) +
-                            ", which is no voice line's ID; it was saved as it is.");
+            notes.push_back(MakeMessage(MessageId::SlotNoVoiceLine, MessageSlot{slot},
+                                        save.taunts->Slot(slot)));
         }
     }
     const std::string file = "'" + save.fileName + "'";
     if (save.rewrittenInPlace) {
-        lines.push_back("The folder of " + file +
-                        " cannot be written to, so the file was rewritten in place.");
+        notes.push_back(MakeMessage(MessageId::RewrittenInPlace, file));
     }
     if (save.otherNames == 1) {
-        lines.push_back(file + " had 1 other name (a hard link); it keeps the old content.");
+        notes.push_back(MakeMessage(MessageId::OneOtherName, file));
     } else if (save.otherNames > 1) {
-        lines.push_back(file + " had " + std::to_string(save.otherNames) +
-                        " other names (hard links); they keep the old content.");
+        notes.push_back(MakeMessage(MessageId::OtherNames, file, save.otherNames));
     }
-    return lines;
+    return notes;
 }
 
 }  // namespace jibeloom

@@ -1,15 +1,17 @@
 #pragma once
 // The taunt slots as the window shows them and the command line names them:
 // each slot's group and row, its button's caption, its name in messages; and
-// what a save has to say, by those names. In English: the window and the
-// command line translate them (front/MessageText).
+// what a save has to say, by those names, as messages (base/Message.h) that
+// the window and the command line put into words (front/MessageText).
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/Message.h"
 #include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
 
@@ -31,23 +33,31 @@ std::string TauntSlotCaption(std::size_t index);
 std::string TauntSlotGroupName(std::size_t index);
 
 // Why a save failed, for the user: the save's own reason, or the slot that
-// holds no voice ID by its caption. Empty when the save gave no reason.
-std::string TauntSaveErrorText(const CTauntSaveResult& save);
+// holds no voice ID. None when the save gave no reason.
+std::optional<CMessage> TauntSaveError(const CTauntSaveResult& save);
 
 // A save that went through, and one that failed without a reason of its own to give.
-inline constexpr const char* kSavedMessage = "Taunt Settings Applied to 'Vantelle'!";
-inline constexpr const char* kNotSavedMessage = "The taunt settings could not be saved.";
+inline CMessage SavedMessage() {
+    return MakeMessage(MessageId::Saved);
+}
+inline CMessage NotSavedMessage() {
+    return MakeMessage(MessageId::NotSaved);
+}
+// The question before unsaved changes are lost.
+inline CMessage SaveChangesQuestion() {
+    return MakeMessage(MessageId::SaveChangesQuestion);
+}
 
 // What the window says of a slot holding `id`, which names no voice line
 // (CVoiceLineTable::IsVoiceLineId): "No voice line has the ID 99999".
-std::string NoVoiceLineText(std::string_view id);
+CMessage NoVoiceLineMessage(std::string_view id);
 
 // After a save: by the slot's caption, one line for each slot whose value did
 // not reach the file (an empty slot whose line was kept, a slot without a line
 // in the file) and for each slot among `noVoiceLine` that the file now holds
 // with an ID of no voice line; then what became of the file itself (rewritten
 // in place, other names that keep the old content).
-std::vector<std::string> TauntSaveNoteTexts(const CTauntSaveResult& save,
-                                            const CTauntSlotMask& noVoiceLine = {});
+std::vector<CMessage> TauntSaveNotes(const CTauntSaveResult& save,
+                                     const CTauntSlotMask& noVoiceLine = {});
 
 }  // namespace jibeloom

@@ -12,8 +12,8 @@ CFolderPicker::CFolderPicker(QWidget* parent) : m_pParent(parent) {}
 
 CFolderPicker::~CFolderPicker() = default;
 
-void CFolderPicker::SetTitle(std::string title) {
-    m_strTitle = std::move(title);
+void CFolderPicker::SetTitle(CMessage title) {
+    m_title = std::move(title);
 }
 
 void CFolderPicker::SetStartFolder(std::string folder) {
@@ -22,7 +22,7 @@ void CFolderPicker::SetStartFolder(std::string folder) {
 
 bool CFolderPicker::Browse() {
     const QString chosen = QFileDialog::getExistingDirectory(
-        m_pParent, TranslateMessage(m_strTitle), QString::fromStdString(m_strStartFolder),
+        m_pParent, MessageText(m_title), QString::fromStdString(m_strStartFolder),
         QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty()) {
         m_strPath.clear();

@@ -15,7 +15,7 @@ public:
     explicit CFolderPicker(QWidget* parent = nullptr);
     ~CFolderPicker() override;
 
-    void SetTitle(std::string title) override;
+    void SetTitle(CMessage title) override;
     void SetStartFolder(std::string folder) override;
     bool Browse() override;
     std::string GetPath() const override;
@@ -23,7 +23,7 @@ public:
 private:
     QWidget* m_pParent;
     std::string m_strPath;
-    std::string m_strTitle;
+    CMessage m_title = MakeMessage(MessageId::LocateFolder);
     std::string m_strStartFolder;
 };
 

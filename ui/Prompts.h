@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/FolderPickerBase.h"
+#include "base/Message.h"
 #include "ui/UnsavedTaunts.h"
 
 class QWidget;
@@ -50,5 +51,18 @@ public:
     // A folder chooser for one run of the Preferences command.
     virtual std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget* owner) = 0;
 };
+
+// The box for a message of the core: as serious as the message says.
+inline IPrompts::Severity PromptSeverity(MessageSeverity severity) {
+    switch (severity) {
+        case MessageSeverity::Error:
+            return IPrompts::Severity::Error;
+        case MessageSeverity::Warning:
+            return IPrompts::Severity::Warning;
+        case MessageSeverity::Information:
+            break;
+    }
+    return IPrompts::Severity::Information;
+}
 
 }  // namespace jibeloom

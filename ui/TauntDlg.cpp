@@ -34,27 +34,18 @@ namespace {
 class PromptQuestion final : public IYesNoQuestion {
 public:
     PromptQuestion(IPrompts& prompts, QWidget* owner) : m_prompts(prompts), m_owner(owner) {}
-    bool Ask(const std::string& question) override {
-        return m_prompts.AskYesNo(m_owner, TranslateMessage(question));
+    bool Ask(const CMessage& question) override {
+        return m_prompts.AskYesNo(m_owner, MessageText(question));
     }
     // A folder refused.
-    void Tell(const std::string& message) override {
-        m_prompts.ShowMessage(m_owner, TranslateMessage(message), IPrompts::Severity::Error);
+    void Tell(const CMessage& message) override {
+        m_prompts.ShowMessage(m_owner, MessageText(message), PromptSeverity(message.severity));
     }
 
 private:
     IPrompts& m_prompts;
     QWidget* m_owner;
 };
-
-// An archive that is there but damaged still gives voices; one that cannot be
-// read gives none.
-IPrompts::Severity ReportSeverity(const RezLoadReport& report) {
-    return report.outcome == RezLoadReport::Outcome::Damaged ||
-                   report.outcome == RezLoadReport::Outcome::Loaded
-               ? IPrompts::Severity::Warning
-               : IPrompts::Severity::Error;
-}
 
 CGameSession::Options SessionOptions(const CVoiceLineTable& table, std::string audioSink,
                                      const CTauntApp& app, IFileClock& fileClock) {
@@ -133,7 +124,7 @@ void CTauntDlg::ShowVoiceIdMark(std::size_t slot) {
         }
         mark->setIcon(m_warningIcon);
     }
-    mark->setToolTip(marked ? TranslateMessage(NoVoiceLineText(text)) : QString());
+    mark->setToolTip(marked ? MessageText(NoVoiceLineMessage(text)) : QString());
     mark->setVisible(marked);
 }
 
@@ -185,11 +176,7 @@ void CTauntDlg::ShowLoaded(const CGameLoaded& loaded) {
 void CTauntDlg::ShowOpened(const CGameOpened& opened) {
     ShowLoaded(opened.loaded);
     // The archive's messages first, then why autoexec.cfg could not be read.
-    const std::size_t fromArchive = opened.loaded.report.messages.size();
-    for (std::size_t i = 0; i < opened.messages.size(); ++i) {
-        Message(TranslateMessage(opened.messages[i]),
-                i < fromArchive ? ReportSeverity(opened.loaded.report) : IPrompts::Severity::Error);
-    }
+    Tell(opened.messages);
     ShowTaunts();
 }
 
@@ -227,14 +214,15 @@ void CTauntDlg::OnInitDialog() {
     m_cbVoiceList->setEditText(QString());
 
     // What the start-up could not do with the setting comes first: it explains what follows.
-    Tell(m_aStartNotices, IPrompts::Severity::Warning);
+    Tell(m_aStartNotices);
     m_aStartNotices.clear();
 
     if (!m_session.GameFolder().empty()) {
         ShowOpened(m_session.Open(m_session.GameFolder()));
         OfferUnsaved();
     } else {
-        Message(tr(kFirstRunMessage), IPrompts::Severity::Information);
+        Message(tr(kFirstRunLines[0]) + QLatin1Char('\n') + tr(kFirstRunLines[1]),
+                IPrompts::Severity::Information);
         ChooseGameFolder();
     }
     m_bInitDone = true;
@@ -422,16 +410,12 @@ bool CTauntDlg::SaveTaunts(bool confirm) {
     m_bSaving = true;
     const CGameSaved saved = m_session.Save();
     m_bSaving = false;
-    const std::vector<std::string> notes = saved.Messages();
-    QStringList lines;
+    std::vector<CMessage> notes = saved.Messages();
     if (!saved) {
         // An earlier save's confirmation is no longer the news.
         m_statusTimer->stop();
         m_statusLine->clearMessage();
-        for (const std::string& note : notes) {
-            lines << TranslateMessage(note);
-        }
-        Message(lines.join(QLatin1Char('\n')), IPrompts::Severity::Error);
+        TellLines(notes);
         return false;
     }
     // The window shows the file as it now is, the game's changes included.
@@ -441,18 +425,14 @@ bool CTauntDlg::SaveTaunts(bool confirm) {
     // is wanted; a save that wrote everything needs no box to dismiss.
     if (notes.empty()) {
         if (confirm) {
-            ShowStatus(TranslateMessage(kSavedMessage));
+            ShowStatus(MessageText(SavedMessage()));
         }
         return true;
     }
     if (confirm) {
-        lines << TranslateMessage(kSavedMessage);
+        notes.insert(notes.begin(), SavedMessage());
     }
-    for (const std::string& note : notes) {
-        lines << TranslateMessage(note);
-    }
-    // Saved, but not all of it as the user may think.
-    Message(lines.join(QLatin1Char('\n')), IPrompts::Severity::Warning);
+    TellLines(notes);
     return true;
 }
 
@@ -460,7 +440,7 @@ bool CTauntDlg::LeaveEdits() {
     if (!m_session.IsModified()) {
         return true;
     }
-    switch (m_prompts.AskSaveChanges(PromptOwner(), TranslateMessage(kSaveChangesQuestion))) {
+    switch (m_prompts.AskSaveChanges(PromptOwner(), MessageText(SaveChangesQuestion()))) {
         case SaveChangesAnswer::Save:
             return SaveTaunts(false);  // which says why, when it did not
         case SaveChangesAnswer::Discard:
@@ -493,13 +473,13 @@ bool CTauntDlg::ChooseGameFolder() {
         return false;
     }
     // A folder that cannot be stored is taken all the same, for this run.
-    if (const std::optional<std::string> failure = m_app.StoreGameFolder(*folder)) {
-        Message(TranslateMessage(*failure), IPrompts::Severity::Warning);
+    if (const std::optional<CMessage> failure = m_app.StoreGameFolder(*folder)) {
+        Tell(*failure);
     }
     if (!other) {
         const CGameLoaded loaded = m_session.Load(*folder);
         ShowLoaded(loaded);
-        Tell(loaded.report.messages, ReportSeverity(loaded.report));
+        Tell(loaded.report.messages);
         return false;
     }
     // The edits of the folder left were saved or given up.
@@ -521,7 +501,8 @@ void CTauntDlg::OnFilePreferences() {
 }
 
 void CTauntDlg::OnAppAbout() {
-    CAboutDlg about(this, TranslateMessage(m_session.SubtitleCredit()));
+    const std::optional<CMessage> credit = m_session.SubtitleCredit();
+    CAboutDlg about(this, credit ? MessageText(*credit) : QString());
     about.exec();
 }
 
@@ -536,8 +517,8 @@ void CTauntDlg::OnPlay() {
     KeepUnsavedNow();
     const VoicePlayResult played = m_session.Play(voiceId);
     ShowPlayState();
-    if (!played && !played.message.empty()) {
-        Message(TranslateMessage(played.message), IPrompts::Severity::Error);
+    if (!played && played.message) {
+        Tell(*played.message);
     }
 }
 
@@ -547,9 +528,8 @@ void CTauntDlg::OnStop() {
 
 void CTauntDlg::OnPlaybackEnded(const VoiceEnded& ended) {
     ShowPlayState();
-    const std::string text = ended.Message();
-    if (!text.empty()) {
-        Message(TranslateMessage(text), IPrompts::Severity::Error);
+    if (const std::optional<CMessage> message = ended.Message()) {
+        Tell(*message);
     }
 }
 
@@ -569,10 +549,23 @@ void CTauntDlg::ShowPlayState() {
     }
 }
 
-void CTauntDlg::Tell(const std::vector<std::string>& messages, IPrompts::Severity severity) {
-    for (const std::string& text : messages) {
-        Message(TranslateMessage(text), severity);
+void CTauntDlg::Tell(const CMessage& message) {
+    Message(MessageText(message), PromptSeverity(message.severity));
+}
+
+void CTauntDlg::Tell(const std::vector<CMessage>& messages) {
+    for (const CMessage& message : messages) {
+        Tell(message);
     }
+}
+
+void CTauntDlg::TellLines(const std::vector<CMessage>& messages) {
+    // As serious as the most serious of them; lines as Qt's labels break them.
+    MessageSeverity severity = MessageSeverity::Information;
+    for (const CMessage& message : messages) {
+        severity = std::min(severity, message.severity);
+    }
+    Message(MessageTexts(messages).join(QLatin1Char('\n')), PromptSeverity(severity));
 }
 
 void CTauntDlg::Message(const QString& text, IPrompts::Severity severity) {

@@ -42,10 +42,13 @@ inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
 inline constexpr const char* kAboutMenuText =
     QT_TRANSLATE_NOOP("jibeloom::CTauntDlg", "&About Jibeloom...");
 
-inline constexpr const char* kFirstRunMessage = QT_TRANSLATE_NOOP(
-    "jibeloom::CTauntDlg",
-    "You're running Jibeloom for the First Time.\r\nPlease locate your Vantelle Folder: the "
-    "folder that holds autoexec.cfg and Vantelle2.rez.");
+// The first start's message, two lines that the window joins.
+inline constexpr const char* kFirstRunLines[] = {
+    QT_TRANSLATE_NOOP("jibeloom::CTauntDlg", "You're running Jibeloom for the First Time."),
+    QT_TRANSLATE_NOOP("jibeloom::CTauntDlg",
+                      "Please locate your Vantelle Folder: the folder that holds autoexec.cfg and "
+                      "Vantelle2.rez."),
+};
 // The window's line while it has no game folder to work on.
 inline constexpr const char* kNoGameFolderText =
     QT_TRANSLATE_NOOP("jibeloom::CTauntDlg", "No game folder: choose it with File > Preferences");
@@ -188,14 +191,18 @@ private:
     // The text box shows the selected voice's line.
     void ShowVoiceText();
     void Message(const QString& text, IPrompts::Severity severity);
-    // The core's messages, translated, a box each.
-    void Tell(const std::vector<std::string>& messages, IPrompts::Severity severity);
+    // One of the core's messages, in the user's language, in a box.
+    void Tell(const CMessage& message);
+    // The core's messages, a box each.
+    void Tell(const std::vector<CMessage>& messages);
+    // Several of the core's messages in one box, a line each.
+    void TellLines(const std::vector<CMessage>& messages);
     QWidget* PromptOwner();
 
     CTauntApp& m_app;
     IPrompts& m_prompts;
     // Told first at the set-up.
-    std::vector<std::string> m_aStartNotices;
+    std::vector<CMessage> m_aStartNotices;
     bool m_bPainted = false;
     QWidget* m_client = nullptr;
     struct PlacedControl {

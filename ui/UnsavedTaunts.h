@@ -4,8 +4,6 @@
 
 namespace jibeloom {
 
-inline constexpr const char* kSaveChangesQuestion = "Save the changes to your taunts?";
-
 enum class SaveChangesAnswer { Save, Discard, Cancel };
 
 }  // namespace jibeloom

@@ -37,17 +37,10 @@ void Label(QMessageBox& box, QMessageBox::StandardButton button, const char* tex
     box.button(button)->setText(QCoreApplication::translate("Prompts", text));
 }
 
-// Texts break their lines the Windows way; a label wants a bare line feed.
-QString Shown(const QString& text) {
-    QString shown = text;
-    shown.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
-    return shown;
-}
-
 }  // namespace
 
 void CWidgetPrompts::ShowMessage(QWidget* owner, const QString& text, Severity severity) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageBoxTitle), Shown(text),
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageBoxTitle), text,
                     QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("messageBox"));
     Label(box, QMessageBox::Ok, QT_TRANSLATE_NOOP("Prompts", "OK"));
@@ -56,7 +49,7 @@ void CWidgetPrompts::ShowMessage(QWidget* owner, const QString& text, Severity s
 }
 
 SaveChangesAnswer CWidgetPrompts::AskSaveChanges(QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageBoxTitle), Shown(text),
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageBoxTitle), text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, owner);
     box.setObjectName(QStringLiteral("saveChangesBox"));
     box.setDefaultButton(QMessageBox::Save);
@@ -76,7 +69,7 @@ SaveChangesAnswer CWidgetPrompts::AskSaveChanges(QWidget* owner, const QString& 
 }
 
 bool CWidgetPrompts::AskYesNo(QWidget* owner, const QString& text, SafeAnswer safe) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageBoxTitle), Shown(text),
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kMessageBoxTitle), text,
                     QMessageBox::Yes | QMessageBox::No, owner);
     box.setObjectName(QStringLiteral("yesNoBox"));
     // A hasty Enter, or closing the box, must not take what the question

@@ -106,11 +106,11 @@ int main(int argc, char* argv[]) {
 
     jibeloom::CWidgetPrompts prompts;
     // A save that a kill cut short while it rewrote a file in place is
-    // settled before the window reads any file, and told once: the file is
-    // not as the user may think it is.
-    for (const std::string& message : jibeloom::SettleInterruptedSaves(app.GetApplicationName())) {
-        prompts.ShowMessage(nullptr, jibeloom::TranslateMessage(message),
-                            jibeloom::IPrompts::Severity::Warning);
+    // settled before the window reads any file, and told once.
+    for (const jibeloom::CMessage& message :
+         jibeloom::SettleInterruptedSaves(app.GetApplicationName())) {
+        prompts.ShowMessage(nullptr, jibeloom::MessageText(message),
+                            jibeloom::PromptSeverity(message.severity));
     }
     jibeloom::CTauntDlg dialog(app, prompts, app.SettleGameFolder());
     exitSignals.SetCleanUp([&dialog] { dialog.EndAtOnce(); });

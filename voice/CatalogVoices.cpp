@@ -17,7 +17,7 @@ bool CCatalogVoices::HasVoice(int voiceId) const {
     return voiceId >= 0 && m_catalog.HasVoice(FileName(voiceId));
 }
 
-std::string CCatalogVoices::MissingVoiceMessage(int voiceId) const {
+CMessage CCatalogVoices::MissingVoiceMessage(int voiceId) const {
     return m_catalog.VoiceNotFoundMessage(std::to_string(voiceId));
 }
 

@@ -13,9 +13,9 @@ public:
     explicit CCatalogVoices(CRezCatalog& catalog) : m_catalog(catalog) {}
 
     bool HasVoice(int voiceId) const override;
-    std::string Unavailable() const override { return m_catalog.NoArchiveMessage(); }
+    std::optional<CMessage> Unavailable() const override { return m_catalog.NoArchiveMessage(); }
     // "Voice 10002 is not in Vantelle2.rez", the archive named as found on disk.
-    std::string MissingVoiceMessage(int voiceId) const override;
+    CMessage MissingVoiceMessage(int voiceId) const override;
     VoiceCopy CopyVoice(int voiceId) override;
     void RemoveCopies() override;
 

@@ -126,9 +126,11 @@ std::vector<Candidate> ArchiveModules(const CRezCatalog& catalog) {
 
 }  // namespace
 
-std::string CGameSubtitles::Credit() const {
-    return module.empty() ? std::string()
-                          : "Subtitles from your copy of Vantelle (" + ShownName(module) + ")";
+std::optional<CMessage> CGameSubtitles::Credit() const {
+    if (module.empty()) {
+        return std::nullopt;
+    }
+    return MakeMessage(MessageId::SubtitleCredit, ShownName(module));
 }
 
 CGameSubtitles FindGameSubtitles(const std::string& gameFolder, const CRezCatalog& catalog,

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "voice/VoiceLineTable.h"
+
+#include "base/Message.h"
 
 namespace jibeloom {
 
@@ -32,8 +35,8 @@ struct CGameSubtitles {
     std::size_t modulesRead = 0;
     std::uint64_t bytesRead = 0;
 
-    // The About box's line on where the subtitles come from; empty for the built-in ones.
-    std::string Credit() const;
+    // The About box's line on where the subtitles come from; none for the built-in ones.
+    std::optional<CMessage> Credit() const;
 };
 
 // Looks at the modules directly in `gameFolder` (names ending ".dll" or ".exe"

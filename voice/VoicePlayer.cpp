@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "voice/GstRuntime.h"
+#include "voice/OutputFailure.h"
 #include "voice/VoiceEventQueue.h"
 #include "voice/WavMend.h"
 
@@ -191,16 +192,27 @@ void LeaveOutChattySinks() {
     static_cast<void>(done);
 }
 
+// The factory that made the element that posted a message; empty when unknown.
+std::string_view FactoryOf(GstObject* source) {
+    if (source == nullptr || !GST_IS_ELEMENT(source)) {
+        return {};
+    }
+    GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(source));
+    const char* name = factory != nullptr ? GST_OBJECT_NAME(factory) : nullptr;
+    return name != nullptr ? std::string_view(name) : std::string_view();
+}
+
 // Opens the sink's output on its own, before it joins the pipeline: whatever
-// GStreamer says meanwhile is caught on a bus of the probe's own. Empty when an
-// output was found (the sink is then READY, its device open); otherwise what
-// GStreamer said, and the sink is back in NULL.
-std::optional<std::string> ProbeOutput(GstElement* sink) {
+// GStreamer says meanwhile is caught on a bus of the probe's own. None when an
+// output was found (the sink is then READY, its device open); otherwise why
+// not, GStreamer's own words kept as the detail, and the sink is back in NULL.
+std::optional<CMessage> ProbeOutput(GstElement* sink) {
     LeaveOutChattySinks();
     GstBus* bus = gst_bus_new();
     gst_element_set_bus(sink, bus);
     const GstStateChangeReturn ret = gst_element_set_state(sink, GST_STATE_READY);
     std::string said;
+    std::optional<OutputFailure> failure;
     while (GstMessage* message = gst_bus_pop_filtered(
                bus, static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_WARNING))) {
         GError* error = nullptr;
@@ -209,8 +221,15 @@ std::optional<std::string> ProbeOutput(GstElement* sink) {
         } else {
             gst_message_parse_warning(message, &error, nullptr);
         }
-        if (said.empty() && error != nullptr && error->message != nullptr) {
-            said = error->message;
+        if (error != nullptr) {
+            // The first sink tried is the one the system prefers; a busy
+            // device anywhere is what the user can do something about.
+            const OutputFailure kind = ClassifyGstOutputError(
+                error->domain, error->code, FactoryOf(GST_MESSAGE_SRC(message)));
+            if (!failure || kind == OutputFailure::Busy) {
+                failure = kind;
+                said = error->message != nullptr ? error->message : "";
+            }
         }
         g_clear_error(&error);
         gst_message_unref(message);
@@ -221,13 +240,10 @@ std::optional<std::string> ProbeOutput(GstElement* sink) {
         return std::nullopt;
     }
     gst_element_set_state(sink, GST_STATE_NULL);
-    if (said.empty()) {
-        said = "no sound device answered";
+    if (!failure) {
+        return MakeMessage(MessageId::OutputNoDeviceAnswered);
     }
-    if (said.back() != '.') {
-        said += '.';
-    }
-    return said;
+    return OutputFailureMessage(*failure, std::move(said));
 }
 
 GstElement* MakeSink(const std::string& description) {
@@ -248,6 +264,18 @@ GstElement* MakeSink(const std::string& description) {
 
 }  // namespace
 
+OutputFailure ClassifyGstOutputError(std::uint32_t domain, int code,
+                                     std::string_view sinkFactory) {
+    if (domain == GST_RESOURCE_ERROR && code == GST_RESOURCE_ERROR_BUSY) {
+        return OutputFailure::Busy;
+    }
+    // The sound server's own sinks fail when there is no server to talk to.
+    if (sinkFactory == "pulsesink" || sinkFactory == "pipewiresink") {
+        return OutputFailure::NoSoundServer;
+    }
+    return OutputFailure::NoDevice;
+}
+
 // One pipeline: filesrc ! wavparse ! decodebin ! audioconvert ! audioresample
 // ! sink, with its bus handler. Only the WAV parser reads the file; decodebin
 // sees nothing but the audio stream that the parser gives it (PCM, ADPCM,
@@ -261,11 +289,11 @@ public:
 
     GstElement* Element() const { return m_pPipeline; }
     CVoiceEventQueue& Events() const { return *m_pEvents; }
-    // What GStreamer said when the sink found no sound output; none when it found one.
-    const std::optional<std::string>& NoOutput() const { return m_noOutput; }
+    // Why the sink found no sound output; none when it found one.
+    const std::optional<CMessage>& NoOutput() const { return m_noOutput; }
 
 private:
-    CPipeline(GstElement* pipeline, std::optional<std::string> noOutput)
+    CPipeline(GstElement* pipeline, std::optional<CMessage> noOutput)
         : m_pPipeline(pipeline),
           m_pBus(gst_element_get_bus(pipeline)),
           m_pEvents(std::make_shared<CVoiceEventQueue>()),
@@ -279,7 +307,7 @@ private:
     GstBus* m_pBus;
     QueueRef m_pEvents;
     QueueRef* m_pHandlerRef;  // the bus handler's own reference, deleted with the handler
-    std::optional<std::string> m_noOutput;
+    std::optional<CMessage> m_noOutput;
 };
 
 std::unique_ptr<CVoicePlayer::CPipeline> CVoicePlayer::CPipeline::Create(const std::string& path,
@@ -312,7 +340,7 @@ std::unique_ptr<CVoicePlayer::CPipeline> CVoicePlayer::CPipeline::Create(const s
         return nullptr;
     }
     auto [src, parse, decode, convert, resample, out] = elements;
-    std::optional<std::string> noOutput = ProbeOutput(out);
+    std::optional<CMessage> noOutput = ProbeOutput(out);
     gst_bin_add_many(GST_BIN(pipeline), src, parse, decode, convert, resample, out, nullptr);
     if (!gst_element_link_many(src, parse, decode, nullptr) ||
         !gst_element_link_many(convert, resample, out, nullptr)) {
@@ -353,17 +381,15 @@ CVoicePlayer::~CVoicePlayer() {
 VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
     Unload();
     const std::string name = FileName(path);
-    const auto fail = [](std::string error) {
-        return VoiceLoadResult{false, std::move(error), {}};
+    const auto fail = [&name](MessageId id) {
+        return VoiceLoadResult{false, MakeMessage(id, name), {}};
     };
     if (!CGstRuntime::Wait()) {
-        return fail("The voice '" + name +
-                    "' cannot be played: the sound system could not be started.");
+        return fail(MessageId::SoundSystemNotStarted);
     }
     m_pPipeline = CPipeline::Create(path, m_strAudioSink);
     if (!m_pPipeline) {
-        return fail("The voice '" + name +
-                    "' cannot be played: a part of the sound system is missing.");
+        return fail(MessageId::SoundSystemPartMissing);
     }
     // Held when the file is no WAV file: nothing else may parse it.
     // Held too when a header field is damaged: no decoder may see it.
@@ -372,15 +398,15 @@ VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
         case WavCheck::Ok:
             break;
         case WavCheck::Unreadable:
-            return fail("The voice '" + name + "' cannot be read.");
+            return fail(MessageId::VoiceUnreadable);
         case WavCheck::NotWave:
-            return fail("The voice '" + name + "' is not a WAV file.");
+            return fail(MessageId::VoiceNotWav);
         case WavCheck::Damaged:
-            return {false, "The voice '" + name + "' cannot be played.", checked.damaged};
+            return {false, MakeMessage(MessageId::VoiceCannotPlay, name), checked.damaged};
     }
     // Held: a silent sink would play the voice as if all were well.
-    if (const std::optional<std::string>& said = m_pPipeline->NoOutput()) {
-        return fail("No sound output was found, so the voice cannot be heard: " + *said);
+    if (const std::optional<CMessage>& why = m_pPipeline->NoOutput()) {
+        return {false, MakeMessage(MessageId::NoSoundOutput, *why), {}};
     }
     GstElement* pipeline = m_pPipeline->Element();
     CVoiceEventQueue& events = m_pPipeline->Events();
@@ -397,7 +423,7 @@ VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
         // threads. Further errors of the failed preroll are no playback events.
         gst_element_set_state(pipeline, GST_STATE_NULL);
         events.Discard();
-        return fail("The voice '" + name + "' cannot be played.");
+        return fail(MessageId::VoiceCannotPlay);
     }
     m_bLoaded = true;
     gint64 duration = 0;

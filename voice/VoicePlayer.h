@@ -37,8 +37,8 @@ class CVoiceEventQueue;
 // What Load did: the file is loaded, or the message that says why not.
 struct VoiceLoadResult {
     bool loaded = false;
-    // When not loaded: why, as the user should read it; empty when loaded.
-    std::string error;
+    // When not loaded: why.
+    std::optional<CMessage> error;
     // When its header was refused: the field that is damaged. The player
     // knows only the file, so the one who knows the voice words the message.
     std::optional<WavField> damaged;

@@ -4,13 +4,12 @@
 
 namespace jibeloom {
 
-std::string VoiceEnded::Message() const {
+std::optional<CMessage> VoiceEnded::Message() const {
     if (reason == PlaybackEnd::Finished) {
-        return {};
+        return std::nullopt;
     }
-    // In the words the player uses for a voice that cannot be played at all.
-    return "The voice '" + std::to_string(voiceId) +
-           ".wav' stopped: its sound is damaged, or the sound device failed.";
+    // Named as the player names a voice that cannot be played at all.
+    return MakeMessage(MessageId::VoiceStopped, std::to_string(voiceId) + ".wav");
 }
 
 CVoicePreview::CVoicePreview(IVoiceArchive& archive, std::string audioSink)
@@ -36,7 +35,7 @@ CVoicePlayer& CVoicePreview::Player() {
 
 VoicePlayResult CVoicePreview::Play(int voiceId) {
     // An archive that could not be read is the cause to name, not the voice.
-    if (std::string unavailable = m_archive.Unavailable(); !unavailable.empty()) {
+    if (std::optional<CMessage> unavailable = m_archive.Unavailable()) {
         return {false, std::move(unavailable)};
     }
     if (!m_archive.HasVoice(voiceId)) {
@@ -53,16 +52,15 @@ VoicePlayResult CVoicePreview::Play(int voiceId) {
         // Said at once, and the copy goes at once rather than at the next Stop.
         Stop();
         if (loaded.damaged) {
-            return {false, "Voice " + std::to_string(voiceId) +
-                               " cannot be played: its sound data is damaged (" +
-                               std::string(WavFieldWords(*loaded.damaged)) + ")."};
+            return {false, MakeMessage(MessageId::VoiceDamaged, voiceId,
+                                       WavFieldMessage(*loaded.damaged))};
         }
         return {false, std::move(loaded.error)};
     }
     player.SetNotifyOwner(m_pNotify);
     player.Run();
     m_playingVoice = voiceId;
-    return {true, {}};
+    return {true, std::nullopt};
 }
 
 void CVoicePreview::Stop() {

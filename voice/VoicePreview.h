@@ -13,14 +13,15 @@
 #include <optional>
 #include <string>
 
+#include "base/Message.h"
 #include "voice/VoicePlayer.h"
 
 namespace jibeloom {
 
 // A voice copied out into a temporary file for playing, or why it was not.
 struct VoiceCopy {
-    std::string path;    // the copy, when made
-    std::string reason;  // why there is none, as the user should read it
+    std::string path;  // the copy, when made
+    CMessage reason;   // why there is none
 
     explicit operator bool() const { return !path.empty(); }
 };
@@ -32,10 +33,10 @@ public:
     // The archive holds voice `voiceId`.
     virtual bool HasVoice(int voiceId) const = 0;
     // Why no voice at all can be taken from it (it could not be opened, say),
-    // as the user should read it; empty when it is there to be read.
-    virtual std::string Unavailable() const { return {}; }
+    // none when it is there to be read.
+    virtual std::optional<CMessage> Unavailable() const { return std::nullopt; }
     // What the user reads of a voice it does not hold, in the archive's own words.
-    virtual std::string MissingVoiceMessage(int voiceId) const = 0;
+    virtual CMessage MissingVoiceMessage(int voiceId) const = 0;
     // Copies voice `voiceId` into a temporary file of the archive's own.
     virtual VoiceCopy CopyVoice(int voiceId) = 0;
     // Removes every copy made so far, silently.
@@ -47,14 +48,14 @@ struct VoiceEnded {
     int voiceId = -1;
     PlaybackEnd reason = PlaybackEnd::Finished;
 
-    // What the user is to read of it; empty for a voice that played to its end.
-    std::string Message() const;
+    // What the user is to read of it; none for a voice that played to its end.
+    std::optional<CMessage> Message() const;
 };
 
 // What Play did: the voice plays, or the message that says why not.
 struct VoicePlayResult {
     bool playing = false;
-    std::string message;
+    std::optional<CMessage> message;  // when not playing
 
     explicit operator bool() const { return playing; }
 };

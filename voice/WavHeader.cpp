@@ -126,26 +126,26 @@ std::optional<WavField> Check(WavHeader& h) {
 
 }  // namespace
 
-std::string_view WavFieldWords(WavField field) {
+CMessage WavFieldMessage(WavField field) {
     switch (field) {
         case WavField::Format:
-            return "format";
+            return MakeMessage(MessageId::FieldFormat);
         case WavField::Channels:
-            return "channels";
+            return MakeMessage(MessageId::FieldChannels);
         case WavField::SampleRate:
-            return "sample rate";
+            return MakeMessage(MessageId::FieldSampleRate);
         case WavField::ByteRate:
-            return "byte rate";
+            return MakeMessage(MessageId::FieldByteRate);
         case WavField::BlockSize:
-            return "block size";
+            return MakeMessage(MessageId::FieldBlockSize);
         case WavField::BitsPerSample:
-            return "bits per sample";
+            return MakeMessage(MessageId::FieldBitsPerSample);
         case WavField::SamplesPerBlock:
-            return "samples per block";
+            return MakeMessage(MessageId::FieldSamplesPerBlock);
         case WavField::Coefficients:
-            return "coefficients";
+            return MakeMessage(MessageId::FieldCoefficients);
     }
-    return "format";
+    return MakeMessage(MessageId::FieldFormat);
 }
 
 WavHeaderResult ReadWavHeader(std::uint64_t size, const WavByteReader& read) {

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Message.h"
+
 namespace jibeloom {
 
 constexpr std::uint16_t kWavTagPcm = 1;
@@ -37,7 +39,7 @@ enum class WavField {
 };
 
 // The field in a few plain words, for the message that names it.
-std::string_view WavFieldWords(WavField field);
+CMessage WavFieldMessage(WavField field);
 
 struct WavHeader {
     std::uint16_t tag = 0;

@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "voice/OutputFailure.h"
 #include "voice/VoiceEventQueue.h"
 #include "voice/WavHeader.h"
 #include "voice/WavMend.h"
@@ -154,31 +155,45 @@ bool DecodeToPcm(const WavHeader& wav, const unsigned char* data, std::size_t da
     return ok && !pcm.empty();
 }
 
-// Why the sound output could not be opened, as the user should read it.
-std::string NoOutputReason(MMRESULT result) {
-    switch (result) {
-        case MMSYSERR_NODRIVER:
-            return "no sound driver is installed";
-        case MMSYSERR_BADDEVICEID:
-            return "there is no sound device";
-        case MMSYSERR_ALLOCATED:
-            return "the sound device is in use";
-        case WAVERR_BADFORMAT:
-            return "the sound device cannot play this sound's format";
-        default:
-            break;
-    }
+// Windows' own words for an MMRESULT, kept as the detail after ours.
+std::string SystemWords(MMRESULT result) {
     wchar_t text[MAXERRORLENGTH] = {};
+    std::string utf8;
     if (waveOutGetErrorTextW(result, text, MAXERRORLENGTH) == MMSYSERR_NOERROR && text[0] != 0) {
         const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-        std::string utf8(static_cast<std::size_t>(std::max(size, 1)) - 1, '\0');
+        utf8.assign(static_cast<std::size_t>(std::max(size, 1)) - 1, '\0');
         WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
-        return utf8;
     }
-    return "the sound device failed (" + std::to_string(result) + ")";
+    while (!utf8.empty() && (utf8.back() == ' ' || utf8.back() == '\r' || utf8.back() == '\n')) {
+        utf8.pop_back();
+    }
+    if (utf8.empty()) {
+        utf8 = "error " + std::to_string(result);
+    }
+    if (utf8.back() != '.') {
+        utf8 += '.';
+    }
+    return utf8;
 }
 
 }  // namespace
+
+CMessage WaveOutFailure(unsigned result) {
+    std::string said = SystemWords(static_cast<MMRESULT>(result));
+    switch (result) {
+        case MMSYSERR_NODRIVER:
+            return MakeMessage(MessageId::OutputNoDriver, std::move(said));
+        case MMSYSERR_BADDEVICEID:
+            return MakeMessage(MessageId::OutputNoDevice, std::move(said));
+        case MMSYSERR_ALLOCATED:
+            return MakeMessage(MessageId::OutputDeviceBusy, std::move(said));
+        case WAVERR_BADFORMAT:
+            return MakeMessage(MessageId::OutputBadFormat, std::move(said));
+        default:
+            break;
+    }
+    return MakeMessage(MessageId::OutputFailed, std::move(said));
+}
 
 // One loaded voice: its decoded sound, the device (or the silent clock) that
 // plays it, and the thread that queues the end of each playback.
@@ -194,9 +209,9 @@ public:
 
     CVoiceEventQueue& Events() const { return *m_pEvents; }
 
-    // Opens the output for the decoded sound, paused at its start. Empty
+    // Opens the output for the decoded sound, paused at its start. None
     // when it is open, else why not.
-    std::string Open(const WAVEFORMATEX& format, std::vector<char> pcm);
+    std::optional<CMessage> Open(const WAVEFORMATEX& format, std::vector<char> pcm);
     void Run();
     void Stop();
     bool IsPlaying() const;
@@ -230,11 +245,12 @@ private:
     std::thread m_watcher;
 };
 
-std::string CVoicePlayer::CPipeline::Open(const WAVEFORMATEX& format, std::vector<char> pcm) {
+std::optional<CMessage> CVoicePlayer::CPipeline::Open(const WAVEFORMATEX& format,
+                                                      std::vector<char> pcm) {
     m_format = format;
     m_pcm = std::move(pcm);
     if (m_hWake == nullptr) {
-        return "the sound system could not be started";
+        return MakeMessage(MessageId::OutputNotStarted);
     }
     if (!m_sink.silent) {
         const MMRESULT opened =
@@ -242,7 +258,7 @@ std::string CVoicePlayer::CPipeline::Open(const WAVEFORMATEX& format, std::vecto
                         0, CALLBACK_EVENT);
         if (opened != MMSYSERR_NOERROR) {
             m_hWaveOut = nullptr;
-            return NoOutputReason(opened);
+            return WaveOutFailure(opened);
         }
         // Paused before the sound is queued, so that Run starts it.
         waveOutPause(m_hWaveOut);
@@ -250,7 +266,7 @@ std::string CVoicePlayer::CPipeline::Open(const WAVEFORMATEX& format, std::vecto
         m_header.dwBufferLength = static_cast<DWORD>(m_pcm.size());
         const MMRESULT prepared = waveOutPrepareHeader(m_hWaveOut, &m_header, sizeof m_header);
         if (prepared != MMSYSERR_NOERROR) {
-            return NoOutputReason(prepared);
+            return WaveOutFailure(prepared);
         }
         m_bPrepared = true;
         std::lock_guard lock(m_mutex);
@@ -424,13 +440,12 @@ CVoicePlayer::~CVoicePlayer() {
 VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
     Unload();
     const std::string name = FileName(path);
-    const auto fail = [](std::string error) {
-        return VoiceLoadResult{false, std::move(error), {}};
+    const auto fail = [&name](MessageId id) {
+        return VoiceLoadResult{false, MakeMessage(id, name), {}};
     };
     const SinkKind sink = ParseSink(m_strAudioSink);
     if (!sink.known) {
-        return fail("The voice '" + name +
-                    "' cannot be played: a part of the sound system is missing.");
+        return fail(MessageId::SoundSystemPartMissing);
     }
     m_pPipeline = std::make_unique<CPipeline>(sink);
     // Held when the file is no WAV file: nothing else may parse it.
@@ -440,20 +455,20 @@ VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
         case WavCheck::Ok:
             break;
         case WavCheck::Unreadable:
-            return fail("The voice '" + name + "' cannot be read.");
+            return fail(MessageId::VoiceUnreadable);
         case WavCheck::NotWave:
-            return fail("The voice '" + name + "' is not a WAV file.");
+            return fail(MessageId::VoiceNotWav);
         case WavCheck::Damaged:
-            return {false, "The voice '" + name + "' cannot be played.", checked.damaged};
+            return {false, MakeMessage(MessageId::VoiceCannotPlay, name), checked.damaged};
     }
     std::vector<unsigned char> file;
     if (!ReadWholeFile(path, file)) {
-        return fail("The voice '" + name + "' cannot be read.");
+        return fail(MessageId::VoiceUnreadable);
     }
     // The same reader as the mender's, on the mended bytes.
     const WavHeaderResult read = ReadWavHeader(file);
     if (read.status == WavRead::Damaged) {
-        return {false, "The voice '" + name + "' cannot be played.", read.damaged};
+        return {false, MakeMessage(MessageId::VoiceCannotPlay, name), read.damaged};
     }
     const WavHeader& header = read.header;
     WAVEFORMATEX pcmFormat{};
@@ -465,11 +480,10 @@ VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
             : 0;
     if (read.status != WavRead::Ok || dataSize == 0 ||
         !DecodeToPcm(header, file.data() + *header.dataStart, dataSize, pcmFormat, pcm)) {
-        return fail("The voice '" + name + "' cannot be played.");
+        return fail(MessageId::VoiceCannotPlay);
     }
-    const std::string noOutput = m_pPipeline->Open(pcmFormat, std::move(pcm));
-    if (!noOutput.empty()) {
-        return fail("No sound output was found, so the voice cannot be heard: " + noOutput + ".");
+    if (std::optional<CMessage> noOutput = m_pPipeline->Open(pcmFormat, std::move(pcm))) {
+        return {false, MakeMessage(MessageId::NoSoundOutput, std::move(*noOutput)), {}};
     }
     m_bLoaded = true;
     m_duration = m_pPipeline->Duration();

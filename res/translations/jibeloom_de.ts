@@ -470,11 +470,44 @@ Sprüche ließen sich nicht lesen, 6 die Sprachzeile ließ sich nicht abspielen.
         <source>&apos;%1&apos; is a device path, not a folder on a drive or a network share: it cannot be the Vantelle folder.</source>
         <translation>„%1“ ist ein Gerätepfad, kein Ordner auf einem Laufwerk oder einer Netzwerkfreigabe: Er kann nicht der Vantelle-Ordner sein.</translation>
     </message>
+    <message>
+        <source>%1</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>no sound server is running (PulseAudio or PipeWire); start one and try again. The sound system said: %1</source>
+        <translation>Es läuft kein Audioserver (PulseAudio oder PipeWire). Starten Sie einen und versuchen Sie es erneut. Das Audiosystem meldet: %1</translation>
+    </message>
+    <message>
+        <source>no sound output device is connected or turned on; connect or turn on one and try again. The sound system said: %1</source>
+        <translation>Es ist kein Audioausgabegerät angeschlossen oder eingeschaltet. Schließen Sie eines an oder schalten Sie es ein und versuchen Sie es erneut. Das Audiosystem meldet: %1</translation>
+    </message>
+    <message>
+        <source>the sound device is in use by another program; close that program and try again. The sound system said: %1</source>
+        <translation>Das Audiogerät wird von einem anderen Programm verwendet. Schließen Sie dieses Programm und versuchen Sie es erneut. Das Audiosystem meldet: %1</translation>
+    </message>
+    <message>
+        <source>no sound driver is installed; install the driver of your sound device and try again. The sound system said: %1</source>
+        <translation>Es ist kein Audiotreiber installiert. Installieren Sie den Treiber Ihres Audiogeräts und versuchen Sie es erneut. Das Audiosystem meldet: %1</translation>
+    </message>
+    <message>
+        <source>the sound device cannot play this voice&apos;s format; choose another output device and try again. The sound system said: %1</source>
+        <translation>Das Audiogerät kann das Format dieser Sprachzeile nicht wiedergeben. Wählen Sie ein anderes Ausgabegerät und versuchen Sie es erneut. Das Audiosystem meldet: %1</translation>
+    </message>
+    <message>
+        <source>the sound device failed; check that it is connected and turned on, and try again. The sound system said: %1</source>
+        <translation>Das Audiogerät ist ausgefallen. Prüfen Sie, ob es angeschlossen und eingeschaltet ist, und versuchen Sie es erneut. Das Audiosystem meldet: %1</translation>
+    </message>
+    <message>
+        <source>the sound system could not be started; try again, or restart the computer.</source>
+        <translation>Das Audiosystem ließ sich nicht starten. Versuchen Sie es erneut oder starten Sie den Computer neu.</translation>
+    </message>
 </context>
 <context>
     <name>TauntSlots</name>
     <message>
         <source>%1 Taunt %2</source>
+        <translatorcomment>Placeholders reordered: the row, then the mode.</translatorcomment>
         <translation>Spruch %2 (%1)</translation>
     </message>
     <message>
@@ -540,10 +573,12 @@ qt.io, gstreamer.freedesktop.org</translation>
         <translation>&amp;Über Jibeloom…</translation>
     </message>
     <message>
-        <source>You&apos;re running Jibeloom for the First Time.<byte value="xd"/>
-Please locate your Vantelle Folder: the folder that holds autoexec.cfg and Vantelle2.rez.</source>
-        <translation>Sie starten Jibeloom zum ersten Mal.<byte value="xd"/>
-Bitte wählen Sie Ihren Vantelle-Ordner: den Ordner mit autoexec.cfg und Vantelle2.rez.</translation>
+        <source>You&apos;re running Jibeloom for the First Time.</source>
+        <translation>Sie starten Jibeloom zum ersten Mal.</translation>
+    </message>
+    <message>
+        <source>Please locate your Vantelle Folder: the folder that holds autoexec.cfg and Vantelle2.rez.</source>
+        <translation>Bitte wählen Sie Ihren Vantelle-Ordner: den Ordner mit autoexec.cfg und Vantelle2.rez.</translation>
     </message>
     <message>
         <source>No game folder: choose it with File &gt; Preferences</source>

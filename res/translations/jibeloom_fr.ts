@@ -470,11 +470,44 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
         <source>&apos;%1&apos; is a device path, not a folder on a drive or a network share: it cannot be the Vantelle folder.</source>
         <translation>« %1 » est un chemin de périphérique, et non un dossier sur un lecteur ou un partage réseau : il ne peut pas être le dossier de Vantelle.</translation>
     </message>
+    <message>
+        <source>%1</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>no sound server is running (PulseAudio or PipeWire); start one and try again. The sound system said: %1</source>
+        <translation>aucun serveur audio n’est en cours d’exécution (PulseAudio ou PipeWire) ; démarrez-en un et réessayez. Le système audio indique : %1</translation>
+    </message>
+    <message>
+        <source>no sound output device is connected or turned on; connect or turn on one and try again. The sound system said: %1</source>
+        <translation>aucun périphérique de sortie audio n’est branché ou allumé ; branchez-en ou allumez-en un et réessayez. Le système audio indique : %1</translation>
+    </message>
+    <message>
+        <source>the sound device is in use by another program; close that program and try again. The sound system said: %1</source>
+        <translation>le périphérique audio est utilisé par un autre programme ; fermez ce programme et réessayez. Le système audio indique : %1</translation>
+    </message>
+    <message>
+        <source>no sound driver is installed; install the driver of your sound device and try again. The sound system said: %1</source>
+        <translation>aucun pilote audio n’est installé ; installez le pilote de votre périphérique audio et réessayez. Le système audio indique : %1</translation>
+    </message>
+    <message>
+        <source>the sound device cannot play this voice&apos;s format; choose another output device and try again. The sound system said: %1</source>
+        <translation>le périphérique audio ne peut pas lire le format de cette réplique ; choisissez un autre périphérique de sortie et réessayez. Le système audio indique : %1</translation>
+    </message>
+    <message>
+        <source>the sound device failed; check that it is connected and turned on, and try again. The sound system said: %1</source>
+        <translation>le périphérique audio a cessé de fonctionner ; vérifiez qu’il est branché et allumé, puis réessayez. Le système audio indique : %1</translation>
+    </message>
+    <message>
+        <source>the sound system could not be started; try again, or restart the computer.</source>
+        <translation>le système audio n’a pas pu démarrer ; réessayez ou redémarrez l’ordinateur.</translation>
+    </message>
 </context>
 <context>
     <name>TauntSlots</name>
     <message>
         <source>%1 Taunt %2</source>
+        <translatorcomment>Placeholders reordered: the row, then the mode.</translatorcomment>
         <translation>Provocation %2 (%1)</translation>
     </message>
     <message>
@@ -540,10 +573,12 @@ qt.io, gstreamer.freedesktop.org</translation>
         <translation>À &amp;propos de Jibeloom…</translation>
     </message>
     <message>
-        <source>You&apos;re running Jibeloom for the First Time.<byte value="xd"/>
-Please locate your Vantelle Folder: the folder that holds autoexec.cfg and Vantelle2.rez.</source>
-        <translation>Vous lancez Jibeloom pour la première fois.<byte value="xd"/>
-Veuillez indiquer votre dossier de Vantelle : celui qui contient autoexec.cfg et Vantelle2.rez.</translation>
+        <source>You&apos;re running Jibeloom for the First Time.</source>
+        <translation>Vous lancez Jibeloom pour la première fois.</translation>
+    </message>
+    <message>
+        <source>Please locate your Vantelle Folder: the folder that holds autoexec.cfg and Vantelle2.rez.</source>
+        <translation>Veuillez indiquer votre dossier de Vantelle : celui qui contient autoexec.cfg et Vantelle2.rez.</translation>
     </message>
     <message>
         <source>No game folder: choose it with File &gt; Preferences</source>

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/Preferences.h"
+
 #include "support/TempDir.h"
 #include "ui/ModalWindows.h"
 
@@ -76,7 +78,7 @@ TEST_F(FolderPickerTest, ChooserShowsTitleAndStartFolderAndGivesTheChoice) {
     });
 
     CFolderPicker picker;
-    picker.SetTitle("Please Locate Your Vantelle Folder");
+    picker.SetTitle(PreferencesTitle());
     picker.SetStartFolder(start.toStdString() + "/");
     EXPECT_TRUE(picker.Browse());
     EXPECT_EQ(title, "Please Locate Your Vantelle Folder");

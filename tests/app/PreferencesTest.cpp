@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/EnglishText.h"
 #include "support/PathText.h"
 #include "support/TempDir.h"
 
@@ -23,7 +24,7 @@ public:
     };
     ScriptedPicker(bool chosen, std::string path) : m_answers{{chosen, std::move(path)}} {}
     explicit ScriptedPicker(std::vector<Answer> answers) : m_answers(std::move(answers)) {}
-    void SetTitle(std::string title) override { m_title = std::move(title); }
+    void SetTitle(CMessage title) override { m_title = English(title); }
     void SetStartFolder(std::string folder) override { m_start = std::move(folder); }
     bool Browse() override {
         m_starts.push_back(m_start);
@@ -47,11 +48,11 @@ public:
 class ScriptedQuestion : public IYesNoQuestion {
 public:
     explicit ScriptedQuestion(std::vector<bool> answers = {}) : m_answers(std::move(answers)) {}
-    bool Ask(const std::string& question) override {
-        m_questions.push_back(question);
+    bool Ask(const CMessage& question) override {
+        m_questions.push_back(English(question));
         return m_questions.size() <= m_answers.size() && m_answers[m_questions.size() - 1];
     }
-    void Tell(const std::string& message) override { m_told.push_back(message); }
+    void Tell(const CMessage& message) override { m_told.push_back(English(message)); }
     std::vector<bool> m_answers;
     std::vector<std::string> m_questions;
     std::vector<std::string> m_told;
@@ -176,7 +177,7 @@ TEST_F(PreferencesTest, AFolderWithoutTheGameIsTakenOnlyOnTheUsersWord) {
         std::vector<std::string> expectedQuestions;
         std::vector<std::string> expectedStarts{"/games/Vantelle/"};
         for (std::size_t i = 0; i < c.asked.size(); ++i) {
-            expectedQuestions.push_back(NoGameInFolderQuestion(c.asked[i]));
+            expectedQuestions.push_back(English(NoGameInFolderQuestion(c.asked[i])));
             if (!c.answers[i]) {
                 expectedStarts.push_back(c.asked[i]);
             }
@@ -184,7 +185,7 @@ TEST_F(PreferencesTest, AFolderWithoutTheGameIsTakenOnlyOnTheUsersWord) {
         EXPECT_EQ(question.m_questions, expectedQuestions);
         EXPECT_EQ(picker.m_starts, expectedStarts);
     }
-    EXPECT_EQ(NoGameInFolderQuestion("/home/me/Empty"),
+    EXPECT_EQ(English(NoGameInFolderQuestion("/home/me/Empty")),
               "/home/me/Empty holds no Vantelle game (no autoexec.cfg, no Vantelle2.rez). Use it "
               "anyway?");
 }

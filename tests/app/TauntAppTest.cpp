@@ -27,6 +27,7 @@
 #include "app/GameFolder.h"
 #include "app/ProfileHome.h"
 #include "app/WindowPlace.h"
+#include "support/EnglishText.h"
 #include "support/FileBytes.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -163,7 +164,10 @@ TEST_F(TauntAppProfileTest, StoredDevicePathIsTakenPlainOrToldAndLeftAlone) {
     app.WriteProfileString("Settings", "Location", device);
     const CSettledGameFolder settled = app.SettleGameFolder();
     EXPECT_EQ(settled.folder, "");
-    EXPECT_EQ(settled.notices, std::vector<std::string>{DeviceFolderMessage(device)});
+    // Told as a warning: the start goes on without it.
+    CMessage told = DeviceFolderMessage(device);
+    told.severity = MessageSeverity::Warning;
+    EXPECT_EQ(settled.notices, std::vector<CMessage>{told});
     EXPECT_EQ(app.GetProfileString("Settings", "Location"), device);
 }
 
@@ -292,10 +296,10 @@ TEST_F(TauntAppProfileTest, SettingsFileThatIsNoRegularFileIsToldAndNeitherReadN
             EXPECT_FALSE(settle.get());
         }
         EXPECT_EQ(settled.folder, installed + "/");
-        EXPECT_EQ(settled.notices, std::vector<std::string>{problem});
-        EXPECT_EQ(app.SettingsFileProblem(), problem);
+        EXPECT_EQ(English(settled.notices), std::vector<std::string>{problem});
+        EXPECT_EQ(English(app.SettingsFileProblem()), problem);
         EXPECT_EQ(app.GetProfileString("Settings", "Location"), "");
-        EXPECT_EQ(app.StoreGameFolder("/games/other/"),
+        EXPECT_EQ(English(app.StoreGameFolder("/games/other/")),
                   "Jibeloom could not store the game folder in " + c.at.string() +
                       ": it is not a regular file; it is used for this run only.");
         // Left as it was, not replaced by a file.
@@ -358,11 +362,11 @@ TEST_F(TauntAppProfileTest, SettingsFileThatCannotBeReadAsOursIsToldAndLeftAsItI
         CTauntApp app(Name());
         const CSettledGameFolder settled = app.SettleGameFolder();
         EXPECT_EQ(settled.folder, installed + "/");
-        EXPECT_EQ(settled.notices, std::vector<std::string>{problem});
+        EXPECT_EQ(English(settled.notices), std::vector<std::string>{problem});
         EXPECT_EQ(app.GetProfileString("Settings", "Location"), "");
         // What the window writes when it closes, and after Preferences.
         EXPECT_FALSE(WriteWindowPlace(app, {{10, 20, 600, 400}, false}));
-        EXPECT_EQ(app.StoreGameFolder("/games/other/"),
+        EXPECT_EQ(English(app.StoreGameFolder("/games/other/")),
                   "Jibeloom could not store the game folder in " + c.at.string() + ": " +
                       c.reason + "; it is used for this run only.");
         if (c.bytes.empty()) {
@@ -463,14 +467,14 @@ TEST_F(TauntAppProfileTest, StoredFolderThatIsNotTextIsToldAndLeftAsItIs) {
         CTauntApp app(Name());
         const CSettledGameFolder settled = app.SettleGameFolder();
         EXPECT_EQ(settled.folder, "");  // nothing installed in the test's registry
-        EXPECT_EQ(settled.notices,
+        EXPECT_EQ(English(settled.notices),
                   std::vector<std::string>{"The game folder's setting " + stored.Name() +
                                            " is left as it is: " + reason +
                                            ". Jibeloom neither reads the game folder from it nor "
                                            "stores one in it."});
         EXPECT_EQ(app.GetProfileString("Settings", "Location"), "");
         EXPECT_FALSE(WriteWindowPlace(app, {{10, 20, 600, 400}, false}));
-        EXPECT_EQ(app.StoreGameFolder("C:\\Games\\Other\\"),
+        EXPECT_EQ(English(app.StoreGameFolder("C:\\Games\\Other\\")),
                   "Jibeloom could not store the game folder in " + stored.Name() + ": " + reason +
                       "; it is used for this run only.");
         EXPECT_EQ(stored.Read(), std::make_pair(c.type, c.bytes));
@@ -493,7 +497,7 @@ TEST_F(TauntAppProfileTest, FolderFoundThatCannotBeStoredIsToldAndUsedForTheRun)
     const CSettledGameFolder settled = app.SettleGameFolder();
     EXPECT_EQ(settled.folder, installed + "/");
     EXPECT_EQ(
-        settled.notices,
+        English(settled.notices),
         std::vector<std::string>{"Jibeloom could not store the game folder in " + appFile.string() +
                                  ": it cannot be written; it is used for this run only."});
     fs::remove(appFile.parent_path());

@@ -360,14 +360,14 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          G(fewLines) << "--set"
                      << "DM0=10042",
          kExitOk,
-         std::string(kSavedMessage) + "\n",
+         std::string("Taunt Settings Applied to 'Vantelle'!") + "\n",
          {"Death Match Taunt 2 is empty: its line in autoexec.cfg was left as it was."},
          true},
         {"set on a file with another name",
          G(linked) << "--set"
                    << "DM0=10042",
          kExitOk,
-         std::string(kSavedMessage) + "\n",
+         std::string("Taunt Settings Applied to 'Vantelle'!") + "\n",
          {"'autoexec.cfg' had 1 other name (a hard link); it keeps the old content."},
          true},
         {"set without any game folder", {"--set", "DM0=10042"}, kExitNoGameFolder, "", {noFolder}},
@@ -412,7 +412,7 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
          G(game) << "--set"
                  << "DM0=14000",
          kExitOk,
-         std::string(kSavedMessage) + "\n",
+         std::string("Taunt Settings Applied to 'Vantelle'!") + "\n",
          {},
          true},
         {"set with an unknown slot",
@@ -859,13 +859,13 @@ TEST_F(CommandLineTest, SetSavesExactlyAsTheWindowAndShowReadsItBack) {
         // A save that wrote everything tells it in the status line, not in a box.
         ASSERT_TRUE(prompts.m_messages.empty());
         ASSERT_EQ(dialog.findChild<QStatusBar*>(QStringLiteral("statusLine"))->currentMessage(),
-                  QString::fromLatin1(kSavedMessage));
+                  QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
     }
 
     const Result set = Run(
         {"--game-folder", Q(cliGame), "--set", "DM1=13757", "Harm 2=10042", "unity taunt 4=11234"});
     EXPECT_EQ(set.status, kExitOk);
-    EXPECT_EQ(set.out, std::string(kSavedMessage) + "\n");
+    EXPECT_EQ(set.out, std::string("Taunt Settings Applied to 'Vantelle'!") + "\n");
     EXPECT_TRUE(set.told.empty());
     // The three lines changed, and nothing else: not even the first of DM0's
     // two lines, which a load reads past.
@@ -899,7 +899,7 @@ TEST_F(CommandLineTest, DevicePathFolderSavesAndOneWithoutADriveFolderIsRefused)
     const Result set = Run({"--game-folder", QString::fromStdString(R"(\\?\)" + game), "--set",
                             "DM0=10042"});
     EXPECT_EQ(set.status, kExitOk) << set.err;
-    EXPECT_EQ(set.out, std::string(kSavedMessage) + "\n");
+    EXPECT_EQ(set.out, std::string("Taunt Settings Applied to 'Vantelle'!") + "\n");
     const Result show =
         Run({"--game-folder", QString::fromStdString(R"(\\.\)" + game), "--show"});
     EXPECT_EQ(show.status, kExitOk) << show.err;
@@ -1032,7 +1032,7 @@ TEST_F(CommandLineTest, SetWaitsForAFileTheGameIsStillWritingAndNeverSavesIntoIt
             EXPECT_EQ(ReadFile(cfg), last);
             continue;
         }
-        EXPECT_EQ(printed, std::string(kSavedMessage) + "\n");
+        EXPECT_EQ(printed, std::string("Taunt Settings Applied to 'Vantelle'!") + "\n");
         std::string expected = whole;
         for (const char* old : {"\"TauntDM0\" \"10000\"", "\"TauntHARM0\" \"11000\""}) {
             ASSERT_NE(expected.find(old), std::string::npos) << old;

@@ -21,6 +21,7 @@
 
 #include "config/AtomicFileWriter.h"
 #include "config/StepsAt.h"
+#include "support/EnglishText.h"
 #include "support/FileBytes.h"
 #include "support/ScopedUserRights.h"
 #include "support/TempDir.h"
@@ -218,7 +219,7 @@ TEST_F(RewriteJournalTest, FileThatCannotBeWrittenNowIsStillLookedAtAndATornOneK
             EXPECT_EQ(EntryCount(Journals()), 0u);
             continue;
         }
-        EXPECT_EQ(settled[0].reason, "permission was denied");
+        EXPECT_EQ(settled[0].reason, MakeMessage(MessageId::ReasonPermissionDenied));
         // Once the file may be written again, the next start puts it back.
         ASSERT_EQ(EntryCount(Journals()), 1u);
         settled = SettleRewriteJournals(Journals().string());
@@ -243,7 +244,7 @@ TEST_F(RewriteJournalTest, JournalHeldByARunningRewriteIsLeftAlone) {
             return 0;
         });
     const CReplaceResult replaced = writer.Replace(File().string(), kNew, kOld);
-    ASSERT_TRUE(replaced.replaced) << replaced.error;
+    ASSERT_TRUE(replaced.replaced) << English(replaced.error);
     EXPECT_TRUE(replaced.inPlace);
     EXPECT_TRUE(settledMeanwhile.empty());
     EXPECT_EQ(journalsMeanwhile, 1u);
@@ -258,7 +259,7 @@ TEST_F(RewriteJournalTest, FailedRewriteInPlacePutsTheOldBytesBackAndLeavesNoJou
         [](WriteStep step, const std::string&) { return step == WriteStep::Written ? ENOSPC : 0; });
     const CReplaceResult replaced = writer.Replace(File().string(), kNew, kOld);
     EXPECT_FALSE(replaced.replaced);
-    EXPECT_EQ(replaced.error, "the disk is full");
+    EXPECT_EQ(English(replaced.error), "the disk is full");
     EXPECT_EQ(ReadFile(File()), kOld);
     EXPECT_EQ(EntryCount(Journals()), 0u);
 }
@@ -270,9 +271,10 @@ TEST_F(RewriteJournalTest, JournalThatCannotBeWrittenStopsTheRewriteBeforeItStar
         InPlaceWriter(Journals(), [](WriteStep, const std::string&) { return 0; });
     const CReplaceResult replaced = writer.Replace(File().string(), kNew, kOld);
     EXPECT_FALSE(replaced.replaced);
-    EXPECT_TRUE(replaced.error.starts_with("the save's journal could not be written in " +
-                                           Journals().string() + ": "))
-        << replaced.error;
+    EXPECT_TRUE(English(replaced.error)
+                    .starts_with("the save's journal could not be written in " +
+                                 Journals().string() + ": "))
+        << English(replaced.error);
     EXPECT_EQ(ReadFile(File()), kOld);
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "config/StepsAt.h"
+#include "support/EnglishText.h"
 #include "support/FileBytes.h"
 #include "support/FileClocks.h"
 #include "support/ScopedUserRights.h"
@@ -131,7 +132,7 @@ protected:
     // Loads into `slots`, which a failed load leaves as they were.
     bool Load(const std::string& folder) {
         CTauntLoadResult result = config.LoadTaunts(folder);
-        error = result.error;
+        error = English(result.error);
         foundFile = result.foundFile;
         if (result.taunts) {
             slots = *result.taunts;
@@ -140,7 +141,7 @@ protected:
     }
     bool Save(const std::string& folder) {
         save = config.SaveTaunts(folder, slots);
-        error = save.error;
+        error = English(save.error);
         return save.saved;
     }
 
@@ -658,7 +659,7 @@ TEST_F(TauntConfigTest, SaveWritesOnlyTheChangedSlotsIntoTheFileAsItIsThen) {
     slots.m_strTauntDM0 = "13757";
     slots.m_strTauntUnity3.clear();  // not among the changes: its line stays
     save = config.SaveTaunts(dir.str(), slots, OnlyDm0());
-    ASSERT_TRUE(save.saved) << save.error;
+    ASSERT_TRUE(save.saved) << English(save.error);
     std::string expected = kGameWrote;
     expected.replace(expected.find("10000"), 5, "13757");
     EXPECT_EQ(ReadFile(File()), expected);
@@ -718,14 +719,14 @@ TEST_F(TauntConfigTest, FileWrittenByAnotherProgramDuringTheSaveKeepsItsWrite) {
         rights.reset();
         if (c.everyTime) {
             EXPECT_FALSE(save.saved);
-            EXPECT_EQ(save.error,
+            EXPECT_EQ(English(save.error),
                       "Could not write 'autoexec.cfg': the game (or another program) kept "
                       "changing it while Jibeloom saved; nothing was saved. Try again once the "
                       "game has closed.");
             EXPECT_EQ(writes, 5);
             EXPECT_EQ(ReadFile(file), last);
         } else {
-            ASSERT_TRUE(save.saved) << save.error;
+            ASSERT_TRUE(save.saved) << English(save.error);
             std::string expected = last;
             expected.replace(expected.find("10000"), 5, "13757");
             EXPECT_EQ(ReadFile(file), expected);
@@ -824,13 +825,13 @@ TEST_F(TauntConfigTest, WriteBetweenTheLastCheckAndTheExchangeIsKept) {
         save = saver.SaveTaunts(folder.str(), slots, OnlyDm0());
         if (c.everyTime) {
             EXPECT_FALSE(save.saved);
-            EXPECT_EQ(save.error,
+            EXPECT_EQ(English(save.error),
                       "Could not write 'autoexec.cfg': the game (or another program) kept "
                       "changing it while Jibeloom saved; nothing was saved. Try again once the "
                       "game has closed.");
             EXPECT_EQ(ReadFile(file), last);
         } else {
-            ASSERT_TRUE(save.saved) << save.error;
+            ASSERT_TRUE(save.saved) << English(save.error);
             std::string expected = last;
             expected.replace(expected.find("10000"), 5, "13757");
             EXPECT_EQ(ReadFile(file), expected);
@@ -886,7 +887,7 @@ TEST_F(TauntConfigTest, FileSystemWithoutAnExchangeIsSavedByTheCheckAndARename) 
         slots.m_strTauntDM0 = "13757";
         save = saver.SaveTaunts(folder.str(), slots, OnlyDm0());
         EXPECT_EQ(save.saved, c.error.empty());
-        EXPECT_EQ(save.error, c.error);
+        EXPECT_EQ(English(save.error), c.error);
         std::string expected = c.gameWritesBeforeTheCheck ? kGameWrote : kFile;
         if (c.error.empty()) {
             expected.replace(expected.find("10000"), 5, "13757");
@@ -969,7 +970,7 @@ TEST_F(TauntConfigTest, SaveWaitsForAFileBeingWrittenToSettleAndSavesNothingInto
         slots.m_strTauntHARM0 = "11999";
         save = saver.SaveTaunts(folder.str(), slots, CTauntSlotMask().set(0).set(4), c.linesRead);
         EXPECT_EQ(clock.Passed(), c.waited);
-        EXPECT_EQ(save.error, c.error);
+        EXPECT_EQ(English(save.error), c.error);
         ASSERT_EQ(save.saved, c.error.empty());
         if (!save.saved) {
             EXPECT_EQ(ReadFile(file), last);
@@ -1029,7 +1030,7 @@ TEST_F(TauntConfigTest, FolderClosedToWritingHasTheFileRewrittenInPlace) {
             save = saver.SaveTaunts(folder.str(), slots);
         }
         EXPECT_EQ(save.saved, c.error.empty());
-        EXPECT_EQ(save.error, c.error);
+        EXPECT_EQ(English(save.error), c.error);
         EXPECT_EQ(FileId(file), id);
         if (c.error.empty()) {
             std::string expected = before;
@@ -1174,11 +1175,11 @@ TEST_F(TauntConfigTest, EachFailureNamesItsOwnCause) {
             save = config.SaveTaunts(folder, slots);
         }
         EXPECT_EQ(loaded.taunts.has_value(), c.loadError.empty());
-        EXPECT_EQ(loaded.error, c.loadError);
+        EXPECT_EQ(English(loaded.error), c.loadError);
         // Told at start-up as well: the file may well be there.
         EXPECT_TRUE(loaded.foundFile);
         EXPECT_FALSE(save.saved);
-        EXPECT_EQ(save.error, c.saveError);
+        EXPECT_EQ(English(save.error), c.saveError);
         fs::permissions(scratch.path() / "game", fs::perms::owner_all);
         EXPECT_EQ(ReadFile(scratch.path() / "game" / "autoexec.cfg"), before);
         for (const auto& entry : fs::directory_iterator(scratch.path() / "game")) {
@@ -1223,8 +1224,8 @@ TEST(AtomicFileWriter, ReplacesContentWithAFreshlyCreatedFile) {
     WriteFile(dir.path() / ".f.tmp", "bait");
     const CAtomicFileWriter writer;
     const CReplaceResult replaced = writer.Replace(target.string(), std::string(100000, 'n'));
-    ASSERT_TRUE(replaced.replaced) << replaced.error;
-    EXPECT_TRUE(replaced.error.empty());
+    ASSERT_TRUE(replaced.replaced) << English(replaced.error);
+    EXPECT_TRUE(English(replaced.error).empty());
     EXPECT_FALSE(replaced.inPlace);
     EXPECT_EQ(replaced.otherNames, 0u);
     EXPECT_EQ(ReadFile(target), std::string(100000, 'n'));
@@ -1233,7 +1234,7 @@ TEST(AtomicFileWriter, ReplacesContentWithAFreshlyCreatedFile) {
 
     const CReplaceResult missing = writer.Replace((dir.path() / "missing").string(), "x");
     EXPECT_FALSE(missing.replaced);
-    EXPECT_EQ(missing.error, "the file does not exist");
+    EXPECT_EQ(English(missing.error), "the file does not exist");
     EXPECT_FALSE(missing.changed);
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));
 }

@@ -14,6 +14,7 @@
 #include "TauntOracle.h"
 #include "config/TauntConfig.h"
 #include "config/TauntText.h"
+#include "support/EnglishText.h"
 #include "support/FileClocks.h"
 #include "support/TempDir.h"
 
@@ -226,7 +227,7 @@ TEST(TauntProperty, FilesOnDiskMatchTheModel) {
         options.clock = &test::SettledFileClock::Instance();
         const CTauntConfig config(std::move(options));
         const CTauntSaveResult result = config.SaveTaunts(dir.str(), slots);
-        ASSERT_TRUE(result.saved) << result.error;
+        ASSERT_TRUE(result.saved) << English(result.error);
         std::ifstream in(path, std::ios::binary);
         const std::string saved(std::istreambuf_iterator<char>(in), {});
         ASSERT_EQ(saved, oracle::Save(file, slots).bytes);

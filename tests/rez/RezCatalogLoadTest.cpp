@@ -176,9 +176,9 @@ TEST(RezLoad, ReportGivesTheOutcomeAndWhatWasFound) {
         EXPECT_EQ(report.modules, c.modules);
         EXPECT_EQ(report.voices, h.catalog.VoiceCount());
         if (c.write) {
-            EXPECT_EQ(report.messages, c.messages);
+            EXPECT_EQ(English(report.messages), c.messages);
         } else {
-            EXPECT_EQ(report.messages,
+            EXPECT_EQ(English(report.messages),
                       std::vector<std::string>{"Error opening: " + h.Path() + " (does not exist)"});
         }
     }
@@ -189,7 +189,7 @@ TEST(RezLoad, ReportGivesTheOutcomeAndWhatWasFound) {
 TEST(RezLoad, FailedOpenSaysWhyAndPlayingSaysTheArchiveCouldNotBeOpened) {
     namespace fs = std::filesystem;
     RezHarness h;
-    EXPECT_EQ(h.catalog.NoArchiveMessage(), CRezCatalog::kNoFolderPlayMessage);
+    EXPECT_EQ(English(h.catalog.NoArchiveMessage()), English(CRezCatalog::NoFolderPlayMessage()));
     const std::string cannotOpen = "The voice cannot be played: Vantelle2.rez could not be opened.";
     struct Case {
         const char* what;
@@ -234,19 +234,20 @@ TEST(RezLoad, FailedOpenSaysWhyAndPlayingSaysTheArchiveCouldNotBeOpened) {
 #endif
         RezHarness fresh;
         fresh.WriteAndLoad(TwoVoices());
-        EXPECT_EQ(fresh.catalog.NoArchiveMessage(), "");
+        EXPECT_EQ(English(fresh.catalog.NoArchiveMessage()), "");
         const test::TempDir elsewhere;
         const std::string folder = c.make(elsewhere);
         const RezLoadReport report = fresh.Load(folder);
         EXPECT_EQ(report.outcome, RezLoadReport::Outcome::CannotOpen);
-        EXPECT_EQ(report.messages, std::vector<std::string>{"Error opening: " + report.archivePath +
-                                                            " (" + c.reason + ")"});
+        EXPECT_EQ(English(report.messages),
+                  std::vector<std::string>{"Error opening: " + report.archivePath + " (" +
+                                           c.reason + ")"});
         // The voices of the earlier archive are not played from this one.
-        EXPECT_EQ(fresh.catalog.NoArchiveMessage(), cannotOpen);
+        EXPECT_EQ(English(fresh.catalog.NoArchiveMessage()), cannotOpen);
     }
     h.Write({'n', 'o'});
     h.Load();
-    EXPECT_EQ(h.catalog.NoArchiveMessage(),
+    EXPECT_EQ(English(h.catalog.NoArchiveMessage()),
               "The voice cannot be played: Vantelle2.rez is not a valid archive.");
 }
 

@@ -325,7 +325,7 @@ TEST(RezDamage, VoiceNamesBeyondWhatTheCatalogueAddressesEndTheLoad) {
     RepeatingCatalog catalog(kEntries);
     const RezLoadReport report = catalog.LoadArchive("/nonexistent-game-folder");
     EXPECT_EQ(report.outcome, RezLoadReport::Outcome::Damaged);
-    EXPECT_EQ(report.messages, std::vector<std::string>{kDamaged});
+    EXPECT_EQ(English(report.messages), std::vector<std::string>{kDamaged});
     ASSERT_GT(catalog.VoiceCount(), 2'000'000u);
     EXPECT_LT(catalog.VoiceCount(), kEntries);
     for (const std::size_t i : {std::size_t{0}, catalog.VoiceCount() / 2, catalog.VoiceCount() - 1}) {

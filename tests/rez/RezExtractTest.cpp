@@ -84,7 +84,7 @@ TEST_F(RezExtract, FindVoiceIgnoresCaseAndTheFirstOfTwoWins) {
 // Finding and copying in one step: the voice under the caller's name, or why not.
 TEST_F(RezExtract, ExtractVoiceCopiesTheFirstOfTheNameOrSaysItIsNotThere) {
     const RezExtraction found = h.catalog.ExtractVoice("10001.Wav");
-    ASSERT_TRUE(found) << found.message;
+    ASSERT_TRUE(found) << English(found.message);
     EXPECT_EQ(fs::path(found.path).filename(), "10001.Wav");
     EXPECT_EQ(test::ReadAll(found.path), Stored(0));
     EXPECT_EQ(h.catalog.TempFiles(), std::vector<std::string>{found.path});
@@ -121,8 +121,8 @@ TEST_F(RezExtract, NotFoundNamesTheVoiceAndTheArchiveAsFoundOnDisk) {
             fs::copy_file(h.Path(), game.path() / c.onDisk);
             ASSERT_TRUE(catalog.LoadArchive(game.str()).messages.empty());
         }
-        EXPECT_EQ(catalog.ExtractVoice(c.voice).message, c.message);
-        EXPECT_EQ(catalog.VoiceNotFoundMessage(c.voice), c.message);
+        EXPECT_EQ(English(catalog.ExtractVoice(c.voice).message), c.message);
+        EXPECT_EQ(English(catalog.VoiceNotFoundMessage(c.voice)), c.message);
     }
 }
 

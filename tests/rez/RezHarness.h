@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rez/RezCatalog.h"
+#include "support/EnglishText.h"
 #include "support/TempDir.h"
 
 namespace jibeloom::test {
@@ -58,7 +59,9 @@ struct RezHarness {
     // Loads the archive in the folder, keeping the report's messages.
     RezLoadReport Load(const std::string& folder) {
         RezLoadReport report = catalog.LoadArchive(folder);
-        messages.insert(messages.end(), report.messages.begin(), report.messages.end());
+        for (const CMessage& message : report.messages) {
+            messages.push_back(English(message));
+        }
         return report;
     }
     RezLoadReport Load() { return Load(dir.str()); }
@@ -90,7 +93,7 @@ struct RezHarness {
     // An extraction's messages are kept like a load's.
     RezExtraction Keep(RezExtraction result) {
         if (!result) {
-            messages.push_back(result.message);
+            messages.push_back(English(result.message));
         }
         return result;
     }

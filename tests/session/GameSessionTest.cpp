@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "support/EnglishText.h"
 #include "support/FileBytes.h"
 #include "support/FileClocks.h"
 #include "support/TempDir.h"
@@ -79,7 +80,7 @@ TEST_F(GameSessionTest, SaveWritesTheModifiedSlotsIntoTheFileAsItIsAndTakesItsVa
     std::ofstream(cfg, std::ios::binary | std::ios::trunc) << text;
 
     const CGameSaved saved = session.Save();
-    ASSERT_TRUE(saved) << saved.result.error;
+    ASSERT_TRUE(saved) << English(saved.result.error);
     EXPECT_EQ(saved.noVoiceLine, CTauntSlotMask().set(2));
     EXPECT_EQ(session.Taunt(1), "10001");
     EXPECT_EQ(session.Taunt(3), "13000");  // the game's write stays, and is shown
@@ -117,7 +118,7 @@ TEST_F(GameSessionTest, SaveWaitsLongerOnANewFileLackingTheLinesTheLastReadFound
         session.SetTaunt(0, "10042");
         clock.Write(cfg, fewer);  // and so it stays
         const CGameSaved saved = session.Save();
-        ASSERT_TRUE(saved) << saved.result.error;
+        ASSERT_TRUE(saved) << English(saved.result.error);
         EXPECT_EQ(clock.Passed(), c.waited);
         // Once more, on the file as changed a moment ago: the session now
         // expects the lines that its save left, not those it read.
@@ -137,7 +138,7 @@ TEST_F(GameSessionTest, FailedSaveKeepsTheEditsModified) {
     fs::remove(fs::path(folder) / "autoexec.cfg");
     const CGameSaved saved = session.Save();
     EXPECT_FALSE(saved);
-    EXPECT_FALSE(saved.result.error.empty());
+    EXPECT_TRUE(saved.result.error);
     EXPECT_EQ(session.Taunt(1), "10001");
     EXPECT_TRUE(session.IsModified());
 }
@@ -158,8 +159,9 @@ TEST_F(GameSessionTest, OpenTellsTheArchiveThenTheFileAndLoadKeepsTheSlots) {
     fs::create_directory(fs::path(folder) / "autoexec.cfg");  // there, but no file to read
     const CGameOpened opened = session.Open(folder);
     ASSERT_EQ(opened.messages.size(), 2u);
-    EXPECT_EQ(opened.messages[0].rfind("Error opening: ", 0), 0u) << opened.messages[0];
-    EXPECT_NE(opened.messages[1].find("autoexec.cfg"), std::string::npos) << opened.messages[1];
+    EXPECT_EQ(opened.messages[0].id, MessageId::ArchiveOpenFailedWhy) << opened.messages[0];
+    EXPECT_EQ(opened.messages[1].id, MessageId::CouldNotRead) << opened.messages[1];
+    EXPECT_NE(English(opened.messages[1]).find("autoexec.cfg"), std::string::npos);
     EXPECT_EQ(session.Taunts(), CTauntSlots());
     EXPECT_FALSE(session.IsModified());
 
@@ -195,7 +197,7 @@ TEST_F(GameSessionTest, VoiceTextsAreTheBuiltInOnesWithoutSubtitles) {
     EXPECT_EQ(&session.VoiceLines(), &CVoiceLineTable::BuiltIn());
     EXPECT_EQ(session.VoiceText(10000), CVoiceLineTable::BuiltIn().Lookup(10000).value());
     EXPECT_EQ(session.VoiceText(-1), "");
-    EXPECT_TRUE(session.SubtitleCredit().empty());
+    EXPECT_FALSE(session.SubtitleCredit());
 }
 
 }  // namespace

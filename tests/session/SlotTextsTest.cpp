@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "support/EnglishText.h"
 #include "support/FileClocks.h"
 #include "support/ScopedUserRights.h"
 #include "support/TempDir.h"
@@ -76,7 +77,7 @@ TEST_F(TauntSaveTextTest, SlotWithoutAVoiceIdIsNamedByItsCaption) {
     slots.m_strTauntHARM2 = "abc";
     const CTauntSaveResult save = config.SaveTaunts(dir.str(), slots);
     EXPECT_FALSE(save.saved);
-    EXPECT_EQ(TauntSaveErrorText(save),
+    EXPECT_EQ(English(TauntSaveError(save)),
               "Could not write 'autoexec.cfg': Harm Taunt 3 holds no voice ID.");
 }
 
@@ -84,7 +85,7 @@ TEST_F(TauntSaveTextTest, OtherFailuresGiveTheSaveReason) {
     std::filesystem::remove(dir.path() / "autoexec.cfg");
     const CTauntSaveResult save = config.SaveTaunts(dir.str(), slots);
     EXPECT_FALSE(save.saved);
-    EXPECT_EQ(TauntSaveErrorText(save),
+    EXPECT_EQ(English(TauntSaveError(save)),
               "Could not write 'autoexec.cfg': the file is not in the game folder.");
 }
 
@@ -94,7 +95,7 @@ TEST_F(TauntSaveTextTest, SaveNamesTheSlotsWhoseValuesDidNotReachTheFile) {
     slots.m_strTauntUnity1 = "12000";  // no line in the file
     CTauntSaveResult save = config.SaveTaunts(dir.str(), slots);
     ASSERT_TRUE(save.saved);
-    EXPECT_EQ(TauntSaveNoteTexts(save),
+    EXPECT_EQ(English(TauntSaveNotes(save)),
               (std::vector<std::string>{
                   "Death Match Taunt 1 is empty: its line in autoexec.cfg was left as it was.",
                   "Unity Taunt 2 has no line in autoexec.cfg: its value was not saved."}));
@@ -104,7 +105,7 @@ TEST_F(TauntSaveTextTest, SaveNamesTheSlotsWhoseValuesDidNotReachTheFile) {
     slots.m_strTauntUnity1.clear();
     save = config.SaveTaunts(dir.str(), slots);
     ASSERT_TRUE(save.saved);
-    EXPECT_TRUE(TauntSaveNoteTexts(save).empty());
+    EXPECT_TRUE(English(TauntSaveNotes(save)).empty());
 }
 
 TEST_F(TauntSaveTextTest, SaveNamesTheSlotsItWroteWithAnIdOfNoVoiceLineAmongTheOthers) {
@@ -115,7 +116,7 @@ TEST_F(TauntSaveTextTest, SaveNamesTheSlotsItWroteWithAnIdOfNoVoiceLineAmongTheO
     noVoiceLine.set(0).set(9);
     const CTauntSaveResult save = config.SaveTaunts(dir.str(), slots);
     ASSERT_TRUE(save.saved);
-    EXPECT_EQ(TauntSaveNoteTexts(save, noVoiceLine),
+    EXPECT_EQ(English(TauntSaveNotes(save, noVoiceLine)),
               (std::vector<std::string>{
                   "Death Match Taunt 1 holds 99999, which is no voice line's ID; it was saved as "
                   "it is.",
@@ -134,7 +135,7 @@ TEST_F(TauntSaveTextTest, SaveSaysWhatBecameOfTheFileItself) {
     slots.m_strTauntDM0 = "10001";
     CTauntSaveResult save = config.SaveTaunts(dir.str(), slots);
     ASSERT_TRUE(save.saved);
-    EXPECT_EQ(TauntSaveNoteTexts(save),
+    EXPECT_EQ(English(TauntSaveNotes(save)),
               std::vector<std::string>{
                   "'autoexec.cfg' had 1 other name (a hard link); it keeps the old content."});
 
@@ -143,7 +144,7 @@ TEST_F(TauntSaveTextTest, SaveSaysWhatBecameOfTheFileItself) {
     slots.m_strTauntDM0 = "10002";
     save = config.SaveTaunts(dir.str(), slots);
     ASSERT_TRUE(save.saved);
-    EXPECT_EQ(TauntSaveNoteTexts(save),
+    EXPECT_EQ(English(TauntSaveNotes(save)),
               std::vector<std::string>{
                   "'autoexec.cfg' had 2 other names (hard links); they keep the old content."});
 
@@ -160,8 +161,8 @@ TEST_F(TauntSaveTextTest, SaveSaysWhatBecameOfTheFileItself) {
         save = config.SaveTaunts(dir.str(), slots);
     }
     fs::permissions(dir.path(), fs::perms::owner_all);
-    ASSERT_TRUE(save.saved) << save.error;
-    EXPECT_EQ(TauntSaveNoteTexts(save),
+    ASSERT_TRUE(save.saved) << English(save.error);
+    EXPECT_EQ(English(TauntSaveNotes(save)),
               (std::vector<std::string>{
                   "Death Match Taunt 1 is empty: its line in autoexec.cfg was left as it was.",
                   "The folder of 'autoexec.cfg' cannot be written to, so the file was rewritten "

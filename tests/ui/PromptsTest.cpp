@@ -21,6 +21,13 @@
 namespace jibeloom {
 namespace {
 
+// The first start's message as the window shows it, on two lines.
+QString FirstRunText() {
+    return QStringLiteral(
+        "You're running Jibeloom for the First Time.\nPlease locate your Vantelle Folder: the "
+        "folder that holds autoexec.cfg and Vantelle2.rez.");
+}
+
 // Each box says how serious it is by its icon beside the text; the title bar
 // carries the program's.
 TEST(WidgetPromptsTest, ShowsAnOkOnlyBoxWithTheIconOfItsSeverityAndReturnsWhenClosed) {
@@ -57,7 +64,7 @@ TEST(WidgetPromptsTest, ShowsAnOkOnlyBoxWithTheIconOfItsSeverityAndReturnsWhenCl
         });
 
         CWidgetPrompts prompts;
-        prompts.ShowMessage(nullptr, QString::fromLatin1(kFirstRunMessage), c.severity);
+        prompts.ShowMessage(nullptr, FirstRunText(), c.severity);
 
         ASSERT_TRUE(shown);
         EXPECT_EQ(title, QStringLiteral("Jibeloom"));
@@ -138,7 +145,7 @@ TEST(WidgetPromptsTest, SaveChangesBoxOffersSaveDiscardCancelAndGivesTheAnswerCh
 
         CWidgetPrompts prompts;
         const SaveChangesAnswer answer =
-            prompts.AskSaveChanges(nullptr, QString::fromLatin1(kSaveChangesQuestion));
+            prompts.AskSaveChanges(nullptr, QStringLiteral("Save the changes to your taunts?"));
 
         ASSERT_TRUE(shown);
         EXPECT_TRUE(active);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "front/MessageText.h"
 #include "ui/Prompts.h"
 
 namespace jibeloom::test {
@@ -84,7 +85,9 @@ private:
     class Picker : public IFolderPicker {
     public:
         explicit Picker(ScriptedPrompts& owner) : m_owner(owner) {}
-        void SetTitle(std::string title) override { m_owner.m_pickerTitles.push_back(title); }
+        void SetTitle(CMessage title) override {
+            m_owner.m_pickerTitles.push_back(MessageTextUtf8(title));
+        }
         void SetStartFolder(std::string folder) override { m_strStart = std::move(folder); }
         bool Browse() override {
             m_owner.m_pickerStarts.push_back(m_strStart);

@@ -43,6 +43,13 @@
 namespace jibeloom {
 namespace {
 
+// The first start's message as the window shows it, on two lines.
+QString FirstRunText() {
+    return QStringLiteral(
+        "You're running Jibeloom for the First Time.\nPlease locate your Vantelle Folder: the "
+        "folder that holds autoexec.cfg and Vantelle2.rez.");
+}
+
 namespace fs = std::filesystem;
 
 constexpr int kWindowTimeoutMs = 30000;
@@ -154,7 +161,7 @@ TEST_F(SubtitleListTest, FirstStartChoiceShowsTheTextsOfTheChosenFoldersModule) 
     EXPECT_EQ(ItemText(3), "10003 - " + BuiltInLine(10003));
     EXPECT_EQ(m_dlg->GetSelectedVoiceId(), 10000);
     EXPECT_EQ(VoiceText(), SampleLine(10000));
-    EXPECT_EQ(m_prompts.m_messages, std::vector<QString>{QString::fromLatin1(kFirstRunMessage)});
+    EXPECT_EQ(m_prompts.m_messages, std::vector<QString>{FirstRunText()});
 }
 
 // Each step chooses another folder; the list keeps its entries, their order and

@@ -70,6 +70,13 @@
 namespace jibeloom {
 namespace {
 
+// The first start's message as the window shows it, on two lines.
+QString FirstRunText() {
+    return QStringLiteral(
+        "You're running Jibeloom for the First Time.\nPlease locate your Vantelle Folder: the "
+        "folder that holds autoexec.cfg and Vantelle2.rez.");
+}
+
 namespace fs = std::filesystem;
 using test::ScriptedPrompts;
 
@@ -204,8 +211,9 @@ public:
 
     // Why saving the window's taunts fails now, as the window says it.
     std::string SaveErrorNow() const {
-        return TauntSaveErrorText(
+        const std::optional<CMessage> error = TauntSaveError(
             CTauntConfig().SaveTaunts(m_dlg->Session().GameFolder(), m_dlg->Session().Taunts()));
+        return error ? MessageTextUtf8(*error) : std::string();
     }
 
     // Where the keyboard's keys go: for the list's field, the combo box.
@@ -304,9 +312,9 @@ TEST_F(TauntDlgTest, FirstStartAsksForTheFolderAndReadsTheTauntsFromTheChoice) {
     Open("");
 
     ASSERT_EQ(m_prompts.m_messages.size(), 1u);
-    EXPECT_EQ(m_prompts.m_messages[0], QString::fromLatin1(kFirstRunMessage));
+    EXPECT_EQ(m_prompts.m_messages[0], FirstRunText());
     EXPECT_EQ(m_prompts.m_severities.back(), IPrompts::Severity::Information);
-    EXPECT_EQ(m_prompts.m_pickerTitles, std::vector<std::string>{kPreferencesTitle});
+    EXPECT_EQ(m_prompts.m_pickerTitles, std::vector<std::string>{"Please Locate Your Vantelle Folder"});
     EXPECT_EQ(test::Slashed(m_dlg->Session().GameFolder()), test::Slashed(chosen));
     EXPECT_EQ(test::Slashed(m_app.GetProfileString("Settings", "Location")),
               test::Slashed(chosen));
@@ -330,7 +338,7 @@ TEST_F(TauntDlgTest, FirstStartCancelledRunsWithoutFolderOrArchive) {
     // With no archive, Play has nothing to find, and says why.
     m_dlg->VoiceList()->setCurrentIndex(0);
     Click(Button("IDC_PLAY"));
-    EXPECT_EQ(m_prompts.m_messages.back(), QString::fromLatin1(CRezCatalog::kNoFolderPlayMessage));
+    EXPECT_EQ(m_prompts.m_messages.back(), QStringLiteral("The voice cannot be played: no Vantelle folder is known."));
     EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
 }
 
@@ -359,7 +367,7 @@ TEST_F(TauntDlgTest, SettingsFileThatCannotBeUsedIsToldAndTheChosenFolderIsUsedF
                   QString::fromStdString("The settings file " + settings.string() +
                                          " is not a regular file; Jibeloom neither reads the game "
                                          "folder from it nor stores one in it."),
-                  QString::fromLatin1(kFirstRunMessage),
+                  FirstRunText(),
                   QString::fromStdString("Jibeloom could not store the game folder in " +
                                          settings.string() +
                                          ": it is not a regular file; it is used for this run "
@@ -771,7 +779,7 @@ TEST_F(TauntDlgTest, SaveOfAnIdOfNoVoiceLineWritesItAndSaysSoInABox) {
     Action("ID_FILE_SAVE")->trigger();
 
     EXPECT_EQ(m_prompts.m_messages,
-              std::vector<QString>{QString::fromLatin1(kSavedMessage) +
+              std::vector<QString>{QStringLiteral("Taunt Settings Applied to 'Vantelle'!") +
                                    QStringLiteral("\nDeath Match Taunt 1 holds 99999, which is no "
                                                   "voice line's ID; it was saved as it is.")});
     EXPECT_TRUE(StatusLine()->currentMessage().isEmpty());
@@ -782,7 +790,7 @@ TEST_F(TauntDlgTest, SaveOfAnIdOfNoVoiceLineWritesItAndSaysSoInABox) {
     Type(Edit(1), QStringLiteral("10020"));
     Action("ID_FILE_SAVE")->trigger();
     EXPECT_EQ(m_prompts.m_messages.size(), 1u);
-    EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
+    EXPECT_EQ(StatusLine()->currentMessage(), QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
 }
 
 TEST_F(TauntDlgTest, SaveThatWroteEverythingSaysSoInTheStatusLineWithoutABox) {
@@ -796,7 +804,7 @@ TEST_F(TauntDlgTest, SaveThatWroteEverythingSaysSoInTheStatusLineWithoutABox) {
     Action("ID_FILE_SAVE")->trigger();
 
     EXPECT_TRUE(m_prompts.m_messages.empty());
-    EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
+    EXPECT_EQ(StatusLine()->currentMessage(), QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
     std::string expected = before;
     const std::string oldLine = "\"TauntUnity0\" \"" + std::to_string(m_game.m_aTaunts[8]) + "\"";
     expected.replace(expected.find(oldLine), oldLine.size(), "\"TauntUnity0\" \"10005\"");
@@ -827,7 +835,7 @@ TEST_F(TauntDlgTest, SaveWritesOnlyTheSlotsTypedInAndShowsTheFileAsItIsThen) {
     Action("ID_FILE_SAVE")->trigger();
 
     EXPECT_TRUE(m_prompts.m_messages.empty());
-    EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
+    EXPECT_EQ(StatusLine()->currentMessage(), QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
     EXPECT_EQ(ReadFile(Cfg()),
               replaced(gameWrote, "\"TauntDM0\" \"10000\"", "\"TauntDM0\" \"10020\""));
     // The window shows what the file holds now, and that is what it saved.
@@ -857,7 +865,7 @@ TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
         // The confirmation of a save before goes.
         Type(Edit(0), QStringLiteral("10020"));
         Action("ID_FILE_SAVE")->trigger();
-        ASSERT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
+        ASSERT_EQ(StatusLine()->currentMessage(), QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
         Click(Edit(1));
         Click(Button("IDC_SET_DM0"));
         c.damage(Cfg());
@@ -867,7 +875,7 @@ TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
         Action("ID_FILE_SAVE")->trigger();
 
         ASSERT_EQ(m_prompts.m_messages.size(), 1u);
-        EXPECT_NE(m_prompts.m_messages[0], QString::fromLatin1(kSavedMessage));
+        EXPECT_NE(m_prompts.m_messages[0], QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
         EXPECT_EQ(m_prompts.m_messages[0].toStdString(), SaveErrorNow());
         EXPECT_FALSE(m_prompts.m_messages[0].isEmpty());
         // Not a notice: a read-only file is a failure.
@@ -910,7 +918,7 @@ TEST_F(TauntDlgTest, SaveWaitingForTheGameToFinishTheFileKeepsTheWindowAnswering
     EXPECT_TRUE(answered);
     EXPECT_GT(clock.Pauses(), 0);
     EXPECT_TRUE(m_prompts.m_messages.empty());
-    EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
+    EXPECT_EQ(StatusLine()->currentMessage(), QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
     std::string expected = whole;
     const std::string oldLine = "\"TauntDM0\" \"" + std::to_string(m_game.m_aTaunts[0]) + "\"";
     expected.replace(expected.find(oldLine), oldLine.size(), "\"TauntDM0\" \"10020\"");
@@ -1506,7 +1514,7 @@ TEST_F(TauntDlgTest, EveryWayOutAsksAboutUnsavedTauntsAndKeepsThemUnlessTold) {
             way.close(*this);
 
             EXPECT_EQ(m_prompts.m_questions,
-                      std::vector<QString>{QString::fromLatin1(kSaveChangesQuestion)});
+                      std::vector<QString>{QStringLiteral("Save the changes to your taunts?")});
             const bool stays = answer == SaveChangesAnswer::Cancel;
             EXPECT_EQ(m_dlg->isVisible(), stays);
             EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntDM1, "10020");
@@ -1651,7 +1659,7 @@ TEST_F(TauntDlgTest, SaveSaysWhichSlotsItLeftAsTheyWereByTheirCaptions) {
 
     ASSERT_EQ(m_prompts.m_messages.size(), 1u);
     EXPECT_EQ(m_prompts.m_messages[0],
-              QString::fromLatin1(kSavedMessage) +
+              QStringLiteral("Taunt Settings Applied to 'Vantelle'!") +
                   QStringLiteral("\nDeath Match Taunt 4 is empty: its line in autoexec.cfg was "
                                  "left as it was."));
     EXPECT_FALSE(m_prompts.m_messages[0].contains(QStringLiteral("DM3")));
@@ -1668,7 +1676,7 @@ TEST_F(TauntDlgTest, DesktopKeysSaveOpenAboutAndTheMenuNamesItsDialogs) {
     Type(Edit(1), QStringLiteral("10020"));
     QTest::keyClick(Edit(1), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(m_prompts.m_messages.empty());
-    EXPECT_EQ(StatusLine()->currentMessage(), QString::fromLatin1(kSavedMessage));
+    EXPECT_EQ(StatusLine()->currentMessage(), QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
     EXPECT_NE(ReadFile(Cfg()).find("\"TauntDM1\" \"10020\""), std::string::npos);
     EXPECT_FALSE(m_dlg->Session().IsModified());
 

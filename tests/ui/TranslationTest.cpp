@@ -1,7 +1,7 @@
-// The window and the messages in German and French: the window's texts in the
-// language the locale asks for, mnemonics that stay unique, and every message
-// of the core and of ours with its template. The translations' own choice of
-// language and the messages' pieces are tested without a window (tests/front).
+// The window in German and French: its texts in the language the locale asks
+// for, and mnemonics that stay unique. The translations' own choice of
+// language and the core's messages in every language are tested without a
+// window (tests/front).
 
 #include <gtest/gtest.h>
 
@@ -13,26 +13,14 @@
 
 #include <set>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "app/GameFolder.h"
-#include "app/Preferences.h"
 #include "app/TauntApp.h"
-#include "config/GamePath.h"
-#include "config/RewriteJournal.h"
-#include "config/TauntConfig.h"
-#include "front/MessageText.h"
 #include "front/Translations.h"
-#include "rez/RezCatalog.h"
 #include "session/SlotTexts.h"
-#include "support/TempDir.h"
 #include "ui/QtTestApp.h"
 #include "ui/ScriptedPrompts.h"
 #include "ui/TauntDlg.h"
-#include "ui/UnsavedTaunts.h"
-#include "voice/GameSubtitles.h"
-#include "voice/WavHeader.h"
 
 namespace jibeloom {
 namespace {
@@ -149,153 +137,6 @@ TEST_F(TranslationTest, MnemonicsStayUniqueInEveryLanguage) {
             EXPECT_EQ(Mnemonic(text), QChar(u'0' + kTauntSlotCaptions[slot].row))
                 << text.toStdString();
         }
-    }
-}
-
-// One sample of each message the core and the plain C++ parts of ours make:
-// made by the code itself where a test can reach it cheaply, so that a
-// message whose wording changes there is found here.
-std::vector<std::string> SampleMessages(const test::TempDir& dir) {
-    std::vector<std::string> samples;
-    const std::string emptyFolder = dir.str() + "/";
-    samples.push_back(CTauntConfig().LoadTaunts("").error);
-    samples.push_back(CTauntConfig().LoadTaunts(emptyFolder).error);
-    for (const std::errc error :
-         {std::errc::no_space_on_device, std::errc::permission_denied,
-          std::errc::read_only_file_system, std::errc::no_such_file_or_directory,
-          std::errc::filename_too_long, std::errc::too_many_symbolic_link_levels,
-          std::errc::not_a_directory}) {
-        samples.push_back("Could not write 'autoexec.cfg': " +
-                          FileErrorReason(std::make_error_code(error)) + ".");
-    }
-    CRezCatalog catalog;
-    samples.push_back(catalog.NoArchiveMessage());
-    const RezLoadReport report = catalog.LoadArchive(emptyFolder);
-    samples.insert(samples.end(), report.messages.begin(), report.messages.end());
-    samples.push_back(catalog.NoArchiveMessage());
-    samples.push_back(catalog.VoiceNotFoundMessage("10002.wav"));
-    samples.push_back(NoGameInFolderQuestion("/home/me/Games"));
-    samples.push_back(kPreferencesTitle);
-    samples.push_back(DeviceFolderMessage(R"(\\.\PIPE\jibeloom)"));
-    CGameSubtitles subtitles;
-    subtitles.module = "Vantelle2Res.dll";
-    samples.push_back(subtitles.Credit());
-    CJournalSettled settled;
-    settled.target = "/games/Vantelle/autoexec.cfg";
-    settled.reason = FileErrorReason(std::make_error_code(std::errc::no_space_on_device));
-    for (const CJournalSettled::Outcome outcome :
-         {CJournalSettled::Outcome::Finished, CJournalSettled::Outcome::RolledBack,
-          CJournalSettled::Outcome::Kept, CJournalSettled::Outcome::NotRolledBack}) {
-        settled.outcome = outcome;
-        samples.push_back(settled.Message());
-    }
-
-    CTauntSaveResult save;
-    save.fileName = "autoexec.cfg";
-    save.badSlot = 4;
-    samples.push_back(TauntSaveErrorText(save));
-    save.notes = {{0, CTauntSaveNote::Kind::EmptyLineKept}, {9, CTauntSaveNote::Kind::NoLine}};
-    save.rewrittenInPlace = true;
-    save.otherNames = 1;
-    for (const std::string& note : TauntSaveNoteTexts(save)) {
-        samples.push_back(note);
-    }
-    save.notes.clear();
-    save.rewrittenInPlace = false;
-    save.otherNames = 3;
-    samples.push_back(TauntSaveNoteTexts(save).at(0));
-    save.otherNames = 0;
-    save.taunts = CTauntSlots();
-    save.taunts->Slot(2) = "99999";
-    samples.push_back(TauntSaveNoteTexts(save, CTauntSlotMask().set(2)).at(0));
-    samples.push_back(NoVoiceLineText("99999"));
-    samples.push_back(kSavedMessage);
-    samples.push_back(kNotSavedMessage);
-    samples.push_back(kSaveChangesQuestion);
-
-    // The rest as the core words them, from paths a test cannot take cheaply.
-    for (const char* text : {
-             "Could not write 'autoexec.cfg': the game (or another program) kept changing it "
-             "while Jibeloom saved; nothing was saved. Try again once the game has closed.",
-             "Could not write 'autoexec.cfg': another program (the game, perhaps) is still "
-             "writing it, so nothing was saved. Try again once it has finished.",
-             "Could not read 'autoexec.cfg': it is not a regular file.",
-             "Could not read 'autoexec.cfg': it is 1.5 MiB, larger than the limit of 1 MiB.",
-             "Could not write 'autoexec.cfg': it would be 1025 KiB, larger than the limit of "
-             "1 MiB.",
-             "Could not read 'autoexec.cfg': it is larger than the limit of 512 bytes.",
-             "Could not read 'autoexec.cfg': it is larger than the limit of 1 byte.",
-             "Could not read 'autoexec.cfg': it cannot be opened.",
-             "Could not read 'autoexec.cfg': it cannot be read.",
-             "Could not read 'autoexec.cfg': there is not enough memory.",
-             "Could not write 'autoexec.cfg': the file is read-only.",
-             "Could not write 'autoexec.cfg': the file changed while it was being saved.",
-             "Could not write 'autoexec.cfg': the save's journal could not be written in "
-             "/home/me/.local/share/Corvessa Software/jibeloom: the disk is full.",
-             "File: 'Vantelle2.rez' is damaged; some voices may be missing.",
-             "Error opening: /games/Vantelle2.rez",
-             "Error opening: /games/Vantelle2.rez (permission denied)",
-             "Error opening: /games/Vantelle2.rez (name too long)",
-             "Error opening: /games/Vantelle2.rez (too many symbolic links)",
-             "Error opening: /games/Vantelle2.rez (not a regular file)",
-             "The voice cannot be played: Vantelle2.rez is not a valid archive.",
-             "File: 'Vantelle2.rez' does not appear to be a Valid Rez File!",
-             "The voice '10042.wav' is too large to play: 70000000 bytes, more than 64 MiB.",
-             "Error writing temp File",
-             "The voice '10042.wav' cannot be played: the sound system could not be started.",
-             "The voice '10042.wav' cannot be played: a part of the sound system is missing.",
-             "The voice '10042.wav' cannot be read.",
-             "The voice '10042.wav' is not a WAV file.",
-             "No sound output was found, so the voice cannot be heard: no sound device answered.",
-             "The voice '10042.wav' cannot be played.",
-             "The voice '10042.wav' stopped: its sound is damaged, or the sound device failed.",
-             "The settings file /home/me/.config/Corvessa Software/jibeloom.conf is not a "
-             "regular file; Jibeloom neither reads the game folder from it nor stores one in it.",
-             "Jibeloom could not store the game folder in /home/me/.config/jibeloom.conf: its "
-             "contents are not in the settings format; it is used for this run only.",
-             "Jibeloom could not store the game folder in /home/me/.config/jibeloom.conf: it "
-             "cannot be written; it is used for this run only.",
-             "The settings file /home/me/.config/Corvessa Software/jibeloom.conf is left as it is: "
-             "it is a link to a file that does not exist. Jibeloom neither reads the game folder "
-             "from it nor stores one in it.",
-             "The game folder's setting HKEY_CURRENT_USER\\Software\\Corvessa "
-             "Software\\Jibeloom\\Settings\\Location is left as it is: it is of the type "
-             "REG_BINARY, not text. Jibeloom neither reads the game folder from it nor stores one "
-             "in it.",
-         }) {
-        samples.emplace_back(text);
-    }
-    // A voice whose header a player refuses, each field in its words.
-    for (int field = static_cast<int>(WavField::Format);
-         field <= static_cast<int>(WavField::Coefficients); ++field) {
-        samples.push_back("Voice 10042 cannot be played: its sound data is damaged (" +
-                          std::string(WavFieldWords(static_cast<WavField>(field))) + ").");
-    }
-    return samples;
-}
-
-TEST_F(TranslationTest, EveryMessageOfTheCoreHasItsTranslation) {
-    const test::TempDir dir;
-    const std::vector<std::string> samples = SampleMessages(dir);
-    // Without a translation each stays exactly as the core wrote it.
-    for (const std::string& sample : samples) {
-        EXPECT_EQ(TranslateMessageUtf8(sample), sample);
-    }
-    std::set<std::size_t> matched;
-    for (const char* locale : {"de_DE", "fr_FR"}) {
-        SCOPED_TRACE(locale);
-        const CTranslations translations{QLocale(QString::fromLatin1(locale))};
-        for (const std::string& sample : samples) {
-            const std::vector<std::size_t> used = MessageTemplatesOf(sample);
-            EXPECT_FALSE(used.empty()) << "no template for: " << sample;
-            matched.insert(used.begin(), used.end());
-            EXPECT_NE(TranslateMessageUtf8(sample), sample) << "not translated: " << sample;
-        }
-    }
-    // And every template is one the core makes (a message or a piece of one):
-    // none without its sample.
-    for (std::size_t i = 0; i < MessageTemplateCount(); ++i) {
-        EXPECT_TRUE(matched.contains(i)) << "template " << i << " has no sample message";
     }
 }
 

@@ -13,6 +13,7 @@
 #include "fixtures/PeWriter.h"
 #include "rez/RezCatalog.h"
 #include "fixtures/RezWriter.h"
+#include "support/EnglishText.h"
 #include "support/TempDir.h"
 #include "voice/GameSubtitles.h"
 
@@ -336,11 +337,11 @@ TEST(GameSubtitles, ModuleTextsReplaceBuiltInOnesOfTheVoiceIdsOnly) {
     }
     EXPECT_FALSE(merged.Lookup(kFirstVoiceId + 5));
     EXPECT_EQ(FillVoiceList(merged).size(), FillVoiceList(gapped).size());
-    EXPECT_EQ(subtitles.Credit(), "Subtitles from your copy of Vantelle (Text.dll)");
-    EXPECT_EQ(CGameSubtitles().Credit(), "");
+    EXPECT_EQ(English(subtitles.Credit()), "Subtitles from your copy of Vantelle (Text.dll)");
+    EXPECT_FALSE(CGameSubtitles().Credit());
     CGameSubtitles hostile;
     hostile.module = "\x1b[2JText\n.dll";
-    EXPECT_EQ(hostile.Credit(), "Subtitles from your copy of Vantelle (\\x1b[2JText\\n.dll)");
+    EXPECT_EQ(English(hostile.Credit()), "Subtitles from your copy of Vantelle (\\x1b[2JText\\n.dll)");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Real playback through GStreamer, mostly on a silent sink that keeps real
 // time; the system's automatic sink where the sound output itself is tested.
 // The waits below only guard against hangs; nothing here measures speed.
+#include "voice/OutputFailure.h"
 #include "voice/VoicePlayer.h"
 
 #include <gst/gst.h>
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/EnglishText.h"
 #include "support/SoundOutput.h"
 #include "support/TempDir.h"
 #include "fixtures/WavWriter.h"
@@ -241,7 +243,7 @@ TEST_F(VoicePlayerTest, RunAndStopDoNothingWhenEmptyOrHeld) {
         if (!c.path.empty()) {
             const VoiceLoadResult loaded = player.Load(c.path);
             EXPECT_FALSE(loaded);
-            error = loaded.error;
+            error = English(loaded.error);
         }
         EXPECT_EQ(error, c.error);
         EXPECT_FALSE(player.IsLoaded());
@@ -310,15 +312,15 @@ TEST_F(VoicePlayerTest, OnlyWavFilesAreHandedToTheParser) {
         CVoicePlayer player(kSink);
         const VoiceLoadResult loaded = player.Load(Write("10001.wav", bytes));
         EXPECT_FALSE(loaded);
-        EXPECT_EQ(loaded.error, "The voice '10001.wav' is not a WAV file.");
+        EXPECT_EQ(English(loaded.error), "The voice '10001.wav' is not a WAV file.");
     }
     CVoicePlayer player(kSink);
     const VoiceLoadResult absent = player.Load(m_dir.str() + "/absent.wav");
     EXPECT_FALSE(absent);
-    EXPECT_EQ(absent.error, "The voice 'absent.wav' cannot be read.");
+    EXPECT_EQ(English(absent.error), "The voice 'absent.wav' cannot be read.");
     const VoiceLoadResult tone = player.Load(Tone(WavFormat::Pcm16));
     EXPECT_TRUE(tone);
-    EXPECT_EQ(tone.error, "");
+    EXPECT_FALSE(tone.error);
     // A failed load keeps nothing of the voice loaded before it.
     EXPECT_FALSE(player.Load(m_dir.str() + "/absent.wav"));
     EXPECT_FALSE(player.IsLoaded());
@@ -429,6 +431,46 @@ private:
     int m_saved = -1;
 };
 
+// What the user can do is told by GStreamer's error domain and code and by
+// the sink that posted the error, never by GStreamer's words, which follow.
+TEST(OutputFailure, GStreamerErrorsAreToldByDomainCodeAndSink) {
+    const struct {
+        GQuark domain;
+        int code;
+        const char* sink;
+        OutputFailure failure;
+        MessageId id;
+    } cases[] = {
+        {GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_BUSY, "alsasink", OutputFailure::Busy,
+         MessageId::OutputDeviceBusy},
+        {GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_BUSY, "pulsesink", OutputFailure::Busy,
+         MessageId::OutputDeviceBusy},
+        {GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_FAILED, "pulsesink", OutputFailure::NoSoundServer,
+         MessageId::OutputNoSoundServer},
+        {GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_OPEN_WRITE, "pipewiresink",
+         OutputFailure::NoSoundServer, MessageId::OutputNoSoundServer},
+        {GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_OPEN_WRITE, "alsasink", OutputFailure::NoDevice,
+         MessageId::OutputNoDevice},
+        {GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND, "", OutputFailure::NoDevice,
+         MessageId::OutputNoDevice},
+        // Another domain's code of the same number is no busy device.
+        {GST_CORE_ERROR, GST_RESOURCE_ERROR_BUSY, "alsasink", OutputFailure::NoDevice,
+         MessageId::OutputNoDevice},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sink) + " " + std::to_string(c.code));
+        const OutputFailure failure = ClassifyGstOutputError(c.domain, c.code, c.sink);
+        EXPECT_EQ(failure, c.failure);
+        const CMessage message = OutputFailureMessage(failure, "Failed to connect: refused");
+        EXPECT_EQ(message.id, c.id);
+        ASSERT_EQ(message.args.size(), 1u);
+        EXPECT_EQ(message.args[0].text, "Failed to connect: refused.");
+    }
+    EXPECT_EQ(English(OutputFailureMessage(OutputFailure::NoSoundServer, "Connection refused.")),
+              "no sound server is running (PulseAudio or PipeWire); start one and try again. The "
+              "sound system said: Connection refused.");
+}
+
 // With no sound server and no device the automatic sink would fall back to a
 // silent one and play on: Load says so instead, once, in GStreamer's words,
 // and the probing of the outputs writes nothing on standard error. Where an
@@ -440,10 +482,12 @@ TEST_F(VoicePlayerTest, NoSoundOutputIsToldInsteadOfPlayingSilently) {
     struct Case {
         const char* what;
         std::string sink;
+        bool server = false;  // the sound server's own sink, which finds no server
     } cases[] = {
         {"the automatic sink", ""},
         {"an automatic sink inside a fragment", "audioconvert ! autoaudiosink"},
-        {"a device that cannot be opened", "pulsesink server=unix:" + m_dir.str() + "/no-server"},
+        {"a device that cannot be opened", "pulsesink server=unix:" + m_dir.str() + "/no-server",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -454,8 +498,20 @@ TEST_F(VoicePlayerTest, NoSoundOutputIsToldInsteadOfPlayingSilently) {
         const VoiceLoadResult loaded = player.Load(tone);
         EXPECT_FALSE(loaded);
         EXPECT_EQ(err.Text(), "");
-        EXPECT_EQ(loaded.error.substr(0, prefix.size()), prefix);
-        EXPECT_GT(loaded.error.size(), prefix.size() + 1) << "GStreamer's words";
+        const std::string said = English(loaded.error);
+        EXPECT_EQ(said.substr(0, prefix.size()), prefix);
+        // Our sentence first, by GStreamer's error domain and code, then its words.
+        ASSERT_TRUE(loaded.error && loaded.error->args.size() == 1 &&
+                    loaded.error->args[0].kind == CMessageArg::Kind::Nested);
+        const CMessage& cause = loaded.error->args[0].nested.front();
+        if (c.server) {
+            EXPECT_EQ(cause.id, MessageId::OutputNoSoundServer) << said;
+        }
+        if (cause.id != MessageId::OutputNoDeviceAnswered) {
+            ASSERT_EQ(cause.args.size(), 1u) << said;
+            EXPECT_GT(cause.args[0].text.size(), 1u) << "GStreamer's words";
+            EXPECT_TRUE(said.ends_with('.')) << said;
+        }
         EXPECT_FALSE(player.IsLoaded());
         player.SetNotifyOwner(&owner);
         player.Run();
@@ -473,7 +529,7 @@ TEST_F(VoicePlayerTest, NoSoundOutputIsToldInsteadOfPlayingSilently) {
     CVoicePlayer player;
     CapturedStderr err(m_dir.str() + "/stderr");
     const VoiceLoadResult loaded = player.Load(tone);
-    ASSERT_TRUE(loaded) << loaded.error;
+    ASSERT_TRUE(loaded) << English(loaded.error);
     EXPECT_EQ(err.Text(), "");
     player.SetNotifyOwner(&owner);
     player.Run();

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/EnglishText.h"
 #include "support/TempDir.h"
 #include "fixtures/DamagedWav.h"
 #include "fixtures/WavWriter.h"
@@ -35,18 +36,27 @@ public:
     explicit FakeArchive(fs::path folder) : m_folder(std::move(folder)) {}
 
     bool HasVoice(int voiceId) const override { return m_voices.count(voiceId) > 0; }
-    std::string Unavailable() const override { return m_strUnavailable; }
-    std::string MissingVoiceMessage(int voiceId) const override {
-        return "no voice " + std::to_string(voiceId) + " here";
+    // The archive's own words, as they are.
+    static CMessage Words(std::string text) {
+        return MakeMessage(MessageId::ReasonSystem, std::move(text));
+    }
+    std::optional<CMessage> Unavailable() const override {
+        if (m_strUnavailable.empty()) {
+            return std::nullopt;
+        }
+        return Words(m_strUnavailable);
+    }
+    CMessage MissingVoiceMessage(int voiceId) const override {
+        return Words("no voice " + std::to_string(voiceId) + " here");
     }
     VoiceCopy CopyVoice(int voiceId) override {
         m_nMostAliveAtCopy = std::max(m_nMostAliveAtCopy, Copies().size());
         if (!m_strCopyFailure.empty()) {
-            return {{}, m_strCopyFailure};
+            return {{}, Words(m_strCopyFailure)};
         }
         const fs::path path = m_folder / (std::to_string(voiceId) + ".wav");
         if (!WriteWavFile(path.string(), m_voices.at(voiceId))) {
-            return {{}, "cannot write"};
+            return {{}, Words("cannot write")};
         }
         m_aCopies.push_back(path);
         return {path.string(), {}};
@@ -130,7 +140,7 @@ TEST_F(VoicePreviewTest, VoicePlaysToItsEndAndItsCopyGoes) {
     CVoicePreview preview(m_archive, kSink);
     preview.SetNotifyOwner(&m_notices);
     const VoicePlayResult played = preview.Play(10002);
-    ASSERT_TRUE(played) << played.message;
+    ASSERT_TRUE(played) << English(played.message);
     EXPECT_EQ(preview.PlayingVoice(), 10002);
     EXPECT_EQ(m_archive.Copies(), std::set<int>{10002});
     const std::uintptr_t instance = preview.Player().GetInstance();
@@ -140,7 +150,7 @@ TEST_F(VoicePreviewTest, VoicePlaysToItsEndAndItsCopyGoes) {
     ASSERT_TRUE(ended);
     EXPECT_EQ(ended->voiceId, 10002);
     EXPECT_EQ(ended->reason, PlaybackEnd::Finished);
-    EXPECT_EQ(ended->Message(), "");
+    EXPECT_FALSE(ended->Message());
     EXPECT_EQ(preview.PlayingVoice(), std::nullopt);
     EXPECT_FALSE(preview.IsLoaded());
     EXPECT_TRUE(m_archive.Copies().empty());
@@ -184,7 +194,7 @@ TEST_F(VoicePreviewTest, EveryWayOutRemovesTheCopy) {
              if (ended) {
                  EXPECT_EQ(ended->voiceId, 10000);
                  EXPECT_EQ(ended->reason, PlaybackEnd::Failed);
-                 EXPECT_EQ(ended->Message(),
+                 EXPECT_EQ(English(ended->Message()),
                            "The voice '10000.wav' stopped: its sound is damaged, or the sound "
                            "device failed.");
              }
@@ -274,7 +284,7 @@ TEST_F(VoicePreviewTest, VoiceThatCannotPlaySaysWhyInOneLineAndLeavesNoCopy) {
         m_archive.m_strCopyFailure.clear();
         m_archive.m_strUnavailable.clear();
         EXPECT_FALSE(played);
-        EXPECT_EQ(played.message, c.message);
+        EXPECT_EQ(English(played.message), c.message);
         if (c.earlierPlaysOn) {
             EXPECT_EQ(preview.PlayingVoice(), 10000);
             EXPECT_TRUE(preview.IsLoaded());
@@ -297,7 +307,7 @@ TEST_F(VoicePreviewTest, VoiceWithADamagedHeaderSaysWhichFieldAndLeavesNoCopy) {
         m_archive.m_voices[10003] = c.bytes;
         const VoicePlayResult played = preview.Play(10003);
         EXPECT_FALSE(played);
-        EXPECT_EQ(played.message,
+        EXPECT_EQ(English(played.message),
                   "Voice 10003 cannot be played: its sound data is damaged (" + c.field + ").");
         EXPECT_EQ(preview.PlayingVoice(), std::nullopt);
         EXPECT_FALSE(preview.IsLoaded());

@@ -12,6 +12,7 @@
 
 #include "fixtures/DamagedWav.h"
 #include "fixtures/WavWriter.h"
+#include "support/EnglishText.h"
 
 namespace jibeloom {
 namespace {
@@ -44,7 +45,7 @@ TEST(WavHeader, ReadsEveryFormatOfTheGamesVoices) {
         SCOPED_TRACE(c.tag);
         const Bytes bytes = MakeToneWav(c.format, 0.1, {440.0});
         for (const WavHeaderResult& read : {ReadWavHeader(bytes), ReadThroughReader(bytes)}) {
-            ASSERT_EQ(read.status, WavRead::Ok) << WavFieldWords(read.damaged);
+            ASSERT_EQ(read.status, WavRead::Ok) << English(WavFieldMessage(read.damaged));
             const WavHeader& h = read.header;
             EXPECT_EQ(h.tag, c.tag);
             EXPECT_EQ(h.channels, 1);
@@ -71,7 +72,7 @@ TEST(WavHeader, NamesTheDamagedFieldOfEachVoice) {
         SCOPED_TRACE(c.what);
         for (const WavHeaderResult& read : {ReadWavHeader(c.bytes), ReadThroughReader(c.bytes)}) {
             EXPECT_EQ(read.status, WavRead::Damaged);
-            EXPECT_EQ(WavFieldWords(read.damaged), c.field);
+            EXPECT_EQ(English(WavFieldMessage(read.damaged)), c.field);
         }
     }
 }

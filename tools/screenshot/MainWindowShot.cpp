@@ -48,7 +48,7 @@ public:
 private:
     class CancelledPicker : public jibeloom::IFolderPicker {
     public:
-        void SetTitle(std::string) override {}
+        void SetTitle(jibeloom::CMessage) override {}
         void SetStartFolder(std::string) override {}
         bool Browse() override { return false; }
         std::string GetPath() const override { return {}; }
