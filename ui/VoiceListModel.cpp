@@ -92,7 +92,8 @@ bool CVoiceListModel::IsMissing(int row) const {
 
 void CVoiceListModel::MarksChanged() {
     if (!m_entries.empty()) {
-        emit dataChanged(index(0), index(rowCount() - 1), {Qt::ForegroundRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+        emit dataChanged(index(0), index(rowCount() - 1),
+                         {Qt::ForegroundRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QStyleFactory>
 #include <QTest>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -30,7 +31,9 @@ struct StyleCase {
     const char* package;  // the Debian package that brings it
 };
 
-void PrintTo(const StyleCase& style, std::ostream* out) { *out << style.name; }
+void PrintTo(const StyleCase& style, std::ostream* out) {
+    *out << style.name;
+}
 
 // How far apart two colours are, by their channels.
 int Distance(QRgb a, QRgb b) {
@@ -147,20 +150,20 @@ TEST_P(VoiceSearchStyleTest, MissingVoicesInTheListOfMatchesAreDrawnApartAndSaid
 }
 
 // Fusion and Windows come with Qt, the others with adwaita-qt6.
-INSTANTIATE_TEST_SUITE_P(
-    Styles, VoiceSearchStyleTest,
-    ::testing::Values(StyleCase{"Fusion", "libqt6widgets6"},
-                      StyleCase{"Windows", "libqt6widgets6"}, StyleCase{"Adwaita", "adwaita-qt6"},
-                      StyleCase{"Adwaita-Dark", "adwaita-qt6"},
-                      StyleCase{"Adwaita-HighContrast", "adwaita-qt6"},
-                      StyleCase{"Adwaita-HighContrastInverse", "adwaita-qt6"},
-                      StyleCase{"HighContrast", "adwaita-qt6"},
-                      StyleCase{"HighContrastInverse", "adwaita-qt6"}),
-    [](const ::testing::TestParamInfo<StyleCase>& param) {
-        std::string name = param.param.name;
-        std::erase(name, '-');
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Styles, VoiceSearchStyleTest,
+                         ::testing::Values(StyleCase{"Fusion", "libqt6widgets6"},
+                                           StyleCase{"Windows", "libqt6widgets6"},
+                                           StyleCase{"Adwaita", "adwaita-qt6"},
+                                           StyleCase{"Adwaita-Dark", "adwaita-qt6"},
+                                           StyleCase{"Adwaita-HighContrast", "adwaita-qt6"},
+                                           StyleCase{"Adwaita-HighContrastInverse", "adwaita-qt6"},
+                                           StyleCase{"HighContrast", "adwaita-qt6"},
+                                           StyleCase{"HighContrastInverse", "adwaita-qt6"}),
+                         [](const ::testing::TestParamInfo<StyleCase>& param) {
+                             std::string name = param.param.name;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace jibeloom
