@@ -614,6 +614,48 @@ qt.io, gstreamer.freedesktop.org</translation>
     </message>
 </context>
 <context>
+    <name>jibeloom::CGameFolderLabel</name>
+    <message>
+        <source>Game folder: %1</source>
+        <translation>Spielordner: %1</translation>
+    </message>
+</context>
+<context>
+    <name>jibeloom::CPreferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Game folder in use:</source>
+        <translation>Verwendeter Spielordner:</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(keiner)</translation>
+    </message>
+    <message>
+        <source>&amp;Installations found:</source>
+        <translation>Gefundene &amp;Installationen:</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Found in</source>
+        <translation>Gefunden in</translation>
+    </message>
+    <message>
+        <source>&amp;Use This Folder</source>
+        <translation>Diesen Ordner &amp;verwenden</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Durchsuchen...</translation>
+    </message>
+</context>
+<context>
     <name>jibeloom::CTauntDlg</name>
     <message>
         <source>Playing %1</source>

@@ -83,7 +83,7 @@ Sans option, la fenêtre s’ouvre.</translation>
     </message>
     <message>
         <source>Print every installation of Vantelle found (folder, tab, where it was found; one a line) and exit.</source>
-        <translation>Affiche chaque installation de Vantelle trouvée (dossier, tabulation, où elle a été trouvée ; une par ligne) et quitte.</translation>
+        <translation>Affiche chaque installation de Vantelle trouvée (dossier, tabulation, où elle a été trouvée&#xa0;; une par ligne) et quitte.</translation>
     </message>
     <message>
         <source>Choose one of --list, --show, --set, --play and --find-games, not %1 and %2.</source>
@@ -94,8 +94,8 @@ Sans option, la fenêtre s’ouvre.</translation>
 3 no game folder (for --find-games: no installation found), 4 the taunts were not
 saved, 5 the taunts could not be read, 6 the voice could not be played.
 </source>
-        <translation>Code de sortie : 0 terminé, 1 la sortie n’a pas pu être écrite, 2 arguments
-erronés, 3 aucun dossier du jeu (pour --find-games : aucune installation trouvée),
+        <translation>Code de sortie&#xa0;: 0 terminé, 1 la sortie n’a pas pu être écrite, 2 arguments
+erronés, 3 aucun dossier du jeu (pour --find-games&#xa0;: aucune installation trouvée),
 4 les provocations n’ont pas été enregistrées, 5 les provocations n’ont pas pu
 être lues, 6 la réplique n’a pas pu être lue.
 </translation>
@@ -509,7 +509,7 @@ erronés, 3 aucun dossier du jeu (pour --find-games : aucune installation trouv
     </message>
     <message>
         <source>Windows registry, %1-bit view</source>
-        <translation>Registre de Windows, vue %1 bits</translation>
+        <translation>Registre de Windows, vue %1&#xa0;bits</translation>
     </message>
     <message>
         <source>Wine prefix %1 (%2)</source>
@@ -611,6 +611,48 @@ qt.io</translation>
 qt.io, gstreamer.freedesktop.org</source>
         <translation>Compilé avec Qt %1 (LGPL-3.0) et GStreamer&#xa0;:
 qt.io, gstreamer.freedesktop.org</translation>
+    </message>
+</context>
+<context>
+    <name>jibeloom::CGameFolderLabel</name>
+    <message>
+        <source>Game folder: %1</source>
+        <translation>Dossier du jeu : %1</translation>
+    </message>
+</context>
+<context>
+    <name>jibeloom::CPreferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>Game folder in use:</source>
+        <translation>Dossier du jeu utilisé :</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(aucun)</translation>
+    </message>
+    <message>
+        <source>&amp;Installations found:</source>
+        <translation>&amp;Installations trouvées :</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Found in</source>
+        <translation>Trouvée dans</translation>
+    </message>
+    <message>
+        <source>&amp;Use This Folder</source>
+        <translation>&amp;Utiliser ce dossier</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Parcourir...</translation>
     </message>
 </context>
 <context>
