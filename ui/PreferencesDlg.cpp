@@ -17,6 +17,7 @@
 #include "config/ShownName.h"
 #include "front/MessageText.h"
 #include "ui/AppIcon.h"
+#include "ui/GameFolderLabel.h"
 
 namespace jibeloom {
 
@@ -64,9 +65,10 @@ CPreferencesDlg::CPreferencesDlg(QWidget* parent, const std::string& current,
     QTreeWidgetItem* inUse = nullptr;
     for (const CGameInstall& install : m_aInstalls) {
         auto* item = new QTreeWidgetItem(m_list);
-        item->setText(0, FolderText(install.folder));
+        // Short as the status line writes it, whole in the tooltip.
+        item->setText(0, ShortFolderText(install.folder, QDir::homePath()));
         item->setText(1, MessageText(GameInstallSourceMessage(install.source)));
-        item->setToolTip(0, item->text(0));
+        item->setToolTip(0, FolderText(install.folder));
         item->setToolTip(1, item->text(1));
         if (WithTrailingSeparator(install.folder) == WithTrailingSeparator(current) &&
             !current.empty()) {
@@ -79,8 +81,10 @@ CPreferencesDlg::CPreferencesDlg(QWidget* parent, const std::string& current,
         none->setFlags(Qt::NoItemFlags);
         m_list->setFirstColumnSpanned(0, QModelIndex(), true);
     }
-    m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_list->header()->setStretchLastSection(true);
+    // Both columns in view, whatever their length: a long folder or prefix
+    // gives way in its middle, whole in its tooltip.
+    m_list->setTextElideMode(Qt::ElideMiddle);
+    m_list->header()->setSectionResizeMode(QHeaderView::Stretch);
     layout->addWidget(m_list, 1);
 
     auto* buttons = new QDialogButtonBox(this);

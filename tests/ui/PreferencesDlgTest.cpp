@@ -178,11 +178,15 @@ TEST_F(PreferencesDlgTest, ListsTheInstallationsAndTakesThePickedOneAskingAboutE
     Open(wine);
     m_dlg->findChild<QLineEdit*>(QStringLiteral("IDC_EDIT_DM1"))->setText(QStringLiteral("10001"));
 
+    // The folders as the status line writes them, where they were found whole.
     const std::string home = m_home.str();
+    const auto shortened = [&](const std::string& folder) {
+        return "~" + Unslashed(folder).substr(fs::canonical(m_home.path()).string().size());
+    };
     const std::vector<std::string> rows = {
-        Unslashed(wine) + "\tWine prefix " + home + "/.wine (Wine)",
-        Unslashed(lutris) + "\tWine prefix " + home + "/Games/vantelle (Lutris)",
-        Unslashed(gone) + "\tWine prefix " + home + "/.PlayOnLinux/wineprefix/old (PlayOnLinux)",
+        shortened(wine) + "\tWine prefix " + home + "/.wine (Wine)",
+        shortened(lutris) + "\tWine prefix " + home + "/Games/vantelle (Lutris)",
+        shortened(gone) + "\tWine prefix " + home + "/.PlayOnLinux/wineprefix/old (PlayOnLinux)",
     };
     // Cancel in the save question keeps the window where it was; the dialog has closed.
     m_prompts.SetNextSaveAnswer(SaveChangesAnswer::Cancel);
