@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,13 +153,20 @@ TEST_F(PreferencesDlgTest, TheStatusLineShowsTheFolderItEdits) {
     CGameFolderLabel* label = FolderLabel();
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->isVisible());
-    const QString whole = QStringLiteral("Game folder: ") + QString::fromStdString(Unslashed(game));
+    const QString whole = QStringLiteral("Game folder: ") +
+                          QDir::toNativeSeparators(QString::fromStdString(Unslashed(game)));
     EXPECT_EQ(label->toolTip(), whole);
     EXPECT_EQ(label->accessibleName(), whole);
     // Too long for the window's width: the middle gives way, the ends stay.
     const QString shown = label->ShownText();
+#ifdef _WIN32
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Game folder: ") + whole.mid(13, 3)))
+        << shown.toStdString();
+#else
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Game folder: ~/Games/"))) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(QStringLiteral("/Vantelle"))) << shown.toStdString();
+#endif
+    EXPECT_TRUE(shown.endsWith(QDir::separator() + QStringLiteral("Vantelle")))
+        << shown.toStdString();
     EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
     EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->width());
     // The long folder did not widen the window beyond its smallest size.
@@ -167,7 +175,13 @@ TEST_F(PreferencesDlgTest, TheStatusLineShowsTheFolderItEdits) {
     const std::string other = MakeGame(m_home.path() / "Other");
     m_prompts.SetNextFolderAnswer(Unslashed(other));
     Preferences();
+#ifdef _WIN32
+    EXPECT_EQ(label->toolTip(),
+              QStringLiteral("Game folder: ") +
+                  QDir::toNativeSeparators(QString::fromStdString(Unslashed(other))));
+#else
     EXPECT_EQ(label->ShownText(), QStringLiteral("Game folder: ~/Other"));
+#endif
 }
 
 #ifndef _WIN32
