@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/GameFolder.h"
 #include "app/WinePath.h"
 #include "app/WineRegistry.h"
 #include "config/GamePath.h"
+#include "config/ShownName.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -59,6 +61,40 @@ std::optional<std::string> FindGameInstallFolderInWinePrefix(const std::string& 
         }
     }
     return std::nullopt;
+}
+
+CMessage GameInstallSourceMessage(const CGameInstallSource& source) {
+    if (source.kind == CGameInstallSource::Kind::Registry) {
+        return MakeMessage(MessageId::InstallInRegistry, source.registryBits);
+    }
+    // The front ends' own names, which no language translates.
+    const char* frontEnd = "Wine";
+    switch (source.frontEnd) {
+        case WineFrontEnd::WinePrefixVariable:
+            frontEnd = "WINEPREFIX";
+            break;
+        case WineFrontEnd::Wine:
+            break;
+        case WineFrontEnd::Bottles:
+            frontEnd = "Bottles";
+            break;
+        case WineFrontEnd::BottlesFlatpak:
+            frontEnd = "Bottles, Flatpak";
+            break;
+        case WineFrontEnd::Lutris:
+            frontEnd = "Lutris";
+            break;
+        case WineFrontEnd::PlayOnLinux:
+            frontEnd = "PlayOnLinux";
+            break;
+        case WineFrontEnd::Heroic:
+            frontEnd = "Heroic";
+            break;
+        case WineFrontEnd::SteamProton:
+            frontEnd = "Steam, Proton";
+            break;
+    }
+    return MakeMessage(MessageId::InstallInWinePrefix, ShownName(source.prefix), frontEnd);
 }
 
 #ifdef _WIN32
@@ -152,10 +188,15 @@ std::optional<std::string> ToUtf8(const std::wstring& text) {
 
 }  // namespace
 
-std::optional<std::string> FindGameInstallFolder() {
-    // The 32-bit view first, where the game's 32-bit installer wrote it, then
-    // the native one; an entry whose folder is not there counts as none.
-    for (const REGSAM view : {REGSAM{KEY_WOW64_32KEY}, REGSAM{KEY_WOW64_64KEY}}) {
+namespace {
+
+// The entries of both views, the 32-bit one first, where the game's 32-bit
+// installer wrote it, then the native one; an entry whose folder is not there
+// counts as none. Stops after the first unless `all`.
+std::vector<CGameInstall> ReadInstalls(bool all) {
+    std::vector<CGameInstall> installs;
+    for (const auto& [view, bits] : {std::pair{REGSAM{KEY_WOW64_32KEY}, 32},
+                                     std::pair{REGSAM{KEY_WOW64_64KEY}, 64}}) {
         std::optional<std::wstring> folder;
         if (std::optional<RegistryText> value = ReadWorkingDirectory(view)) {
             folder = value->expandable ? ExpandEnvironment(value->text) : std::move(value->text);
@@ -169,11 +210,36 @@ std::optional<std::string> FindGameInstallFolder() {
             utf8 = PlainGameFolder(std::move(*utf8));
         }
         std::error_code ec;
-        if (utf8 && std::filesystem::is_directory(ToFsPath(*utf8), ec)) {
-            return utf8;
+        if (!utf8 || !std::filesystem::is_directory(ToFsPath(*utf8), ec)) {
+            continue;
+        }
+        // A 32-bit Windows, or a key the system does not redirect, shows one entry twice.
+        if (std::none_of(installs.begin(), installs.end(),
+                         [&](const CGameInstall& known) { return known.folder == *utf8; })) {
+            CGameInstallSource source;
+            source.kind = CGameInstallSource::Kind::Registry;
+            source.registryBits = bits;
+            installs.push_back({std::move(*utf8), std::move(source)});
+        }
+        if (!all) {
+            break;
         }
     }
-    return std::nullopt;
+    return installs;
+}
+
+}  // namespace
+
+std::optional<std::string> FindGameInstallFolder() {
+    std::vector<CGameInstall> installs = ReadInstalls(false);
+    if (installs.empty()) {
+        return std::nullopt;
+    }
+    return std::move(installs.front().folder);
+}
+
+std::vector<CGameInstall> FindGameInstalls() {
+    return ReadInstalls(true);
 }
 
 #else
@@ -187,22 +253,37 @@ struct PrefixHome {
     const char* folder;
     bool eachInside;
     const char* inside;
+    WineFrontEnd frontEnd;
 };
 
 constexpr PrefixHome kPrefixHomes[] = {
-    {".wine", false, ""},
-    {".local/share/bottles/bottles", true, ""},
-    {".var/app/com.usebottles.bottles/data/bottles/bottles", true, ""},
-    {"Games", true, ""},
-    {".PlayOnLinux/wineprefix", true, ""},
-    {"Games/Heroic/Prefixes", true, ""},
-    {"Games/Heroic/Prefixes/default", true, ""},
-    {".steam/steam/steamapps/compatdata", true, "pfx"},
-    {".local/share/Steam/steamapps/compatdata", true, "pfx"},
+    {".wine", false, "", WineFrontEnd::Wine},
+    {".local/share/bottles/bottles", true, "", WineFrontEnd::Bottles},
+    {".var/app/com.usebottles.bottles/data/bottles/bottles", true, "", WineFrontEnd::BottlesFlatpak},
+    {"Games", true, "", WineFrontEnd::Lutris},
+    {".PlayOnLinux/wineprefix", true, "", WineFrontEnd::PlayOnLinux},
+    {"Games/Heroic/Prefixes", true, "", WineFrontEnd::Heroic},
+    {"Games/Heroic/Prefixes/default", true, "", WineFrontEnd::Heroic},
+    {".steam/steam/steamapps/compatdata", true, "pfx", WineFrontEnd::SteamProton},
+    {".local/share/Steam/steamapps/compatdata", true, "pfx", WineFrontEnd::SteamProton},
 };
 
 // Names read from one home folder; bounds the cost of a crowded ~/Games.
 constexpr size_t kMaxNamesPerHome = 4096;
+
+// Adds the folder found in `prefix` unless an earlier prefix gave it already.
+void AddInstall(std::string folder, std::string prefix, WineFrontEnd frontEnd,
+                std::vector<CGameInstall>& installs) {
+    if (std::any_of(installs.begin(), installs.end(),
+                    [&](const CGameInstall& known) { return known.folder == folder; })) {
+        return;
+    }
+    CGameInstallSource source;
+    source.kind = CGameInstallSource::Kind::WinePrefix;
+    source.prefix = std::move(prefix);
+    source.frontEnd = frontEnd;
+    installs.push_back({std::move(folder), std::move(source)});
+}
 
 struct Prefix {
     std::string path;
@@ -213,17 +294,20 @@ class PrefixSearch {
 public:
     explicit PrefixSearch(std::string home) : m_home(std::move(home)) {}
 
-    std::optional<std::string> Run() {
+    // The installations in the homes' order; only the first unless `all`.
+    std::vector<CGameInstall> Run(bool all) {
+        std::vector<CGameInstall> installs;
         for (const PrefixHome& home : kPrefixHomes) {
-            if (std::optional<std::string> found = SearchHome(home)) {
-                return found;
+            SearchHome(home, all, installs);
+            if (!all && !installs.empty()) {
+                break;
             }
         }
-        return std::nullopt;
+        return installs;
     }
 
 private:
-    std::optional<std::string> SearchHome(const PrefixHome& home) {
+    void SearchHome(const PrefixHome& home, bool all, std::vector<CGameInstall>& installs) {
         const std::string folder = JoinGamePath(m_home, home.folder);
         std::vector<Prefix> prefixes;
         if (!home.eachInside) {
@@ -244,11 +328,15 @@ private:
                                                         : a.changed.tv_nsec > b.changed.tv_nsec;
         });
         for (const Prefix& prefix : prefixes) {
-            if (std::optional<std::string> found = FindGameInstallFolderInWinePrefix(prefix.path)) {
-                return found;
+            std::optional<std::string> found = FindGameInstallFolderInWinePrefix(prefix.path);
+            if (!found) {
+                continue;
+            }
+            AddInstall(std::move(*found), prefix.path, home.frontEnd, installs);
+            if (!all) {
+                return;
             }
         }
-        return std::nullopt;
     }
 
     // The folder's entries in name order. An unreadable folder has none.
@@ -294,16 +382,30 @@ private:
     std::set<std::pair<dev_t, ino_t>> m_seen;
 };
 
+std::vector<CGameInstall> SearchInstalls(bool all) {
+    std::vector<CGameInstall> installs;
+    if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0') {
+        if (std::optional<std::string> found = FindGameInstallFolderInWinePrefix(prefix)) {
+            AddInstall(std::move(*found), prefix, WineFrontEnd::WinePrefixVariable, installs);
+        }
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        installs = PrefixSearch(home).Run(all);
+    }
+    return installs;
+}
+
 }  // namespace
 
 std::optional<std::string> FindGameInstallFolder() {
-    if (const char* prefix = std::getenv("WINEPREFIX"); prefix != nullptr && *prefix != '\0') {
-        return FindGameInstallFolderInWinePrefix(prefix);
+    std::vector<CGameInstall> installs = SearchInstalls(false);
+    if (installs.empty()) {
+        return std::nullopt;
     }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return PrefixSearch(home).Run();
-    }
-    return std::nullopt;
+    return std::move(installs.front().folder);
+}
+
+std::vector<CGameInstall> FindGameInstalls() {
+    return SearchInstalls(true);
 }
 
 #endif

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "base/Message.h"
 
 namespace jibeloom {
 
@@ -27,6 +30,46 @@ inline constexpr std::uintmax_t kMaxSystemRegBytes = std::uintmax_t{64} << 20;
 // within a home, the prefix whose system.reg was changed last. Folders that
 // cannot be read and links that lead nowhere are passed over.
 std::optional<std::string> FindGameInstallFolder();
+
+// The Wine front end whose home a prefix was found in.
+enum class WineFrontEnd {
+    WinePrefixVariable,  // the prefix WINEPREFIX names
+    Wine,                // ~/.wine
+    Bottles,
+    BottlesFlatpak,
+    Lutris,
+    PlayOnLinux,
+    Heroic,
+    SteamProton,
+};
+
+// Where an installation entry was found.
+struct CGameInstallSource {
+    enum class Kind { Registry, WinePrefix };
+    Kind kind = Kind::Registry;
+    int registryBits = 0;  // Registry: the view read, 32 or 64
+    std::string prefix;    // WinePrefix: the prefix's folder
+    WineFrontEnd frontEnd = WineFrontEnd::Wine;
+
+    bool operator==(const CGameInstallSource& other) const = default;
+};
+
+struct CGameInstall {
+    std::string folder;  // as FindGameInstallFolder gives it
+    CGameInstallSource source;
+
+    bool operator==(const CGameInstall& other) const = default;
+};
+
+// Every usable installation entry, in the order in which FindGameInstallFolder
+// tries them (so its folder is the first one's), each with where it was found;
+// a folder found a second time (both registry views, two prefixes mapping to
+// one folder) is listed once, where it was found first.
+std::vector<CGameInstall> FindGameInstalls();
+
+// Where `install` was found, for the user: the registry and its view, or the
+// Wine prefix and its front end.
+CMessage GameInstallSourceMessage(const CGameInstallSource& source);
 
 // The entry in one Wine prefix: the value of system.reg under the plain and
 // the Wow6432Node key, mapped to a local folder through the prefix's

@@ -86,16 +86,22 @@ struct Options {
         Tr(QT_TRANSLATE_NOOP("CommandLine",
                              "Play the voice ID from the game's archive to its end, and exit.")),
         QStringLiteral("ID")};
+    QCommandLineOption findGames{
+        QStringLiteral("find-games"),
+        Tr(QT_TRANSLATE_NOOP("CommandLine",
+                             "Print every installation of Vantelle found (folder, tab, where it "
+                             "was found; one a line) and exit."))};
 
     explicit Options(QCommandLineParser& parser) {
         parser.setApplicationDescription(
             Tr(QT_TRANSLATE_NOOP("CommandLine",
                                  "Sets the taunts of Vantelle and plays the game's voice lines.\n"
                                  "Without options, the window opens.")));
-        for (QCommandLineOption* option : {&help, &version, &gameFolder, &list, &show, &set, &play}) {
+        for (QCommandLineOption* option :
+             {&help, &version, &gameFolder, &list, &show, &set, &play, &findGames}) {
             option->setDescription(Unbroken(option->description()));
         }
-        parser.addOptions({help, version, gameFolder, list, show, set, play});
+        parser.addOptions({help, version, gameFolder, list, show, set, play, findGames});
         parser.addPositionalArgument(
             QStringLiteral("SLOT=ID"),
             Unbroken(Tr(QT_TRANSLATE_NOOP("CommandLine", "More taunts for --set."))),
@@ -288,7 +294,8 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
          {std::tuple{&options.list, ConsoleAction::List, "--list"},
           std::tuple{&options.show, ConsoleAction::Show, "--show"},
           std::tuple{&options.set, ConsoleAction::Set, "--set"},
-          std::tuple{&options.play, ConsoleAction::Play, "--play"}}) {
+          std::tuple{&options.play, ConsoleAction::Play, "--play"},
+          std::tuple{&options.findGames, ConsoleAction::FindGames, "--find-games"}}) {
         if (parser.isSet(*option)) {
             actions.emplace_back(action, name);
         }
@@ -314,8 +321,8 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
     }
     if (actions.size() > 1) {
         return fail(TrUtf8(QT_TRANSLATE_NOOP("CommandLine",
-                                             "Choose one of --list, --show, --set and --play, not "
-                                             "%1 and %2."),
+                                             "Choose one of --list, --show, --set, --play and "
+                                             "--find-games, not %1 and %2."),
                            std::string(actions[0].second), std::string(actions[1].second)));
     }
 
@@ -395,8 +402,8 @@ std::string CommandLineHelp() {
            Utf8(Tr(QT_TRANSLATE_NOOP(
                "CommandLine",
                "Exit status: 0 done, 1 the output could not be written, 2 wrong arguments,\n"
-               "3 no game folder, 4 the taunts were not saved, 5 the taunts could not be read,\n"
-               "6 the voice could not be played.\n")));
+               "3 no game folder (for --find-games: no installation found), 4 the taunts were not\n"
+               "saved, 5 the taunts could not be read, 6 the voice could not be played.\n")));
 }
 
 }  // namespace jibeloom

@@ -16,12 +16,13 @@ namespace jibeloom {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitOutputFailed = 1;  // standard output could not be written
 inline constexpr int kExitBadArguments = 2;  // unknown option, missing or wrong value, two actions
-inline constexpr int kExitNoGameFolder = 3;  // no game folder known, or the one given is none
+inline constexpr int kExitNoGameFolder = 3;  // no game folder known, or the one given is none;
+                                             // --find-games: no installation found
 inline constexpr int kExitSaveFailed = 4;    // --set: autoexec.cfg was not written
 inline constexpr int kExitReadFailed = 5;    // --show: autoexec.cfg could not be read
 inline constexpr int kExitPlayFailed = 6;    // --play: the voice could not be played
 
-enum class ConsoleAction { Window, Help, Version, List, Show, Set, Play };
+enum class ConsoleAction { Window, Help, Version, List, Show, Set, Play, FindGames };
 
 struct CCommandLine {
     ConsoleAction action = ConsoleAction::Window;

@@ -18,6 +18,7 @@
 
 #include "app/ExitSignals.h"
 #include "app/GameFolder.h"
+#include "app/GameInstall.h"
 #include "app/InterruptedSaves.h"
 #include "app/TauntApp.h"
 #include "config/GamePath.h"
@@ -297,6 +298,27 @@ int Play(Console& console, const std::string& folder, int voiceId) {
     return status;
 }
 
+// Every installation the lookup finds, a line each: its folder, a tab, and
+// where it was found. None found is a failure, told.
+int FindGames(Console& console) {
+    const std::vector<CGameInstall> installs = FindGameInstalls();
+    if (installs.empty()) {
+        console.Tell(MakeMessage(MessageId::NoInstallFound));
+        return kExitNoGameFolder;
+    }
+    std::string out;
+    for (const CGameInstall& install : installs) {
+        // Escaped like every name told, so that a tab or a line break in a
+        // folder's name cannot break the line apart.
+        out += ShownName(install.folder);
+        out += '\t';
+        out += MessageTextUtf8(GameInstallSourceMessage(install.source));
+        out += '\n';
+    }
+    console.Print(out);
+    return kExitOk;
+}
+
 }  // namespace
 
 int PlayWatchdogMilliseconds(double durationSeconds) {
@@ -342,6 +364,10 @@ int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE
         console.Tell(message);
     }
 
+    // The installations, whatever folder is stored or given.
+    if (commandLine.action == ConsoleAction::FindGames) {
+        return console.Finish(FindGames(console));
+    }
     const std::optional<std::string> folder = GameFolder(commandLine, app, console);
     if (!folder) {
         return kExitNoGameFolder;

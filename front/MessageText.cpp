@@ -254,6 +254,12 @@ const char* MessageSource(MessageId id) {
                                      "share: it cannot be the Vantelle folder.");
         case MessageId::LocateFolder:
             return QT_TRANSLATE_NOOP("Messages", "Please Locate Your Vantelle Folder");
+        case MessageId::InstallInRegistry:
+            return QT_TRANSLATE_NOOP("Messages", "Windows registry, %1-bit view");
+        case MessageId::InstallInWinePrefix:
+            return QT_TRANSLATE_NOOP("Messages", "Wine prefix %1 (%2)");
+        case MessageId::NoInstallFound:
+            return QT_TRANSLATE_NOOP("Messages", "No installation of Vantelle was found.");
         case MessageId::SettingsNotRegularFile:
             return QT_TRANSLATE_NOOP("Messages",
                                      "The settings file %1 is not a regular file; Jibeloom neither "

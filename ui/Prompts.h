@@ -11,6 +11,7 @@
 #include "base/Message.h"
 #include "ui/UnsavedTaunts.h"
 
+class QDialog;
 class QWidget;
 
 namespace jibeloom {
@@ -50,6 +51,10 @@ public:
 
     // A folder chooser for one run of the Preferences command.
     virtual std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget* owner) = 0;
+
+    // Runs one of the window's own dialogs (Preferences) modally; gives its
+    // result, QDialog::Accepted or Rejected.
+    virtual int RunDialog(QDialog& dialog) = 0;
 };
 
 // The box for a message of the core: as serious as the message says.

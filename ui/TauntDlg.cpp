@@ -15,12 +15,15 @@
 #include <utility>
 #include <vector>
 
+#include "app/GameInstall.h"
 #include "app/InterruptedSaves.h"
 #include "app/Preferences.h"
 #include "front/MessageText.h"
 #include "front/SubtitleText.h"
 #include "session/SlotTexts.h"
 #include "ui/AboutDlg.h"
+#include "ui/GameFolderLabel.h"
+#include "ui/PreferencesDlg.h"
 #include "ui/Prompts.h"
 #include "ui/TauntDlgText.h"
 #include "ui/VoiceListModel.h"
@@ -41,6 +44,7 @@ public:
     void Tell(const CMessage& message) override {
         m_prompts.ShowMessage(m_owner, MessageText(message), PromptSeverity(message.severity));
     }
+    void SetOwner(QWidget* owner) { m_owner = owner; }
 
 private:
     IPrompts& m_prompts;
@@ -134,6 +138,9 @@ void CTauntDlg::CreateStatusLine() {
     m_statusLine->setSizeGripEnabled(false);
     // A larger window's height is the voice text's, not the status line's.
     m_statusLine->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The folder that Save writes into, always in view but while a message shows.
+    m_gameFolderLabel = new CGameFolderLabel(m_statusLine);
+    m_statusLine->addWidget(m_gameFolderLabel, 1);
     if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
         box->addWidget(m_statusLine);
     }
@@ -197,6 +204,7 @@ void CTauntDlg::MarkMissingVoices(const RezLoadReport& report) {
 
 void CTauntDlg::ShowGameFolderState() {
     m_noGameFolder->setVisible(!m_session.HoldsGame());
+    m_gameFolderLabel->SetFolder(m_session.GameFolder());
 }
 
 void CTauntDlg::OnInitDialog() {
@@ -471,40 +479,53 @@ void CTauntDlg::OnFileExit() {
 bool CTauntDlg::ChooseGameFolder() {
     // The chooser is the system's, with whatever the desktop plugs into it.
     KeepUnsavedNow();
-    std::unique_ptr<IFolderPicker> picker = m_prompts.MakeFolderPicker(PromptOwner());
-    PromptQuestion useNoGameFolder(m_prompts, PromptOwner());
-    const std::optional<std::string> folder =
-        AskForGameFolder(*picker, m_session.GameFolder(), useNoGameFolder);
-    if (!folder) {
-        return false;
-    }
+    const std::optional<std::string> folder = BrowseForGameFolder(PromptOwner());
+    return folder && TakeGameFolder(*folder);
+}
+
+std::optional<std::string> CTauntDlg::BrowseForGameFolder(QWidget* owner) {
+    std::unique_ptr<IFolderPicker> picker = m_prompts.MakeFolderPicker(owner);
+    PromptQuestion useNoGameFolder(m_prompts, owner);
+    return AskForGameFolder(*picker, m_session.GameFolder(), useNoGameFolder);
+}
+
+bool CTauntDlg::TakeGameFolder(const std::string& folder) {
     // The same folder again keeps the edits and reloads its archive; another
     // one asks for them first.
-    const bool other = *folder != m_session.GameFolder();
+    const bool other = folder != m_session.GameFolder();
     if (other && m_bInitDone && !LeaveEdits()) {
         return false;
     }
     // A folder that cannot be stored is taken all the same, for this run.
-    if (const std::optional<CMessage> failure = m_app.StoreGameFolder(*folder)) {
+    if (const std::optional<CMessage> failure = m_app.StoreGameFolder(folder)) {
         Tell(*failure);
     }
     if (!other) {
-        const CGameLoaded loaded = m_session.Load(*folder);
+        const CGameLoaded loaded = m_session.Load(folder);
         ShowLoaded(loaded);
         Tell(loaded.report.messages);
         return false;
     }
     // The edits of the folder left were saved or given up.
     ForgetUnsaved();
-    ShowOpened(m_session.Open(*folder));
+    ShowOpened(m_session.Open(folder));
     OfferUnsaved();
     return true;
 }
 
 void CTauntDlg::OnFilePreferences() {
-    // The selection stays; a slot's voice is selected again when its edit next
-    // gets the focus, as after any box.
-    ChooseGameFolder();
+    KeepUnsavedNow();
+    // Looked up afresh: a game installed or a prefix made since the start is listed.
+    PromptQuestion useNoGameFolder(m_prompts, nullptr);
+    CPreferencesDlg dialog(
+        PromptOwner(), m_session.GameFolder(), FindGameInstalls(),
+        [this](QWidget* owner) { return BrowseForGameFolder(owner); }, useNoGameFolder);
+    useNoGameFolder.SetOwner(&dialog);
+    if (m_prompts.RunDialog(dialog) == QDialog::Accepted && dialog.Chosen()) {
+        // The selection stays; a slot's voice is selected again when its edit
+        // next gets the focus, as after any box.
+        TakeGameFolder(*dialog.Chosen());
+    }
     if (m_bInitDone) {
         ShowGameFolderState();
     }

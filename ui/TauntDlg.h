@@ -34,6 +34,7 @@ class QTimer;
 
 namespace jibeloom {
 
+class CGameFolderLabel;
 class CVoiceFinder;
 
 // The About item of the window menu, where the platform has one to extend;
@@ -146,9 +147,14 @@ private:
     bool SaveTaunts(bool confirm);
     // Asks about unsaved edits; true when the user may go on.
     bool LeaveEdits();
-    // The Preferences steps: a folder chosen, the edits left, the folder
-    // taken and opened. True when another folder was opened.
+    // The first start's steps: a folder chosen with the chooser, then taken.
+    // True when another folder was opened.
     bool ChooseGameFolder();
+    // The chooser, over `owner`, with the question about a folder without the game.
+    std::optional<std::string> BrowseForGameFolder(QWidget* owner);
+    // The edits left (when it is another folder), the folder stored and
+    // opened. True when another folder was opened.
+    bool TakeGameFolder(const std::string& folder);
     void CreateControls();
     void CreateMenus();
     // The controls that follow the window's size, for a client area of `clientSize`.
@@ -183,7 +189,8 @@ private:
     // The list's rows whose voice the archive lacks are marked after each
     // load that read the archive; a load that could not open it clears them.
     void MarkMissingVoices(const RezLoadReport& report);
-    // The "No game folder" line, shown while the folder is none or holds no game.
+    // The "No game folder" line, shown while the folder is none or holds no
+    // game, and the status line's note of the folder.
     void ShowGameFolderState();
     // What a load found: the list's texts and marks, then its messages.
     void ShowLoaded(const CGameLoaded& loaded);
@@ -216,6 +223,7 @@ private:
     QPlainTextEdit* m_editVoiceText = nullptr;
     QLabel* m_playStatus = nullptr;
     QLabel* m_noGameFolder = nullptr;
+    CGameFolderLabel* m_gameFolderLabel = nullptr;  // in the status line
     std::array<QAction*, kTauntSlotCount> m_voiceIdMarks{};
     QIcon m_warningIcon;  // the marks', looked up when the first one shows
     QStatusBar* m_statusLine = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/WidgetPrompts.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -82,6 +83,10 @@ bool CWidgetPrompts::AskYesNo(QWidget* owner, const QString& text, SafeAnswer sa
     Label(box, QMessageBox::No, QT_TRANSLATE_NOOP("Prompts", "&No"));
     Dress(box, QMessageBox::Warning);
     return box.exec() == QMessageBox::Yes;
+}
+
+int CWidgetPrompts::RunDialog(QDialog& dialog) {
+    return dialog.exec();
 }
 
 std::unique_ptr<IFolderPicker> CWidgetPrompts::MakeFolderPicker(QWidget* owner) {

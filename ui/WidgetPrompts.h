@@ -1,5 +1,6 @@
 #pragma once
-// The prompts as the user sees them: QMessageBox and the folder chooser.
+// The prompts as the user sees them: QMessageBox, the folder chooser and the
+// window's own dialogs, modal.
 
 #include "ui/Prompts.h"
 
@@ -11,6 +12,7 @@ public:
     SaveChangesAnswer AskSaveChanges(QWidget* owner, const QString& text) override;
     bool AskYesNo(QWidget* owner, const QString& text, SafeAnswer safe) override;
     std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget* owner) override;
+    int RunDialog(QDialog& dialog) override;
 };
 
 }  // namespace jibeloom

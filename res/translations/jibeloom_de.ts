@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>Set taunts and save them as File &gt; Save does; more SLOT=ID may follow. SLOT is %1.</source>
-        <translation>Sprüche setzen und speichern wie Datei &gt; Speichern; weitere SLOT=ID dürfen folgen. SLOT ist %1.</translation>
+        <translation>Sprüche setzen und speichern wie Datei&#xa0;&gt;&#xa0;Speichern; weitere SLOT=ID dürfen folgen. SLOT ist %1.</translation>
     </message>
     <message>
         <source>Play the voice ID from the game&apos;s archive to its end, and exit.</source>
@@ -52,10 +52,6 @@ Ohne Optionen öffnet sich das Fenster.</translation>
     <message>
         <source>Unknown options: %1.</source>
         <translation>Unbekannte Optionen: %1.</translation>
-    </message>
-    <message>
-        <source>Choose one of --list, --show, --set and --play, not %1 and %2.</source>
-        <translation>Wählen Sie nur eine von --list, --show, --set und --play, nicht %1 und %2.</translation>
     </message>
     <message>
         <source>--game-folder needs the Vantelle folder&apos;s name.</source>
@@ -86,13 +82,22 @@ Ohne Optionen öffnet sich das Fenster.</translation>
         <translation>--set %1: %2 ist schon durch %3 gesetzt.</translation>
     </message>
     <message>
+        <source>Print every installation of Vantelle found (folder, tab, where it was found; one a line) and exit.</source>
+        <translation>Jede gefundene Installation von Vantelle ausgeben (Ordner, Tabulator, wo sie gefunden wurde; eine je Zeile) und beenden.</translation>
+    </message>
+    <message>
+        <source>Choose one of --list, --show, --set, --play and --find-games, not %1 and %2.</source>
+        <translation>Wählen Sie nur eine von --list, --show, --set, --play und --find-games, nicht %1 und %2.</translation>
+    </message>
+    <message>
         <source>Exit status: 0 done, 1 the output could not be written, 2 wrong arguments,
-3 no game folder, 4 the taunts were not saved, 5 the taunts could not be read,
-6 the voice could not be played.
+3 no game folder (for --find-games: no installation found), 4 the taunts were not
+saved, 5 the taunts could not be read, 6 the voice could not be played.
 </source>
         <translation>Exit-Status: 0 erledigt, 1 die Ausgabe ließ sich nicht schreiben, 2 falsche
-Argumente, 3 kein Spielordner, 4 die Sprüche wurden nicht gespeichert, 5 die
-Sprüche ließen sich nicht lesen, 6 die Sprachzeile ließ sich nicht abspielen.
+Argumente, 3 kein Spielordner (bei --find-games: keine Installation gefunden),
+4 die Sprüche wurden nicht gespeichert, 5 die Sprüche ließen sich nicht lesen,
+6 die Sprachzeile ließ sich nicht abspielen.
 </translation>
     </message>
 </context>
@@ -518,6 +523,45 @@ Sprüche ließen sich nicht lesen, 6 die Sprachzeile ließ sich nicht abspielen.
         <source>the sound system could not be started; try again, or restart the computer.</source>
         <translation>Das Audiosystem ließ sich nicht starten. Versuchen Sie es erneut oder starten Sie den Computer neu.</translation>
     </message>
+    <message>
+        <source>Windows registry, %1-bit view</source>
+        <translation>Windows-Registrierung, %1-Bit-Ansicht</translation>
+    </message>
+    <message>
+        <source>Wine prefix %1 (%2)</source>
+        <translation>Wine-Präfix %1 (%2)</translation>
+    </message>
+    <message>
+        <source>No installation of Vantelle was found.</source>
+        <translation>Es wurde keine Installation von Vantelle gefunden.</translation>
+    </message>
+</context>
+<context>
+    <name>Prompts</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nein</translation>
+    </message>
 </context>
 <context>
     <name>TauntSlots</name>
@@ -556,6 +600,13 @@ Sprüche ließen sich nicht lesen, 6 die Sprachzeile ließ sich nicht abspielen.
     </message>
 </context>
 <context>
+    <name>VoiceLines</name>
+    <message>
+        <source>(no subtitle)</source>
+        <translation>(kein Untertitel)</translation>
+    </message>
+</context>
+<context>
     <name>jibeloom::CAboutDlg</name>
     <message>
         <source>About Jibeloom</source>
@@ -579,6 +630,48 @@ qt.io, gstreamer.freedesktop.org</translation>
     </message>
 </context>
 <context>
+    <name>jibeloom::CGameFolderLabel</name>
+    <message>
+        <source>Game folder: %1</source>
+        <translation>Spielordner: %1</translation>
+    </message>
+</context>
+<context>
+    <name>jibeloom::CPreferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Game folder in use:</source>
+        <translation>Verwendeter Spielordner:</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(keiner)</translation>
+    </message>
+    <message>
+        <source>&amp;Installations found:</source>
+        <translation>Gefundene &amp;Installationen:</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Found in</source>
+        <translation>Gefunden in</translation>
+    </message>
+    <message>
+        <source>&amp;Use This Folder</source>
+        <translation>Diesen Ordner &amp;verwenden</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Durchsuchen...</translation>
+    </message>
+</context>
+<context>
     <name>jibeloom::CTauntDlg</name>
     <message>
         <source>Playing %1</source>
@@ -598,7 +691,7 @@ qt.io, gstreamer.freedesktop.org</translation>
     </message>
     <message>
         <source>No game folder: choose it with File &gt; Preferences</source>
-        <translation>Kein Spielordner: Wählen Sie ihn unter Datei &gt; Einstellungen</translation>
+        <translation>Kein Spielordner: Wählen Sie ihn unter Datei&#xa0;&gt;&#xa0;Einstellungen</translation>
     </message>
     <message>
         <source>No voice is selected.</source>
@@ -678,40 +771,6 @@ qt.io, gstreamer.freedesktop.org</translation>
     <message>
         <source>%1 holds no voice %2</source>
         <translation>%1 enthält keine Sprachzeile %2</translation>
-    </message>
-</context>
-<context>
-    <name>Prompts</name>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation>&amp;Speichern</translation>
-    </message>
-    <message>
-        <source>&amp;Discard</source>
-        <translation>&amp;Verwerfen</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Abbrechen</translation>
-    </message>
-    <message>
-        <source>&amp;Yes</source>
-        <translation>&amp;Ja</translation>
-    </message>
-    <message>
-        <source>&amp;No</source>
-        <translation>&amp;Nein</translation>
-    </message>
-</context>
-<context>
-    <name>VoiceLines</name>
-    <message>
-        <source>(no subtitle)</source>
-        <translation>(kein Untertitel)</translation>
     </message>
 </context>
 </TS>

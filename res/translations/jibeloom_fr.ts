@@ -5,7 +5,7 @@
     <name>CommandLine</name>
     <message>
         <source>DM0 to DM3, HARM0 to HARM3 and Unity0 to Unity3, or the English name, such as &quot;Death Match 1&quot;</source>
-        <translation>DM0 à DM3, HARM0 à HARM3 et Unity0 à Unity3, ou le nom anglais, par exemple « Death Match 1 »</translation>
+        <translation>DM0 à DM3, HARM0 à HARM3 et Unity0 à Unity3, ou le nom anglais, par exemple «&#xa0;Death Match 1&#xa0;»</translation>
     </message>
     <message>
         <source>Show this help and exit.</source>
@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>Print the voice list (ID, tab, subtitle; one voice a line) and exit.</source>
-        <translation>Affiche la liste des répliques (ID, tabulation, sous-titre ; une réplique par ligne) et quitte.</translation>
+        <translation>Affiche la liste des répliques (ID, tabulation, sous-titre&#xa0;; une réplique par ligne) et quitte.</translation>
     </message>
     <message>
         <source>Print the twelve taunts (slot, blank, voice ID) and exit.</source>
@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>Set taunts and save them as File &gt; Save does; more SLOT=ID may follow. SLOT is %1.</source>
-        <translation>Définit des provocations et les enregistre comme Fichier &gt; Enregistrer ; d’autres SLOT=ID peuvent suivre. SLOT est %1.</translation>
+        <translation>Définit des provocations et les enregistre comme Fichier&#xa0;&gt;&#xa0;Enregistrer&#xa0;; d’autres SLOT=ID peuvent suivre. SLOT est %1.</translation>
     </message>
     <message>
         <source>Play the voice ID from the game&apos;s archive to its end, and exit.</source>
@@ -47,15 +47,11 @@ Sans option, la fenêtre s’ouvre.</translation>
     </message>
     <message>
         <source>Unknown option: %1.</source>
-        <translation>Option inconnue : %1.</translation>
+        <translation>Option inconnue&#xa0;: %1.</translation>
     </message>
     <message>
         <source>Unknown options: %1.</source>
-        <translation>Options inconnues : %1.</translation>
-    </message>
-    <message>
-        <source>Choose one of --list, --show, --set and --play, not %1 and %2.</source>
-        <translation>Choisissez une seule option parmi --list, --show, --set et --play, et non %1 et %2.</translation>
+        <translation>Options inconnues&#xa0;: %1.</translation>
     </message>
     <message>
         <source>--game-folder needs the Vantelle folder&apos;s name.</source>
@@ -63,36 +59,45 @@ Sans option, la fenêtre s’ouvre.</translation>
     </message>
     <message>
         <source>Unexpected argument &apos;%1&apos;.</source>
-        <translation>Argument inattendu « %1 ».</translation>
+        <translation>Argument inattendu «&#xa0;%1&#xa0;».</translation>
     </message>
     <message>
         <source>--play %1: &apos;%1&apos; is not a voice ID.</source>
-        <translation>--play %1 : « %1 » n’est pas un ID de réplique.</translation>
+        <translation>--play %1&#xa0;: «&#xa0;%1&#xa0;» n’est pas un ID de réplique.</translation>
     </message>
     <message>
         <source>--set %1: give a slot and a voice ID as SLOT=ID.</source>
-        <translation>--set %1 : indiquez un emplacement et un ID de réplique sous la forme SLOT=ID.</translation>
+        <translation>--set %1&#xa0;: indiquez un emplacement et un ID de réplique sous la forme SLOT=ID.</translation>
     </message>
     <message>
         <source>--set %1: there is no taunt slot &apos;%2&apos;. The slots are %3.</source>
-        <translation>--set %1 : il n’y a pas d’emplacement de provocation « %2 ». Les emplacements sont %3.</translation>
+        <translation>--set %1&#xa0;: il n’y a pas d’emplacement de provocation «&#xa0;%2&#xa0;». Les emplacements sont %3.</translation>
     </message>
     <message>
         <source>--set %1: &apos;%2&apos; is not a voice ID.</source>
-        <translation>--set %1 : « %2 » n’est pas un ID de réplique.</translation>
+        <translation>--set %1&#xa0;: «&#xa0;%2&#xa0;» n’est pas un ID de réplique.</translation>
     </message>
     <message>
         <source>--set %1: %2 is already set by %3.</source>
-        <translation>--set %1 : %2 est déjà défini par %3.</translation>
+        <translation>--set %1&#xa0;: %2 est déjà défini par %3.</translation>
+    </message>
+    <message>
+        <source>Print every installation of Vantelle found (folder, tab, where it was found; one a line) and exit.</source>
+        <translation>Affiche chaque installation de Vantelle trouvée (dossier, tabulation, où elle a été trouvée&#xa0;; une par ligne) et quitte.</translation>
+    </message>
+    <message>
+        <source>Choose one of --list, --show, --set, --play and --find-games, not %1 and %2.</source>
+        <translation>Choisissez une seule option parmi --list, --show, --set, --play et --find-games, et non %1 et %2.</translation>
     </message>
     <message>
         <source>Exit status: 0 done, 1 the output could not be written, 2 wrong arguments,
-3 no game folder, 4 the taunts were not saved, 5 the taunts could not be read,
-6 the voice could not be played.
+3 no game folder (for --find-games: no installation found), 4 the taunts were not
+saved, 5 the taunts could not be read, 6 the voice could not be played.
 </source>
-        <translation>Code de sortie : 0 terminé, 1 la sortie n’a pas pu être écrite, 2 arguments
-erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistrées,
-5 les provocations n’ont pas pu être lues, 6 la réplique n’a pas pu être lue.
+        <translation>Code de sortie&#xa0;: 0 terminé, 1 la sortie n’a pas pu être écrite, 2 arguments
+erronés, 3 aucun dossier du jeu (pour --find-games&#xa0;: aucune installation trouvée),
+4 les provocations n’ont pas été enregistrées, 5 les provocations n’ont pas pu
+être lues, 6 la réplique n’a pas pu être lue.
 </translation>
     </message>
 </context>
@@ -104,15 +109,15 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>Could not write the output: %1.</source>
-        <translation>Impossible d’écrire la sortie : %1.</translation>
+        <translation>Impossible d’écrire la sortie&#xa0;: %1.</translation>
     </message>
     <message>
         <source>The Vantelle folder &apos;%1&apos; does not exist.</source>
-        <translation>Le dossier de Vantelle « %1 » n’existe pas.</translation>
+        <translation>Le dossier de Vantelle «&#xa0;%1&#xa0;» n’existe pas.</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; did not come to its end.</source>
-        <translation>La lecture de la réplique « %1 » ne s’est pas terminée.</translation>
+        <translation>La lecture de la réplique «&#xa0;%1&#xa0;» ne s’est pas terminée.</translation>
     </message>
     <message>
         <source>%1 See --help.</source>
@@ -123,11 +128,11 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
     <name>Messages</name>
     <message>
         <source>Could not write &apos;%1&apos;: %2 holds no voice ID.</source>
-        <translation>Impossible d’écrire « %1 » : %2 ne contient aucun ID de réplique.</translation>
+        <translation>Impossible d’écrire «&#xa0;%1&#xa0;»&#xa0;: %2 ne contient aucun ID de réplique.</translation>
     </message>
     <message>
         <source>Could not write &apos;%1&apos;: the game (or another program) kept changing it while Jibeloom saved; nothing was saved. Try again once the game has closed.</source>
-        <translation>Impossible d’écrire « %1 » : le jeu (ou un autre programme) n’a cessé de le modifier pendant l’enregistrement ; rien n’a été enregistré. Réessayez une fois le jeu fermé.</translation>
+        <translation>Impossible d’écrire «&#xa0;%1&#xa0;»&#xa0;: le jeu (ou un autre programme) n’a cessé de le modifier pendant l’enregistrement&#xa0;; rien n’a été enregistré. Réessayez une fois le jeu fermé.</translation>
     </message>
     <message>
         <source>Jibeloom was stopped while it saved &apos;%1&apos;, but the save had already reached the file: it holds the new taunts.</source>
@@ -151,11 +156,11 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>Could not read &apos;%1&apos;: %2.</source>
-        <translation>Impossible de lire « %1 » : %2.</translation>
+        <translation>Impossible de lire «&#xa0;%1&#xa0;»&#xa0;: %2.</translation>
     </message>
     <message>
         <source>Could not write &apos;%1&apos;: %2.</source>
-        <translation>Impossible d’écrire « %1 » : %2.</translation>
+        <translation>Impossible d’écrire «&#xa0;%1&#xa0;»&#xa0;: %2.</translation>
     </message>
     <message>
         <source>no game folder is set</source>
@@ -243,36 +248,36 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>%1 byte</source>
-        <translation>%1 octet</translation>
+        <translation>%1&#xa0;octet</translation>
     </message>
     <message>
         <source>%1 bytes</source>
-        <translation>%1 octets</translation>
+        <translation>%1&#xa0;octets</translation>
     </message>
     <message>
         <source>%1 bytes</source>
         <comment>zero</comment>
-        <translation>%1 octet</translation>
+        <translation>%1&#xa0;octet</translation>
     </message>
     <message>
         <source>%1 KiB</source>
-        <translation>%1 Kio</translation>
+        <translation>%1&#xa0;Kio</translation>
     </message>
     <message>
         <source>%1 MiB</source>
-        <translation>%1 Mio</translation>
+        <translation>%1&#xa0;Mio</translation>
     </message>
     <message>
         <source>File: &apos;%1&apos; is damaged; some voices may be missing.</source>
-        <translation>Le fichier « %1 » est endommagé ; certaines répliques peuvent manquer.</translation>
+        <translation>Le fichier «&#xa0;%1&#xa0;» est endommagé&#xa0;; certaines répliques peuvent manquer.</translation>
     </message>
     <message>
         <source>Error opening: %1 (%2)</source>
-        <translation>Erreur à l’ouverture : %1 (%2)</translation>
+        <translation>Erreur à l’ouverture&#xa0;: %1 (%2)</translation>
     </message>
     <message>
         <source>Error opening: %1</source>
-        <translation>Erreur à l’ouverture : %1</translation>
+        <translation>Erreur à l’ouverture&#xa0;: %1</translation>
     </message>
     <message>
         <source>permission denied</source>
@@ -296,19 +301,19 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>The voice cannot be played: %1 could not be opened.</source>
-        <translation>La réplique ne peut pas être lue : %1 n’a pas pu être ouvert.</translation>
+        <translation>La réplique ne peut pas être lue&#xa0;: %1 n’a pas pu être ouvert.</translation>
     </message>
     <message>
         <source>The voice cannot be played: %1 is not a valid archive.</source>
-        <translation>La réplique ne peut pas être lue : %1 n’est pas une archive valide.</translation>
+        <translation>La réplique ne peut pas être lue&#xa0;: %1 n’est pas une archive valide.</translation>
     </message>
     <message>
         <source>The voice cannot be played: no Vantelle folder is known.</source>
-        <translation>La réplique ne peut pas être lue : aucun dossier de Vantelle n’est connu.</translation>
+        <translation>La réplique ne peut pas être lue&#xa0;: aucun dossier de Vantelle n’est connu.</translation>
     </message>
     <message>
         <source>File: &apos;%1&apos; does not appear to be a Valid Rez File!</source>
-        <translation>Le fichier « %1 » ne semble pas être un fichier Rez valide !</translation>
+        <translation>Le fichier «&#xa0;%1&#xa0;» ne semble pas être un fichier Rez valide&#xa0;!</translation>
     </message>
     <message>
         <source>Voice %1 is not in %2</source>
@@ -316,7 +321,7 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>The voice &apos;%1&apos; is too large to play: %2 bytes, more than 64 MiB.</source>
-        <translation>La réplique « %1 » est trop grande pour être lue : %2 octets, plus de 64 Mio.</translation>
+        <translation>La réplique «&#xa0;%1&#xa0;» est trop grande pour être lue&#xa0;: %2&#xa0;octets, plus de 64&#xa0;Mio.</translation>
     </message>
     <message>
         <source>Error writing temp File</source>
@@ -324,23 +329,23 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>The voice &apos;%1&apos; cannot be played: the sound system could not be started.</source>
-        <translation>La réplique « %1 » ne peut pas être lue : le système audio n’a pas pu démarrer.</translation>
+        <translation>La réplique «&#xa0;%1&#xa0;» ne peut pas être lue&#xa0;: le système audio n’a pas pu démarrer.</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; cannot be played: a part of the sound system is missing.</source>
-        <translation>La réplique « %1 » ne peut pas être lue : une partie du système audio est absente.</translation>
+        <translation>La réplique «&#xa0;%1&#xa0;» ne peut pas être lue&#xa0;: une partie du système audio est absente.</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; cannot be read.</source>
-        <translation>La réplique « %1 » est illisible.</translation>
+        <translation>La réplique «&#xa0;%1&#xa0;» est illisible.</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; is not a WAV file.</source>
-        <translation>La réplique « %1 » n’est pas un fichier WAV.</translation>
+        <translation>La réplique «&#xa0;%1&#xa0;» n’est pas un fichier WAV.</translation>
     </message>
     <message>
         <source>No sound output was found, so the voice cannot be heard: %1</source>
-        <translation>Aucune sortie audio n’a été trouvée, la réplique ne peut donc pas être entendue : %1</translation>
+        <translation>Aucune sortie audio n’a été trouvée, la réplique ne peut donc pas être entendue&#xa0;: %1</translation>
     </message>
     <message>
         <source>no sound device answered.</source>
@@ -348,11 +353,11 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>The voice &apos;%1&apos; cannot be played.</source>
-        <translation>La réplique « %1 » ne peut pas être lue.</translation>
+        <translation>La réplique «&#xa0;%1&#xa0;» ne peut pas être lue.</translation>
     </message>
     <message>
         <source>Voice %1 cannot be played: its sound data is damaged (%2).</source>
-        <translation>La réplique %1 ne peut pas être lue : ses données sonores sont endommagées (%2).</translation>
+        <translation>La réplique %1 ne peut pas être lue&#xa0;: ses données sonores sont endommagées (%2).</translation>
     </message>
     <message>
         <source>format</source>
@@ -388,7 +393,7 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>The voice &apos;%1&apos; stopped: its sound is damaged, or the sound device failed.</source>
-        <translation>La lecture de la réplique « %1 » s’est interrompue : ses données sonores sont endommagées ou le périphérique audio est défaillant.</translation>
+        <translation>La lecture de la réplique «&#xa0;%1&#xa0;» s’est interrompue&#xa0;: ses données sonores sont endommagées ou le périphérique audio est défaillant.</translation>
     </message>
     <message>
         <source>Subtitles from your copy of Vantelle (%1)</source>
@@ -396,23 +401,23 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>%1 holds no Vantelle game (no %2, no %3). Use it anyway?</source>
-        <translation>%1 ne contient aucun jeu Vantelle (ni %2, ni %3). L’utiliser quand même ?</translation>
+        <translation>%1 ne contient aucun jeu Vantelle (ni %2, ni %3). L’utiliser quand même&#xa0;?</translation>
     </message>
     <message>
         <source>The settings file %1 is not a regular file; Jibeloom neither reads the game folder from it nor stores one in it.</source>
-        <translation>Le fichier de paramètres %1 n’est pas un fichier ordinaire ; Jibeloom n’y lit pas le dossier du jeu et n’y en enregistre pas non plus.</translation>
+        <translation>Le fichier de paramètres %1 n’est pas un fichier ordinaire&#xa0;; Jibeloom n’y lit pas le dossier du jeu et n’y en enregistre pas non plus.</translation>
     </message>
     <message>
         <source>Jibeloom could not store the game folder in %1: %2; it is used for this run only.</source>
-        <translation>Jibeloom n’a pas pu enregistrer le dossier du jeu dans %1 : %2 ; il ne sert que pour cette exécution.</translation>
+        <translation>Jibeloom n’a pas pu enregistrer le dossier du jeu dans %1&#xa0;: %2&#xa0;; il ne sert que pour cette exécution.</translation>
     </message>
     <message>
         <source>The settings file %1 is left as it is: %2. Jibeloom neither reads the game folder from it nor stores one in it.</source>
-        <translation>Le fichier de paramètres %1 est laissé tel quel : %2. Jibeloom n’y lit pas le dossier du jeu et n’y en enregistre pas non plus.</translation>
+        <translation>Le fichier de paramètres %1 est laissé tel quel&#xa0;: %2. Jibeloom n’y lit pas le dossier du jeu et n’y en enregistre pas non plus.</translation>
     </message>
     <message>
         <source>The game folder&apos;s setting %1 is left as it is: %2. Jibeloom neither reads the game folder from it nor stores one in it.</source>
-        <translation>Le paramètre %1 du dossier du jeu est laissé tel quel : %2. Jibeloom n’y lit pas le dossier du jeu et n’y en enregistre pas non plus.</translation>
+        <translation>Le paramètre %1 du dossier du jeu est laissé tel quel&#xa0;: %2. Jibeloom n’y lit pas le dossier du jeu et n’y en enregistre pas non plus.</translation>
     </message>
     <message>
         <source>it is a link to a file that does not exist</source>
@@ -428,11 +433,11 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>%1 is empty: its line in %2 was left as it was.</source>
-        <translation>%1 est vide : sa ligne dans %2 est restée telle quelle.</translation>
+        <translation>%1 est vide&#xa0;: sa ligne dans %2 est restée telle quelle.</translation>
     </message>
     <message>
         <source>%1 has no line in %2: its value was not saved.</source>
-        <translation>%1 n’a pas de ligne dans %2 : sa valeur n’a pas été enregistrée.</translation>
+        <translation>%1 n’a pas de ligne dans %2&#xa0;: sa valeur n’a pas été enregistrée.</translation>
     </message>
     <message>
         <source>The folder of %1 cannot be written to, so the file was rewritten in place.</source>
@@ -440,15 +445,15 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>%1 had 1 other name (a hard link); it keeps the old content.</source>
-        <translation>%1 avait 1 autre nom (un lien physique) ; celui-ci garde l’ancien contenu.</translation>
+        <translation>%1 avait 1 autre nom (un lien physique)&#xa0;; celui-ci garde l’ancien contenu.</translation>
     </message>
     <message>
         <source>%1 had %2 other names (hard links); they keep the old content.</source>
-        <translation>%1 avait %2 autres noms (liens physiques) ; ceux-ci gardent l’ancien contenu.</translation>
+        <translation>%1 avait %2 autres noms (liens physiques)&#xa0;; ceux-ci gardent l’ancien contenu.</translation>
     </message>
     <message>
         <source>Taunt Settings Applied to &apos;Vantelle&apos;!</source>
-        <translation>Provocations appliquées à « Vantelle » !</translation>
+        <translation>Provocations appliquées à «&#xa0;Vantelle&#xa0;»&#xa0;!</translation>
     </message>
     <message>
         <source>The taunt settings could not be saved.</source>
@@ -456,11 +461,11 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>Save the changes to your taunts?</source>
-        <translation>Enregistrer les modifications de vos provocations ?</translation>
+        <translation>Enregistrer les modifications de vos provocations&#xa0;?</translation>
     </message>
     <message>
         <source>%1 holds %2, which is no voice line&apos;s ID; it was saved as it is.</source>
-        <translation>%1 contient %2, qui n’est l’ID d’aucune réplique ; il a été enregistré tel quel.</translation>
+        <translation>%1 contient %2, qui n’est l’ID d’aucune réplique&#xa0;; il a été enregistré tel quel.</translation>
     </message>
     <message>
         <source>No voice line has the ID %1</source>
@@ -484,7 +489,7 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>&apos;%1&apos; is a device path, not a folder on a drive or a network share: it cannot be the Vantelle folder.</source>
-        <translation>« %1 » est un chemin de périphérique, et non un dossier sur un lecteur ou un partage réseau : il ne peut pas être le dossier de Vantelle.</translation>
+        <translation>«&#xa0;%1&#xa0;» est un chemin de périphérique, et non un dossier sur un lecteur ou un partage réseau&#xa0;: il ne peut pas être le dossier de Vantelle.</translation>
     </message>
     <message>
         <source>%1</source>
@@ -492,31 +497,70 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
     </message>
     <message>
         <source>no sound server is running (PulseAudio or PipeWire); start one and try again. The sound system said: %1</source>
-        <translation>aucun serveur audio n’est en cours d’exécution (PulseAudio ou PipeWire) ; démarrez-en un et réessayez. Le système audio indique : %1</translation>
+        <translation>aucun serveur audio n’est en cours d’exécution (PulseAudio ou PipeWire)&#xa0;; démarrez-en un et réessayez. Le système audio indique&#xa0;: %1</translation>
     </message>
     <message>
         <source>no sound output device is connected or turned on; connect or turn on one and try again. The sound system said: %1</source>
-        <translation>aucun périphérique de sortie audio n’est branché ou allumé ; branchez-en ou allumez-en un et réessayez. Le système audio indique : %1</translation>
+        <translation>aucun périphérique de sortie audio n’est branché ou allumé&#xa0;; branchez-en ou allumez-en un et réessayez. Le système audio indique&#xa0;: %1</translation>
     </message>
     <message>
         <source>the sound device is in use by another program; close that program and try again. The sound system said: %1</source>
-        <translation>le périphérique audio est utilisé par un autre programme ; fermez ce programme et réessayez. Le système audio indique : %1</translation>
+        <translation>le périphérique audio est utilisé par un autre programme&#xa0;; fermez ce programme et réessayez. Le système audio indique&#xa0;: %1</translation>
     </message>
     <message>
         <source>no sound driver is installed; install the driver of your sound device and try again. The sound system said: %1</source>
-        <translation>aucun pilote audio n’est installé ; installez le pilote de votre périphérique audio et réessayez. Le système audio indique : %1</translation>
+        <translation>aucun pilote audio n’est installé&#xa0;; installez le pilote de votre périphérique audio et réessayez. Le système audio indique&#xa0;: %1</translation>
     </message>
     <message>
         <source>the sound device cannot play this voice&apos;s format; choose another output device and try again. The sound system said: %1</source>
-        <translation>le périphérique audio ne peut pas lire le format de cette réplique ; choisissez un autre périphérique de sortie et réessayez. Le système audio indique : %1</translation>
+        <translation>le périphérique audio ne peut pas lire le format de cette réplique&#xa0;; choisissez un autre périphérique de sortie et réessayez. Le système audio indique&#xa0;: %1</translation>
     </message>
     <message>
         <source>the sound device failed; check that it is connected and turned on, and try again. The sound system said: %1</source>
-        <translation>le périphérique audio a cessé de fonctionner ; vérifiez qu’il est branché et allumé, puis réessayez. Le système audio indique : %1</translation>
+        <translation>le périphérique audio a cessé de fonctionner&#xa0;; vérifiez qu’il est branché et allumé, puis réessayez. Le système audio indique&#xa0;: %1</translation>
     </message>
     <message>
         <source>the sound system could not be started; try again, or restart the computer.</source>
-        <translation>le système audio n’a pas pu démarrer ; réessayez ou redémarrez l’ordinateur.</translation>
+        <translation>le système audio n’a pas pu démarrer&#xa0;; réessayez ou redémarrez l’ordinateur.</translation>
+    </message>
+    <message>
+        <source>Windows registry, %1-bit view</source>
+        <translation>Registre de Windows, vue %1&#xa0;bits</translation>
+    </message>
+    <message>
+        <source>Wine prefix %1 (%2)</source>
+        <translation>Préfixe Wine %1 (%2)</translation>
+    </message>
+    <message>
+        <source>No installation of Vantelle was found.</source>
+        <translation>Aucune installation de Vantelle n’a été trouvée.</translation>
+    </message>
+</context>
+<context>
+    <name>Prompts</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>&amp;Discard</source>
+        <translation>&amp;Ne pas enregistrer</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Oui</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Non</translation>
     </message>
 </context>
 <context>
@@ -556,6 +600,13 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
     </message>
 </context>
 <context>
+    <name>VoiceLines</name>
+    <message>
+        <source>(no subtitle)</source>
+        <translation>(pas de sous-titre)</translation>
+    </message>
+</context>
+<context>
     <name>jibeloom::CAboutDlg</name>
     <message>
         <source>About Jibeloom</source>
@@ -568,14 +619,56 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
     <message>
         <source>Built on Qt %1 (LGPL-3.0), linked in:
 qt.io</source>
-        <translation>Compilé avec Qt %1 (LGPL-3.0), lié statiquement :
+        <translation>Compilé avec Qt %1 (LGPL-3.0), lié statiquement&#xa0;:
 qt.io</translation>
     </message>
     <message>
         <source>Built on Qt %1 (LGPL-3.0) and GStreamer:
 qt.io, gstreamer.freedesktop.org</source>
-        <translation>Compilé avec Qt %1 (LGPL-3.0) et GStreamer :
+        <translation>Compilé avec Qt %1 (LGPL-3.0) et GStreamer&#xa0;:
 qt.io, gstreamer.freedesktop.org</translation>
+    </message>
+</context>
+<context>
+    <name>jibeloom::CGameFolderLabel</name>
+    <message>
+        <source>Game folder: %1</source>
+        <translation>Dossier du jeu : %1</translation>
+    </message>
+</context>
+<context>
+    <name>jibeloom::CPreferencesDlg</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>Game folder in use:</source>
+        <translation>Dossier du jeu utilisé :</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(aucun)</translation>
+    </message>
+    <message>
+        <source>&amp;Installations found:</source>
+        <translation>&amp;Installations trouvées :</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Found in</source>
+        <translation>Trouvée dans</translation>
+    </message>
+    <message>
+        <source>&amp;Use This Folder</source>
+        <translation>&amp;Utiliser ce dossier</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Parcourir...</translation>
     </message>
 </context>
 <context>
@@ -594,11 +687,11 @@ qt.io, gstreamer.freedesktop.org</translation>
     </message>
     <message>
         <source>Please locate your Vantelle Folder: the folder that holds autoexec.cfg and Vantelle2.rez.</source>
-        <translation>Veuillez indiquer votre dossier de Vantelle : celui qui contient autoexec.cfg et Vantelle2.rez.</translation>
+        <translation>Veuillez indiquer votre dossier de Vantelle&#xa0;: celui qui contient autoexec.cfg et Vantelle2.rez.</translation>
     </message>
     <message>
         <source>No game folder: choose it with File &gt; Preferences</source>
-        <translation>Aucun dossier du jeu : choisissez-le dans Fichier &gt; Préférences</translation>
+        <translation>Aucun dossier du jeu&#xa0;: choisissez-le dans Fichier&#xa0;&gt;&#xa0;Préférences</translation>
     </message>
     <message>
         <source>No voice is selected.</source>
@@ -670,7 +763,7 @@ qt.io, gstreamer.freedesktop.org</translation>
     </message>
     <message>
         <source>Jibeloom ended with unsaved taunts: %1. Restore them?</source>
-        <translation>Jibeloom s’est arrêté avec des provocations non enregistrées : %1. Voulez-vous les restaurer ?</translation>
+        <translation>Jibeloom s’est arrêté avec des provocations non enregistrées&#xa0;: %1. Voulez-vous les restaurer&#xa0;?</translation>
     </message>
 </context>
 <context>
@@ -678,40 +771,6 @@ qt.io, gstreamer.freedesktop.org</translation>
     <message>
         <source>%1 holds no voice %2</source>
         <translation>%1 ne contient pas la réplique %2</translation>
-    </message>
-</context>
-<context>
-    <name>Prompts</name>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation>&amp;Enregistrer</translation>
-    </message>
-    <message>
-        <source>&amp;Discard</source>
-        <translation>&amp;Ne pas enregistrer</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Annuler</translation>
-    </message>
-    <message>
-        <source>&amp;Yes</source>
-        <translation>&amp;Oui</translation>
-    </message>
-    <message>
-        <source>&amp;No</source>
-        <translation>&amp;Non</translation>
-    </message>
-</context>
-<context>
-    <name>VoiceLines</name>
-    <message>
-        <source>(no subtitle)</source>
-        <translation>(pas de sous-titre)</translation>
     </message>
 </context>
 </TS>

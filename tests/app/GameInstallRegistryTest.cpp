@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/GameInstall.h"
 #include "support/TempDir.h"
@@ -129,6 +130,26 @@ TEST_F(GameInstallRegistryTest, PrefersThe32BitViewAndFallsBackToTheNativeOne) {
         Write(View::Bits32, c.value, c.type);
         EXPECT_EQ(FindGameInstallFolder(), Utf8(folder64));
     }
+}
+
+// Both views' entries, the 32-bit one first, each with its view; one folder
+// named in both is one installation.
+TEST_F(GameInstallRegistryTest, ListsTheEntriesOfBothViewsWithTheirView) {
+    const std::wstring folder32 = MakeFolder(L"Vantelle32");
+    const std::wstring folder64 = MakeFolder(L"Vantelle64");
+    const auto registry = [](int bits) {
+        CGameInstallSource source;
+        source.kind = CGameInstallSource::Kind::Registry;
+        source.registryBits = bits;
+        return source;
+    };
+    Write(View::Native, folder64);
+    EXPECT_EQ(FindGameInstalls(), (std::vector<CGameInstall>{{Utf8(folder64), registry(64)}}));
+    Write(View::Bits32, folder32);
+    EXPECT_EQ(FindGameInstalls(), (std::vector<CGameInstall>{{Utf8(folder32), registry(32)},
+                                                             {Utf8(folder64), registry(64)}}));
+    Write(View::Native, folder32);
+    EXPECT_EQ(FindGameInstalls(), (std::vector<CGameInstall>{{Utf8(folder32), registry(32)}}));
 }
 
 TEST_F(GameInstallRegistryTest, ExpandsTheReferencesOfAnExpandableValue) {

@@ -308,6 +308,58 @@ TEST(GameInstallTest, FindsTheGameInThePrefixesOfWineFrontEnds) {
     }
 }
 
+// Every installation, in the order the start-up tries them, each with its
+// prefix and front end; the first is the one the start-up takes.
+TEST(GameInstallTest, ListsEveryInstallationInTheOrderOfTheSearchWithItsSource) {
+    FakeHome home;
+    const auto prefix = [&](const std::string& relative) {
+        return (home.Path() / relative).string();
+    };
+    const std::string steam = home.AddGame(".steam/steam/steamapps/compatdata/2620/pfx", 0);
+    const std::string lutrisOld = home.AddGame("Games/a-old", 500);
+    const std::string lutrisNew = home.AddGame("Games/b-new", 10);
+    home.AddGame("Games/gone", 0, false);  // its game folder is not there
+    home.AddOther("Games/other", 0);
+    const std::string dotWine = home.AddGame(".wine", 1000);
+    const std::string flatpak =
+        home.AddGame(".var/app/com.usebottles.bottles/data/bottles/bottles/V", 0);
+    // A second prefix whose drive leads to the same folder adds no line.
+    FakeWinePrefix same(home.Path() / ".PlayOnLinux/wineprefix/same");
+    std::filesystem::remove(same.Path() / "dosdevices/c:");
+    std::filesystem::create_directory_symlink(home.Path() / "Games/b-new/drive_c",
+                                              same.Path() / "dosdevices/c:");
+    same.WriteSystemReg(FakeWinePrefix::GameKey(kWow64Key, R"(C:\\Games\\Vantelle)"));
+
+    using Kind = CGameInstallSource::Kind;
+    const std::vector<CGameInstall> expected = {
+        {dotWine, {Kind::WinePrefix, 0, prefix(".wine"), WineFrontEnd::Wine}},
+        {flatpak,
+         {Kind::WinePrefix, 0, prefix(".var/app/com.usebottles.bottles/data/bottles/bottles/V"),
+          WineFrontEnd::BottlesFlatpak}},
+        {lutrisNew, {Kind::WinePrefix, 0, prefix("Games/b-new"), WineFrontEnd::Lutris}},
+        {lutrisOld, {Kind::WinePrefix, 0, prefix("Games/a-old"), WineFrontEnd::Lutris}},
+        {steam,
+         {Kind::WinePrefix, 0, prefix(".steam/steam/steamapps/compatdata/2620/pfx"),
+          WineFrontEnd::SteamProton}},
+    };
+    test::ScopedEnv homeEnv("HOME", home.Path().c_str());
+    {
+        test::ScopedEnv none("WINEPREFIX", nullptr);
+        EXPECT_EQ(FindGameInstalls(), expected);
+        EXPECT_EQ(FindGameInstallFolder(), dotWine);
+    }
+    // A set WINEPREFIX is all there is, even when it holds no game.
+    {
+        test::ScopedEnv only("WINEPREFIX", prefix("Games/a-old").c_str());
+        EXPECT_EQ(FindGameInstalls(),
+                  (std::vector<CGameInstall>{{lutrisOld,
+                                              {Kind::WinePrefix, 0, prefix("Games/a-old"),
+                                               WineFrontEnd::WinePrefixVariable}}}));
+    }
+    test::ScopedEnv other("WINEPREFIX", prefix("Games/other").c_str());
+    EXPECT_TRUE(FindGameInstalls().empty());
+}
+
 TEST(GameInstallTest, LooksAtNoMoreThanTheBoundOfPrefixesInNameOrder) {
     const auto fill = [](const FakeHome& h, size_t count) {
         for (size_t i = 0; i < count; ++i) {

@@ -447,7 +447,15 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
                  << "--show",
          kExitBadArguments,
          "",
-         {std::string("Choose one of --list, --show, --set and --play, not --list and --show.") +
+         {std::string("Choose one of --list, --show, --set, --play and --find-games, not --list "
+                      "and --show.") +
+          kSeeHelp}},
+        {"a lookup and a command",
+         {"--find-games", "--show"},
+         kExitBadArguments,
+         "",
+         {std::string("Choose one of --list, --show, --set, --play and --find-games, not --show "
+                      "and --find-games.") +
           kSeeHelp}},
         {"unknown option",
          {"--bogus"},
@@ -603,7 +611,7 @@ TEST_F(CommandLineTest, HelpNamesEveryOptionAndTheExitStatuses) {
     EXPECT_EQ(result.status, kExitOk);
     EXPECT_TRUE(result.told.empty());
     for (const char* text : {"--help", "--version", "--game-folder <DIR>", "--list", "--show",
-                             "--set <SLOT=ID>", "--play <ID>", "Exit status:"}) {
+                             "--set <SLOT=ID>", "--play <ID>", "--find-games", "Exit status:"}) {
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     }
 }
@@ -1075,6 +1083,43 @@ TEST_F(CommandLineTest, FolderComesFromTheSettingOrTheGamesEntryAndIsNeverStored
     EXPECT_EQ(result.status, kExitNoGameFolder);
     EXPECT_EQ(result.told,
               std::vector<std::string>{"The Vantelle folder '" + stored + "/' does not exist."});
+}
+
+// Every installation found, a line each with where it was found, whatever
+// folder is stored; none is a failure of its own status.
+TEST_F(CommandLineTest, FindGamesPrintsEveryInstallationWithWhereItWasFound) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows finds the game in its registry, which the lookup's own tests write";
+#endif
+    Result result = Run({"--find-games"});
+    EXPECT_EQ(result.status, kExitNoGameFolder);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.told, std::vector<std::string>{"No installation of Vantelle was found."});
+
+    const auto addGame = [&](const fs::path& where) {
+        const test::FakeWinePrefix prefix(where);
+        const std::string folder = prefix.MakeFolder("Games/Vantelle");
+        prefix.WriteSystemReg(
+            test::FakeWinePrefix::GameKey(test::kWow64Key, "C:\\\\Games\\\\Vantelle"));
+        return folder;
+    };
+    const std::string lutris = addGame(Home() / "Games" / "vantelle");
+    const std::string wine = addGame(Home() / ".wine");
+    const std::string stored = MakeGame(m_dir.path() / "stored");
+    const fs::path conf = Config() / "Corvessa Software" / "jibeloom.conf";
+    fs::create_directories(conf.parent_path());
+    WriteFile(conf, "[Settings]\nLocation=" + stored + "/\n");
+
+    result = Run({"--find-games"});
+    EXPECT_EQ(result.status, kExitOk);
+    EXPECT_TRUE(result.told.empty()) << result.err;
+    EXPECT_EQ(result.out, wine + "\tWine prefix " + (Home() / ".wine").string() + " (Wine)\n" +
+                              lutris + "\tWine prefix " + (Home() / "Games/vantelle").string() +
+                              " (Lutris)\n");
+    m_localeEnv = {{"LANG", "de_DE.UTF-8"}};
+    result = Run({"--find-games"});
+    EXPECT_TRUE(result.out.starts_with(wine + "\tWine-Präfix " + (Home() / ".wine").string()))
+        << result.out;
 }
 
 // A FIFO in the settings file's place would hold the run up as it is read:

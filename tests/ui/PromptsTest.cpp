@@ -7,12 +7,21 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include <functional>
 #include <string>
 
+#include "app/FolderPickerBase.h"
+#include "app/GameInstall.h"
 #include "front/Translations.h"
+#include "support/TempDir.h"
 #include "ui/DialogUnits.h"
+#include "ui/PreferencesDlg.h"
 #include "ui/ModalWindows.h"
 #include "ui/QtTestApp.h"
 #include "ui/TauntDlg.h"
@@ -26,6 +35,45 @@ QString FirstRunText() {
     return QStringLiteral(
         "You're running Jibeloom for the First Time.\nPlease locate your Vantelle Folder: the "
         "folder that holds autoexec.cfg and Vantelle2.rez.");
+}
+
+// The window's own dialogs run modally: Preferences blocks until it is
+// answered, and gives the installation picked.
+TEST(WidgetPromptsTest, RunsTheWindowsDialogsModally) {
+    test::EnsureQApplication();
+    const test::TempDir game;
+    std::ofstream(game.path() / "autoexec.cfg") << "\"TauntDM0\" \"10000\"\n";
+    struct NoQuestion : IYesNoQuestion {
+        bool Ask(const CMessage&) override {
+            ADD_FAILURE() << "a folder with the game was asked about";
+            return false;
+        }
+        void Tell(const CMessage&) override {}
+    } noQuestion;
+    CGameInstallSource source;
+    source.kind = CGameInstallSource::Kind::Registry;
+    source.registryBits = 32;
+    CPreferencesDlg dialog(nullptr, {}, {{game.str(), source}},
+                           [](QWidget*) { return std::optional<std::string>(); }, noQuestion);
+    bool modal = false;
+    QString row;
+    QTimer::singleShot(0, [&] {
+        if (QApplication::activeModalWidget() == &dialog) {
+            modal = true;
+            auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("installList"));
+            row = list->topLevelItem(0)->text(1);
+            list->setCurrentItem(list->topLevelItem(0));
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("useButton")),
+                              Qt::LeftButton);
+        }
+        test::CloseModalWindows();
+    });
+    CWidgetPrompts prompts;
+    EXPECT_EQ(prompts.RunDialog(dialog), QDialog::Accepted);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(row, QStringLiteral("Windows registry, 32-bit view"));
+    ASSERT_TRUE(dialog.Chosen());
+    EXPECT_EQ(*dialog.Chosen(), game.str() + std::string(1, std::filesystem::path::preferred_separator));
 }
 
 // Each box says how serious it is by its icon beside the text; the title bar

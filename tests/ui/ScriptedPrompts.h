@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QPushButton>
 #include <QString>
 
 #include <deque>
@@ -68,6 +70,36 @@ public:
         return std::make_unique<Picker>(*this);
     }
 
+    // The next of the window's dialogs is shown and handed to `steps`, which
+    // clicks and types in it as a user would; it must close the dialog.
+    // Without steps prepared, a dialog's "browseButton" is clicked, and
+    // "cancelButton" if the dialog is still open then: Preferences goes to
+    // the folder chooser and ends with it, as when it was the chooser alone.
+    void SetNextDialogSteps(std::function<void(QDialog&)> steps) {
+        m_dialogSteps.push_back(std::move(steps));
+    }
+
+    int RunDialog(QDialog& dialog) override {
+        m_dialogTitles.push_back(dialog.windowTitle());
+        dialog.show();
+        if (!m_dialogSteps.empty()) {
+            const std::function<void(QDialog&)> steps = std::move(m_dialogSteps.front());
+            m_dialogSteps.pop_front();
+            steps(dialog);
+        } else if (auto* browse = dialog.findChild<QPushButton*>(QStringLiteral("browseButton"))) {
+            browse->click();
+            auto* cancel = dialog.findChild<QPushButton*>(QStringLiteral("cancelButton"));
+            if (dialog.isVisible() && cancel != nullptr) {
+                cancel->click();
+            }
+        }
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "the dialog was left open";
+            dialog.reject();
+        }
+        return dialog.result();
+    }
+
     std::vector<QString> m_messages;
     // Of each message, never cleared: back() is the last message's.
     std::vector<Severity> m_severities;
@@ -78,6 +110,8 @@ public:
     // What happens while a yes-or-no question is on screen, before it is answered.
     std::function<void()> m_whileAsking;
     std::vector<std::string> m_pickerTitles;
+    // The title of each of the window's dialogs shown.
+    std::vector<QString> m_dialogTitles;
     // Where each chooser shown opened.
     std::vector<std::string> m_pickerStarts;
 
@@ -111,6 +145,7 @@ private:
     std::deque<std::optional<std::string>> m_folderAnswers;
     std::deque<SaveChangesAnswer> m_saveAnswers;
     std::deque<bool> m_yesNoAnswers;
+    std::deque<std::function<void(QDialog&)>> m_dialogSteps;
 };
 
 }  // namespace jibeloom::test

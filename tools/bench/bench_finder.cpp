@@ -33,6 +33,7 @@ public:
     }
     bool AskYesNo(QWidget*, const QString&, SafeAnswer) override { return false; }
     std::unique_ptr<IFolderPicker> MakeFolderPicker(QWidget*) override { return nullptr; }
+    int RunDialog(QDialog&) override { return 0; }
 };
 
 const CVoiceLineTable& RealisticTable() {

@@ -43,6 +43,11 @@ public:
         m_bSpoke = true;
         return std::make_unique<CancelledPicker>();
     }
+    int RunDialog(QDialog&) override {
+        std::fprintf(stderr, "main-window-shot: the window opened a dialog\n");
+        m_bSpoke = true;
+        return 0;
+    }
     bool m_bSpoke = false;
 
 private:
