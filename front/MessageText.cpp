@@ -288,14 +288,14 @@ const char* MessageSource(MessageId id) {
             return QT_TRANSLATE_NOOP("Messages", "No voice line has the ID %1");
         case MessageId::RewrittenInPlace:
             return QT_TRANSLATE_NOOP("Messages",
-                                     "The folder of %1 cannot be written to, so the file was "
+                                     "The folder of '%1' cannot be written to, so the file was "
                                      "rewritten in place.");
         case MessageId::OneOtherName:
             return QT_TRANSLATE_NOOP(
-                "Messages", "%1 had 1 other name (a hard link); it keeps the old content.");
+                "Messages", "'%1' had 1 other name (a hard link); it keeps the old content.");
         case MessageId::OtherNames:
             return QT_TRANSLATE_NOOP(
-                "Messages", "%1 had %2 other names (hard links); they keep the old content.");
+                "Messages", "'%1' had %2 other names (hard links); they keep the old content.");
     }
     return "";
 }

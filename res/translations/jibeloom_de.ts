@@ -435,16 +435,16 @@ Sprüche ließen sich nicht lesen, 6 die Sprachzeile ließ sich nicht abspielen.
         <translation>%1 hat keine Zeile in %2: Der Wert wurde nicht gespeichert.</translation>
     </message>
     <message>
-        <source>The folder of %1 cannot be written to, so the file was rewritten in place.</source>
-        <translation>In den Ordner von %1 lässt sich nicht schreiben, daher wurde die Datei an Ort und Stelle überschrieben.</translation>
+        <source>The folder of &apos;%1&apos; cannot be written to, so the file was rewritten in place.</source>
+        <translation>In den Ordner von „%1“ lässt sich nicht schreiben, daher wurde die Datei an Ort und Stelle überschrieben.</translation>
     </message>
     <message>
-        <source>%1 had 1 other name (a hard link); it keeps the old content.</source>
-        <translation>%1 hatte einen weiteren Namen (einen harten Link); er behält den alten Inhalt.</translation>
+        <source>&apos;%1&apos; had 1 other name (a hard link); it keeps the old content.</source>
+        <translation>„%1“ hatte einen weiteren Namen (einen harten Link); er behält den alten Inhalt.</translation>
     </message>
     <message>
-        <source>%1 had %2 other names (hard links); they keep the old content.</source>
-        <translation>%1 hatte %2 weitere Namen (harte Links); sie behalten den alten Inhalt.</translation>
+        <source>&apos;%1&apos; had %2 other names (hard links); they keep the old content.</source>
+        <translation>„%1“ hatte %2 weitere Namen (harte Links); sie behalten den alten Inhalt.</translation>
     </message>
     <message>
         <source>Taunt Settings Applied to &apos;Vantelle&apos;!</source>

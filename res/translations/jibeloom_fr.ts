@@ -435,16 +435,16 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
         <translation>%1 n’a pas de ligne dans %2 : sa valeur n’a pas été enregistrée.</translation>
     </message>
     <message>
-        <source>The folder of %1 cannot be written to, so the file was rewritten in place.</source>
-        <translation>Le dossier de %1 n’est pas accessible en écriture, le fichier a donc été réécrit sur place.</translation>
+        <source>The folder of &apos;%1&apos; cannot be written to, so the file was rewritten in place.</source>
+        <translation>Le dossier de « %1 » n’est pas accessible en écriture, le fichier a donc été réécrit sur place.</translation>
     </message>
     <message>
-        <source>%1 had 1 other name (a hard link); it keeps the old content.</source>
-        <translation>%1 avait 1 autre nom (un lien physique) ; celui-ci garde l’ancien contenu.</translation>
+        <source>&apos;%1&apos; had 1 other name (a hard link); it keeps the old content.</source>
+        <translation>« %1 » avait 1 autre nom (un lien physique) ; celui-ci garde l’ancien contenu.</translation>
     </message>
     <message>
-        <source>%1 had %2 other names (hard links); they keep the old content.</source>
-        <translation>%1 avait %2 autres noms (liens physiques) ; ceux-ci gardent l’ancien contenu.</translation>
+        <source>&apos;%1&apos; had %2 other names (hard links); they keep the old content.</source>
+        <translation>« %1 » avait %2 autres noms (liens physiques) ; ceux-ci gardent l’ancien contenu.</translation>
     </message>
     <message>
         <source>Taunt Settings Applied to &apos;Vantelle&apos;!</source>
