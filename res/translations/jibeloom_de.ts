@@ -311,8 +311,8 @@ Sprüche ließen sich nicht lesen, 6 die Sprachzeile ließ sich nicht abspielen.
         <translation>Die Datei „%1“ scheint keine gültige Rez-Datei zu sein!</translation>
     </message>
     <message>
-        <source>Voice %1 is not in %2</source>
-        <translation>Die Sprachzeile %1 ist nicht in %2</translation>
+        <source>Voice %1 is not in %2.</source>
+        <translation>Die Sprachzeile %1 ist nicht in %2.</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; is too large to play: %2 bytes, more than 64 MiB.</source>

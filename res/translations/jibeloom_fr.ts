@@ -311,8 +311,8 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
         <translation>Le fichier « %1 » ne semble pas être un fichier Rez valide !</translation>
     </message>
     <message>
-        <source>Voice %1 is not in %2</source>
-        <translation>La réplique %1 n’est pas dans %2</translation>
+        <source>Voice %1 is not in %2.</source>
+        <translation>La réplique %1 n’est pas dans %2.</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; is too large to play: %2 bytes, more than 64 MiB.</source>
