@@ -286,6 +286,16 @@ const char* MessageSource(MessageId id) {
                                      "is.");
         case MessageId::NoVoiceLineWithId:
             return QT_TRANSLATE_NOOP("Messages", "No voice line has the ID %1");
+        case MessageId::SlotHoldsValue:
+            return QT_TRANSLATE_NOOP("Messages", "%1 holds %2");
+        case MessageId::ListedBefore:
+            return QT_TRANSLATE_NOOP("Messages", "%1, %2");
+        case MessageId::NoVoiceLineQuestion:
+            return QT_TRANSLATE_NOOP("Messages",
+                                     "%1, which is no voice line's ID. Save anyway?");
+        case MessageId::NoVoiceLinesQuestion:
+            return QT_TRANSLATE_NOOP("Messages",
+                                     "%1 and %2, which are no voice line's IDs. Save anyway?");
         case MessageId::RewrittenInPlace:
             return QT_TRANSLATE_NOOP("Messages",
                                      "The folder of '%1' cannot be written to, so the file was "

@@ -102,14 +102,21 @@ CTauntSlotMask CGameSession::ModifiedSlots() const {
     return m_baseline.Changed(m_taunts);
 }
 
+CTauntSlotMask CGameSession::NoVoiceLineSlots() const {
+    const CTauntSlotMask changed = ModifiedSlots();
+    CTauntSlotMask slots;
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        const std::string& value = m_taunts.Slot(slot);
+        slots.set(slot, changed.test(slot) && !value.empty() && !IsVoiceLineId(value));
+    }
+    return slots;
+}
+
 CGameSaved CGameSession::Save() {
     // Only what the user changed: the game may have written the file since it was read.
     const CTauntSlotMask changed = ModifiedSlots();
     CGameSaved saved;
-    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
-        const std::string& value = m_taunts.Slot(slot);
-        saved.noVoiceLine.set(slot, changed.test(slot) && !value.empty() && !IsVoiceLineId(value));
-    }
+    saved.noVoiceLine = NoVoiceLineSlots();
     saved.result = m_config.SaveTaunts(m_strGameFolder, m_taunts, changed, m_linesRead);
     if (saved.result.saved) {
         m_linesRead = saved.result.lines;

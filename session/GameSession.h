@@ -109,6 +109,9 @@ public:
     // The slots differ from what was last read or saved, and which.
     bool IsModified() const;
     CTauntSlotMask ModifiedSlots() const;
+    // The modified slots that hold an ID of no voice line: what the next Save
+    // would write of them is worth a question first.
+    CTauntSlotMask NoVoiceLineSlots() const;
 
     // Writes the modified slots into the file as it is now, once no other
     // program is writing it (see kSettleQuiet). A file that lacks a taunt

@@ -1,5 +1,7 @@
 #include "session/SlotTexts.h"
 
+#include <utility>
+
 #include "session/Translatable.h"
 
 namespace jibeloom {
@@ -56,6 +58,26 @@ std::optional<CMessage> TauntSaveError(const CTauntSaveResult& save) {
 
 CMessage NoVoiceLineMessage(std::string_view id) {
     return MakeMessage(MessageId::NoVoiceLineWithId, id);
+}
+
+CMessage NoVoiceLineQuestion(const CTauntSlots& taunts, const CTauntSlotMask& slots) {
+    std::vector<CMessage> held;
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        if (slots.test(slot)) {
+            held.push_back(
+                MakeMessage(MessageId::SlotHoldsValue, MessageSlot{slot}, taunts.Slot(slot)));
+        }
+    }
+    if (held.size() < 2) {
+        return MakeMessage(MessageId::NoVoiceLineQuestion,
+                           held.empty() ? CMessage() : std::move(held.front()));
+    }
+    // "A, B and C": the commas nest, the last one joins with the question's "and".
+    CMessage listed = std::move(held.front());
+    for (std::size_t i = 1; i + 1 < held.size(); ++i) {
+        listed = MakeMessage(MessageId::ListedBefore, std::move(listed), std::move(held[i]));
+    }
+    return MakeMessage(MessageId::NoVoiceLinesQuestion, std::move(listed), std::move(held.back()));
 }
 
 std::vector<CMessage> TauntSaveNotes(const CTauntSaveResult& save,

@@ -52,6 +52,11 @@ inline CMessage SaveChangesQuestion() {
 // (CVoiceLineTable::IsVoiceLineId): "No voice line has the ID 99999".
 CMessage NoVoiceLineMessage(std::string_view id);
 
+// The question before a save writes an ID of no voice line, naming each slot
+// among `slots` with its value in `taunts`: "Death Match Taunt 4 holds 9,
+// which is no voice line's ID. Save anyway?"; `slots` has at least one.
+CMessage NoVoiceLineQuestion(const CTauntSlots& taunts, const CTauntSlotMask& slots);
+
 // After a save: by the slot's caption, one line for each slot whose value did
 // not reach the file (an empty slot whose line was kept, a slot without a line
 // in the file) and for each slot among `noVoiceLine` that the file now holds

@@ -408,8 +408,20 @@ bool CTauntDlg::SaveTaunts(bool confirm) {
         return false;
     }
     m_bSaving = true;
-    const CGameSaved saved = m_session.Save();
+    // An ID of no voice line is asked about before it is written, all such
+    // slots in one question; No saves nothing and keeps the edits.
+    const CTauntSlotMask noVoiceLine = m_session.NoVoiceLineSlots();
+    if (noVoiceLine.any() &&
+        !m_prompts.AskYesNo(PromptOwner(),
+                            MessageText(NoVoiceLineQuestion(m_session.Taunts(), noVoiceLine)),
+                            IPrompts::SafeAnswer::No)) {
+        m_bSaving = false;
+        return false;
+    }
+    CGameSaved saved = m_session.Save();
     m_bSaving = false;
+    // The user has just agreed to them: no note of them afterwards.
+    saved.noVoiceLine.reset();
     std::vector<CMessage> notes = saved.Messages();
     if (!saved) {
         // An earlier save's confirmation is no longer the news.

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QPalette>
 #include <QScreen>
 #include <QTimer>
 
@@ -48,7 +49,8 @@ public:
         // The list's marks of voices the archive lacks show here as well.
         if (!m_source || row < 0 ||
             (role != Qt::DisplayRole && role != CVoiceListModel::kVoiceIdRole &&
-             role != Qt::ForegroundRole && role != Qt::ToolTipRole)) {
+             role != Qt::ForegroundRole && role != Qt::ToolTipRole &&
+             role != Qt::AccessibleDescriptionRole)) {
             return {};
         }
         QVariant value = m_source->index(row, 0).data(role);
@@ -213,7 +215,6 @@ void CVoiceFinder::ShowPopup(const std::vector<std::size_t>& rows) {
         // A row cut short ends in an ellipsis, as in the list's own popup.
         m_popup->setTextElideMode(Qt::ElideRight);
         m_popup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_popup->setPalette(m_combo->palette());
         m_results = new CVoiceSearchModel(m_popup);
         m_popup->setModel(m_results);
         connect(m_popup->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -245,6 +246,16 @@ void CVoiceFinder::ShowPopup(const std::vector<std::size_t>& rows) {
         }
     }
     m_popup->setGeometry(QRect(at, QSize(m_combo->width(), height)));
+    // The list never becomes the active window, so the style draws it in its
+    // inactive colours, which some styles grey as if disabled: present voices
+    // would look like the missing ones. It is part of the active window, in
+    // the field's colours as they are now.
+    QPalette palette = m_combo->palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto colorRole = static_cast<QPalette::ColorRole>(role);
+        palette.setBrush(QPalette::Inactive, colorRole, palette.brush(QPalette::Active, colorRole));
+    }
+    m_popup->setPalette(palette);
     m_popup->show();
 }
 

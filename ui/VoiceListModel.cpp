@@ -92,7 +92,8 @@ bool CVoiceListModel::IsMissing(int row) const {
 
 void CVoiceListModel::MarksChanged() {
     if (!m_entries.empty()) {
-        emit dataChanged(index(0), index(rowCount() - 1), {Qt::ForegroundRole, Qt::ToolTipRole});
+        emit dataChanged(index(0), index(rowCount() - 1),
+                         {Qt::ForegroundRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
     }
 }
 
@@ -118,6 +119,8 @@ QVariant CVoiceListModel::data(const QModelIndex& index, int role) const {
             }
             return {};
         case Qt::ToolTipRole:
+        case Qt::AccessibleDescriptionRole:
+            // A screen reader hears what the grey shows.
             if (IsMissing(index.row())) {
                 return tr("%1 holds no voice %2")
                     .arg(m_archiveName, QString::number(entry.m_nVoiceId));

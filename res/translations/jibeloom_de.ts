@@ -467,6 +467,22 @@ Sprüche ließen sich nicht lesen, 6 die Sprachzeile ließ sich nicht abspielen.
         <translation>Keine Sprachzeile hat die ID %1</translation>
     </message>
     <message>
+        <source>%1 holds %2</source>
+        <translation>%1 enthält %2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1, which is no voice line&apos;s ID. Save anyway?</source>
+        <translation>%1, doch keine Sprachzeile hat diese ID. Trotzdem speichern?</translation>
+    </message>
+    <message>
+        <source>%1 and %2, which are no voice line&apos;s IDs. Save anyway?</source>
+        <translation>%1 und %2, doch keine Sprachzeile hat eine dieser IDs. Trotzdem speichern?</translation>
+    </message>
+    <message>
         <source>&apos;%1&apos; is a device path, not a folder on a drive or a network share: it cannot be the Vantelle folder.</source>
         <translation>„%1“ ist ein Gerätepfad, kein Ordner auf einem Laufwerk oder einer Netzwerkfreigabe: Er kann nicht der Vantelle-Ordner sein.</translation>
     </message>

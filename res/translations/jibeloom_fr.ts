@@ -467,6 +467,22 @@ erronés, 3 aucun dossier du jeu, 4 les provocations n’ont pas été enregistr
         <translation>Aucune réplique n’a l’ID %1</translation>
     </message>
     <message>
+        <source>%1 holds %2</source>
+        <translation>%1 contient %2</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1, which is no voice line&apos;s ID. Save anyway?</source>
+        <translation>%1, qui n’est l’ID d’aucune réplique. L’enregistrer quand même ?</translation>
+    </message>
+    <message>
+        <source>%1 and %2, which are no voice line&apos;s IDs. Save anyway?</source>
+        <translation>%1 et %2, qui ne sont les ID d’aucune réplique. Les enregistrer quand même ?</translation>
+    </message>
+    <message>
         <source>&apos;%1&apos; is a device path, not a folder on a drive or a network share: it cannot be the Vantelle folder.</source>
         <translation>« %1 » est un chemin de périphérique, et non un dossier sur un lecteur ou un partage réseau : il ne peut pas être le dossier de Vantelle.</translation>
     </message>

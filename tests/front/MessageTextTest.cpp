@@ -208,6 +208,18 @@ TEST_F(MessageTextTest, NamesStayAsTheyAreAndReasonsSizesAndSlotsAreWordsInTurn)
         {MakeMessage(MessageId::CouldNotWriteNoVoiceId, "autoexec.cfg", MessageSlot{3}),
          "„autoexec.cfg“ ließ sich nicht schreiben: Spruch 4 (Death Match) enthält keine "
          "Sprachzeilen-ID."},
+        // Slots listed in a question, each with its value.
+        {NoVoiceLineQuestion(
+             [] {
+                 CTauntSlots taunts;
+                 taunts.Slot(3) = "9";
+                 taunts.Slot(5) = "20000";
+                 taunts.Slot(11) = "123456";
+                 return taunts;
+             }(),
+             CTauntSlotMask().set(3).set(5).set(11)),
+         "Spruch 4 (Death Match) enthält 9, Spruch 2 (Harm) enthält 20000 und Spruch 4 (Unity) "
+         "enthält 123456, doch keine Sprachzeile hat eine dieser IDs. Trotzdem speichern?"},
         // The system's own words for a reason stay as they came.
         {MakeMessage(MessageId::CouldNotWrite, "autoexec.cfg",
                      MakeMessage(MessageId::ReasonSystem, "input/output error")),

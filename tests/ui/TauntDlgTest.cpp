@@ -772,25 +772,70 @@ TEST_F(TauntDlgTest, SlotHoldingAnIdOfNoVoiceLineIsMarkedAsTypedReadOrSet) {
     EXPECT_EQ(VoiceIdMark(2), std::nullopt);
 }
 
-TEST_F(TauntDlgTest, SaveOfAnIdOfNoVoiceLineWritesItAndSaysSoInABox) {
+TEST_F(TauntDlgTest, SaveOfIdsOfNoVoiceLineAsksFirstNamingEachAndNoIsTheDefault) {
     Open(MakeGame());
-    Type(Edit(0), QStringLiteral("99999"));
+    const std::string before = ReadFile(Cfg());
+    Type(Edit(3), QStringLiteral("9"));
+    Type(Edit(5), QStringLiteral("20000"));
+    Type(Edit(6), QStringLiteral("10020"));  // a voice line: not named
 
+    // No: nothing is written, and the edits stay to be mended.
+    m_prompts.SetNextYesNoAnswer(false);
     Action("ID_FILE_SAVE")->trigger();
-
-    EXPECT_EQ(m_prompts.m_messages,
-              std::vector<QString>{QStringLiteral("Taunt Settings Applied to 'Vantelle'!") +
-                                   QStringLiteral("\nDeath Match Taunt 1 holds 99999, which is no "
-                                                  "voice line's ID; it was saved as it is.")});
+    EXPECT_EQ(m_prompts.m_yesNoQuestions,
+              std::vector<QString>{QStringLiteral(
+                  "Death Match Taunt 4 holds 9 and Harm Taunt 2 holds 20000, which are no voice "
+                  "line's IDs. Save anyway?")});
+    EXPECT_EQ(m_prompts.m_yesNoSafeAnswers,
+              std::vector<IPrompts::SafeAnswer>{IPrompts::SafeAnswer::No});
+    EXPECT_EQ(ReadFile(Cfg()), before);
+    EXPECT_TRUE(m_dlg->Session().IsModified());
+    EXPECT_EQ(Edit(3)->text(), QStringLiteral("9"));
+    EXPECT_TRUE(m_prompts.m_messages.empty());
     EXPECT_TRUE(StatusLine()->currentMessage().isEmpty());
-    EXPECT_NE(ReadFile(Cfg()).find("\"TauntDM0\" \"99999\"\r\n"), std::string::npos);
-    EXPECT_FALSE(m_dlg->Session().IsModified());
 
-    // Told once: a later save that leaves it as it is says nothing of it.
+    // Three slots, one question; Yes saves as usual, without a note of what was just agreed to.
+    Type(Edit(11), QStringLiteral("123456"));
+    m_prompts.SetNextYesNoAnswer(true);
+    Action("ID_FILE_SAVE")->trigger();
+    ASSERT_EQ(m_prompts.m_yesNoQuestions.size(), 2u);
+    EXPECT_EQ(m_prompts.m_yesNoQuestions[1],
+              QStringLiteral("Death Match Taunt 4 holds 9, Harm Taunt 2 holds 20000 and Unity "
+                             "Taunt 4 holds 123456, which are no voice line's IDs. Save anyway?"));
+    const std::string saved = ReadFile(Cfg());
+    for (const char* line : {"\"TauntDM3\" \"9\"\r\n", "\"TauntHARM1\" \"20000\"\r\n",
+                             "\"TauntHARM2\" \"10020\"\r\n", "\"TauntUnity3\" \"123456\"\r\n"}) {
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
+    }
+    EXPECT_FALSE(m_dlg->Session().IsModified());
+    EXPECT_TRUE(m_prompts.m_messages.empty());
+    EXPECT_EQ(StatusLine()->currentMessage(), QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
+
+    // Saved as they are, they are asked about no more; one slot alone is asked about alone.
     Type(Edit(1), QStringLiteral("10020"));
     Action("ID_FILE_SAVE")->trigger();
-    EXPECT_EQ(m_prompts.m_messages.size(), 1u);
-    EXPECT_EQ(StatusLine()->currentMessage(), QStringLiteral("Taunt Settings Applied to 'Vantelle'!"));
+    EXPECT_EQ(m_prompts.m_yesNoQuestions.size(), 2u);
+    Type(Edit(1), QStringLiteral("99999"));
+    m_prompts.SetNextYesNoAnswer(true);
+    Action("ID_FILE_SAVE")->trigger();
+    ASSERT_EQ(m_prompts.m_yesNoQuestions.size(), 3u);
+    EXPECT_EQ(m_prompts.m_yesNoQuestions[2],
+              QStringLiteral("Death Match Taunt 2 holds 99999, which is no voice line's ID. Save "
+                             "anyway?"));
+    EXPECT_NE(ReadFile(Cfg()).find("\"TauntDM1\" \"99999\"\r\n"), std::string::npos);
+}
+
+TEST_F(TauntDlgTest, LeavingWithSaveAsksOfAnIdOfNoVoiceLineAndNoStays) {
+    Open(MakeGame());
+    Type(Edit(0), QStringLiteral("99999"));
+    const std::string before = ReadFile(Cfg());
+    m_prompts.SetNextSaveAnswer(SaveChangesAnswer::Save);
+    m_prompts.SetNextYesNoAnswer(false);
+    Action("ID_FILE_EXIT")->trigger();
+    EXPECT_TRUE(m_dlg->isVisible());
+    EXPECT_EQ(m_prompts.m_yesNoQuestions.size(), 1u);
+    EXPECT_EQ(ReadFile(Cfg()), before);
+    EXPECT_TRUE(m_dlg->Session().IsModified());
 }
 
 TEST_F(TauntDlgTest, SaveThatWroteEverythingSaysSoInTheStatusLineWithoutABox) {
