@@ -165,7 +165,7 @@ const char* MessageSource(MessageId id) {
             return QT_TRANSLATE_NOOP("Messages",
                                      "The voice cannot be played: no Vantelle folder is known.");
         case MessageId::VoiceNotInArchive:
-            return QT_TRANSLATE_NOOP("Messages", "Voice %1 is not in %2");
+            return QT_TRANSLATE_NOOP("Messages", "Voice %1 is not in %2.");
         case MessageId::VoiceTooLarge:
             return QT_TRANSLATE_NOOP("Messages",
                                      "The voice '%1' is too large to play: %2 bytes, more than 64 "
@@ -304,14 +304,14 @@ const char* MessageSource(MessageId id) {
                                      "%1 and %2, which are no voice line's IDs. Save anyway?");
         case MessageId::RewrittenInPlace:
             return QT_TRANSLATE_NOOP("Messages",
-                                     "The folder of %1 cannot be written to, so the file was "
+                                     "The folder of '%1' cannot be written to, so the file was "
                                      "rewritten in place.");
         case MessageId::OneOtherName:
             return QT_TRANSLATE_NOOP(
-                "Messages", "%1 had 1 other name (a hard link); it keeps the old content.");
+                "Messages", "'%1' had 1 other name (a hard link); it keeps the old content.");
         case MessageId::OtherNames:
             return QT_TRANSLATE_NOOP(
-                "Messages", "%1 had %2 other names (hard links); they keep the old content.");
+                "Messages", "'%1' had %2 other names (hard links); they keep the old content.");
     }
     return "";
 }

@@ -115,7 +115,7 @@ public:
     // letter case there; kGameArchiveName before any load.
     std::string ArchiveFileName() const;
     // What is said of a voice that is not catalogued, by its ID (a file name
-    // ending in ".wav" goes without it): "Voice 10002 is not in Vantelle2.rez",
+    // ending in ".wav" goes without it): "Voice 10002 is not in Vantelle2.rez.",
     // the archive named as ArchiveFileName gives it.
     CMessage VoiceNotFoundMessage(std::string_view voice) const;
 

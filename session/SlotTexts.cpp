@@ -107,14 +107,13 @@ std::vector<CMessage> TauntSaveNotes(const CTauntSaveResult& save,
                                         save.taunts->Slot(slot)));
         }
     }
-    const std::string file = "'" + save.fileName + "'";
     if (save.rewrittenInPlace) {
-        notes.push_back(MakeMessage(MessageId::RewrittenInPlace, file));
+        notes.push_back(MakeMessage(MessageId::RewrittenInPlace, save.fileName));
     }
     if (save.otherNames == 1) {
-        notes.push_back(MakeMessage(MessageId::OneOtherName, file));
+        notes.push_back(MakeMessage(MessageId::OneOtherName, save.fileName));
     } else if (save.otherNames > 1) {
-        notes.push_back(MakeMessage(MessageId::OtherNames, file, save.otherNames));
+        notes.push_back(MakeMessage(MessageId::OtherNames, save.fileName, save.otherNames));
     }
     return notes;
 }

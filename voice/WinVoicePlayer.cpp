@@ -167,8 +167,9 @@ std::string SystemWords(MMRESULT result) {
     while (!utf8.empty() && (utf8.back() == ' ' || utf8.back() == '\r' || utf8.back() == '\n')) {
         utf8.pop_back();
     }
+    // Without Windows' words, the code as Windows names it: no English of ours.
     if (utf8.empty()) {
-        utf8 = "error " + std::to_string(result);
+        utf8 = "MMRESULT " + std::to_string(result);
     }
     if (utf8.back() != '.') {
         utf8 += '.';

@@ -316,8 +316,8 @@ Argumente, 3 kein Spielordner (bei --find-games: keine Installation gefunden),
         <translation>Die Datei „%1“ scheint keine gültige Rez-Datei zu sein!</translation>
     </message>
     <message>
-        <source>Voice %1 is not in %2</source>
-        <translation>Die Sprachzeile %1 ist nicht in %2</translation>
+        <source>Voice %1 is not in %2.</source>
+        <translation>Die Sprachzeile %1 ist nicht in %2.</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; is too large to play: %2 bytes, more than 64 MiB.</source>
@@ -440,16 +440,16 @@ Argumente, 3 kein Spielordner (bei --find-games: keine Installation gefunden),
         <translation>%1 hat keine Zeile in %2: Der Wert wurde nicht gespeichert.</translation>
     </message>
     <message>
-        <source>The folder of %1 cannot be written to, so the file was rewritten in place.</source>
-        <translation>In den Ordner von %1 lässt sich nicht schreiben, daher wurde die Datei an Ort und Stelle überschrieben.</translation>
+        <source>The folder of &apos;%1&apos; cannot be written to, so the file was rewritten in place.</source>
+        <translation>In den Ordner von „%1“ lässt sich nicht schreiben, daher wurde die Datei an Ort und Stelle überschrieben.</translation>
     </message>
     <message>
-        <source>%1 had 1 other name (a hard link); it keeps the old content.</source>
-        <translation>%1 hatte einen weiteren Namen (einen harten Link); er behält den alten Inhalt.</translation>
+        <source>&apos;%1&apos; had 1 other name (a hard link); it keeps the old content.</source>
+        <translation>„%1“ hatte einen weiteren Namen (einen harten Link); er behält den alten Inhalt.</translation>
     </message>
     <message>
-        <source>%1 had %2 other names (hard links); they keep the old content.</source>
-        <translation>%1 hatte %2 weitere Namen (harte Links); sie behalten den alten Inhalt.</translation>
+        <source>&apos;%1&apos; had %2 other names (hard links); they keep the old content.</source>
+        <translation>„%1“ hatte %2 weitere Namen (harte Links); sie behalten den alten Inhalt.</translation>
     </message>
     <message>
         <source>Taunt Settings Applied to &apos;Vantelle&apos;!</source>

@@ -316,8 +316,8 @@ erronés, 3 aucun dossier du jeu (pour --find-games&#xa0;: aucune installation t
         <translation>Le fichier «&#xa0;%1&#xa0;» ne semble pas être un fichier Rez valide&#xa0;!</translation>
     </message>
     <message>
-        <source>Voice %1 is not in %2</source>
-        <translation>La réplique %1 n’est pas dans %2</translation>
+        <source>Voice %1 is not in %2.</source>
+        <translation>La réplique %1 n’est pas dans %2.</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; is too large to play: %2 bytes, more than 64 MiB.</source>
@@ -440,16 +440,16 @@ erronés, 3 aucun dossier du jeu (pour --find-games&#xa0;: aucune installation t
         <translation>%1 n’a pas de ligne dans %2&#xa0;: sa valeur n’a pas été enregistrée.</translation>
     </message>
     <message>
-        <source>The folder of %1 cannot be written to, so the file was rewritten in place.</source>
-        <translation>Le dossier de %1 n’est pas accessible en écriture, le fichier a donc été réécrit sur place.</translation>
+        <source>The folder of &apos;%1&apos; cannot be written to, so the file was rewritten in place.</source>
+        <translation>Le dossier de « %1 » n’est pas accessible en écriture, le fichier a donc été réécrit sur place.</translation>
     </message>
     <message>
-        <source>%1 had 1 other name (a hard link); it keeps the old content.</source>
-        <translation>%1 avait 1 autre nom (un lien physique)&#xa0;; celui-ci garde l’ancien contenu.</translation>
+        <source>&apos;%1&apos; had 1 other name (a hard link); it keeps the old content.</source>
+        <translation>« %1 » avait 1 autre nom (un lien physique) ; celui-ci garde l’ancien contenu.</translation>
     </message>
     <message>
-        <source>%1 had %2 other names (hard links); they keep the old content.</source>
-        <translation>%1 avait %2 autres noms (liens physiques)&#xa0;; ceux-ci gardent l’ancien contenu.</translation>
+        <source>&apos;%1&apos; had %2 other names (hard links); they keep the old content.</source>
+        <translation>« %1 » avait %2 autres noms (liens physiques) ; ceux-ci gardent l’ancien contenu.</translation>
     </message>
     <message>
         <source>Taunt Settings Applied to &apos;Vantelle&apos;!</source>

@@ -230,6 +230,39 @@ TEST_F(MessageTextTest, NamesStayAsTheyAreAndReasonsSizesAndSlotsAreWordsInTurn)
     }
 }
 
+// The quotes around a name are the text's, so each language sets its own.
+TEST_F(MessageTextTest, TheNotesOnTheSavedFileQuoteItAsTheLanguageQuotes) {
+    CTauntSaveResult save;
+    save.fileName = "autoexec.cfg";
+    save.rewrittenInPlace = true;
+    const struct {
+        const char* language;
+        std::uintmax_t otherNames;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"de", 1,
+         {"In den Ordner von „autoexec.cfg“ lässt sich nicht schreiben, daher wurde die Datei an "
+          "Ort und Stelle überschrieben.",
+          "„autoexec.cfg“ hatte einen weiteren Namen (einen harten Link); er behält den alten "
+          "Inhalt."}},
+        {"fr", 2,
+         {"Le dossier de «\u00a0autoexec.cfg\u00a0» n’est pas accessible en écriture, le "
+          "fichier a donc été réécrit sur place.",
+          "«\u00a0autoexec.cfg\u00a0» avait 2 autres noms (liens physiques)\u00a0; ceux-ci "
+          "gardent l’ancien contenu."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const CTranslations translations{QLocale(QString::fromLatin1(c.language))};
+        save.otherNames = c.otherNames;
+        std::vector<std::string> notes;
+        for (const CMessage& note : TauntSaveNotes(save)) {
+            notes.push_back(MessageTextUtf8(note));
+        }
+        EXPECT_EQ(notes, c.notes);
+    }
+}
+
 // Untranslated, the window's texts of a slot are the session's English ones;
 // translated, every slot's caption in a message is the window's translated one.
 TEST_F(MessageTextTest, EverySlotIsNamedInMessagesAsTheWindowNamesIt) {

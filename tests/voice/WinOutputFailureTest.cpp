@@ -37,6 +37,8 @@ TEST(WinOutputFailure, EachResultIsToldInOurWordsWithWindowsWordsAfter) {
         EXPECT_EQ(said.back(), '.') << said;
         EXPECT_TRUE(English(message).ends_with(said)) << English(message);
     }
+    // A code Windows has no words for is told as a code, in no language.
+    EXPECT_EQ(WaveOutFailure(12345).args[0].text, "MMRESULT 12345.");
 }
 
 }  // namespace
