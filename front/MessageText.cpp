@@ -165,7 +165,7 @@ const char* MessageSource(MessageId id) {
             return QT_TRANSLATE_NOOP("Messages",
                                      "The voice cannot be played: no Vantelle folder is known.");
         case MessageId::VoiceNotInArchive:
-            return QT_TRANSLATE_NOOP("Messages", "Voice %1 is not in %2");
+            return QT_TRANSLATE_NOOP("Messages", "Voice %1 is not in %2.");
         case MessageId::VoiceTooLarge:
             return QT_TRANSLATE_NOOP("Messages",
                                      "The voice '%1' is too large to play: %2 bytes, more than 64 "

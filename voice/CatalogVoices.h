@@ -14,7 +14,7 @@ public:
 
     bool HasVoice(int voiceId) const override;
     std::optional<CMessage> Unavailable() const override { return m_catalog.NoArchiveMessage(); }
-    // "Voice 10002 is not in Vantelle2.rez", the archive named as found on disk.
+    // "Voice 10002 is not in Vantelle2.rez.", the archive named as found on disk.
     CMessage MissingVoiceMessage(int voiceId) const override;
     VoiceCopy CopyVoice(int voiceId) override;
     void RemoveCopies() override;

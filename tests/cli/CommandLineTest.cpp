@@ -498,13 +498,13 @@ TEST_F(CommandLineTest, EachOptionAndEachFailureGivesItsStatusAndTheWindowsWords
                  << "10002",
          kExitPlayFailed,
          "",
-         {"Voice 10002 is not in Vantelle2.rez"}},
+         {"Voice 10002 is not in Vantelle2.rez."}},
         {"play of a voice the archive lacks, the archive in capitals",
          G(capitals) << "--play"
                      << "10002",
          kExitPlayFailed,
          "",
-         {"Voice 10002 is not in VANTELLE2.REZ"}},
+         {"Voice 10002 is not in VANTELLE2.REZ."}},
         {"play without the archive",
          G(noArchive) << "--play"
                       << "10042",

@@ -107,11 +107,11 @@ TEST_F(RezExtract, NotFoundNamesTheVoiceAndTheArchiveAsFoundOnDisk) {
         const char* voice;
         const char* message;
     } cases[] = {
-        {"Vantelle2.rez", "10004.wav", "Voice 10004 is not in Vantelle2.rez"},
-        {"VANTELLE2.REZ", "10004.WAV", "Voice 10004 is not in VANTELLE2.REZ"},
-        {"vantelle2.Rez", "10004", "Voice 10004 is not in vantelle2.Rez"},
-        {"Vantelle2.rez", "music.ogg", "Voice music.ogg is not in Vantelle2.rez"},
-        {nullptr, "10004.wav", "Voice 10004 is not in Vantelle2.rez"},
+        {"Vantelle2.rez", "10004.wav", "Voice 10004 is not in Vantelle2.rez."},
+        {"VANTELLE2.REZ", "10004.WAV", "Voice 10004 is not in VANTELLE2.REZ."},
+        {"vantelle2.Rez", "10004", "Voice 10004 is not in vantelle2.Rez."},
+        {"Vantelle2.rez", "music.ogg", "Voice music.ogg is not in Vantelle2.rez."},
+        {nullptr, "10004.wav", "Voice 10004 is not in Vantelle2.rez."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.onDisk ? c.onDisk : "nothing loaded");

@@ -1159,10 +1159,10 @@ TEST_F(TauntDlgTest, PlayWithoutAnArchivedVoiceSaysSoAndLeavesThePlayer) {
     const Case cases[] = {
         {"nothing selected", "Vantelle2.rez", -1, kNoVoiceSelectedMessage,
          IPrompts::Severity::Information},
-        {"voice not in the archive", "Vantelle2.rez", 3, "Voice 10003 is not in Vantelle2.rez",
+        {"voice not in the archive", "Vantelle2.rez", 3, "Voice 10003 is not in Vantelle2.rez.",
          IPrompts::Severity::Error},
         {"voice not in the archive, spelt otherwise", "VANTELLE2.REZ", 3,
-         "Voice 10003 is not in VANTELLE2.REZ", IPrompts::Severity::Error},
+         "Voice 10003 is not in VANTELLE2.REZ.", IPrompts::Severity::Error},
         {"no archive", nullptr, 0, "The voice cannot be played: Vantelle2.rez could not be opened.",
          IPrompts::Severity::Error},
     };
