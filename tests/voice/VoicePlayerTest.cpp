@@ -467,6 +467,9 @@ TEST(OutputFailure, GStreamerErrorsAreToldByDomainCodeAndSink) {
         ASSERT_EQ(message.args.size(), 1u);
         EXPECT_EQ(message.args[0].text, "Failed to connect: refused.");
     }
+    // Words that end in a mark of their own get no full stop after it.
+    EXPECT_EQ(OutputFailureMessage(OutputFailure::NoDevice, "No device!").args[0].text,
+              "No device!");
     EXPECT_EQ(English(OutputFailureMessage(OutputFailure::NoSoundServer, "Connection refused.")),
               "no sound server is running (PulseAudio or PipeWire); start one and try again. The "
               "sound system said: Connection refused.");
