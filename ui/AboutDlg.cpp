@@ -51,7 +51,6 @@ CAboutDlg::CAboutDlg(QWidget* parent, const QString& subtitleCredit) : QDialog(p
     setModal(true);
 
     const CDialogUnits du(font());
-    setFixedSize(du.X(235), du.Y(81));
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("aboutIcon"));
@@ -98,6 +97,18 @@ CAboutDlg::CAboutDlg(QWidget* parent, const QString& subtitleCredit) : QDialog(p
         credit += QLatin1Char('\n') + subtitleCredit;
     }
     AddText(this, credit, du.Rect(40, 50, 123, 18), "aboutCredit");
+
+    // A translation, or the name of the game's subtitle file, may be wider
+    // than the template's line: the box grows to show each line whole, its OK
+    // button keeping its distance from the right edge.
+    int width = du.X(235);
+    int height = du.Y(81);
+    for (const QLabel* label : findChildren<QLabel*>()) {
+        width = std::max(width, label->geometry().right() + 1 + du.X(7));
+        height = std::max(height, label->geometry().bottom() + 1 + du.Y(7));
+    }
+    ok->move(width - du.X(235 - 178), ok->y());
+    setFixedSize(width, height);
 
     ok->setFocus();
 }

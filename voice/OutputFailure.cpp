@@ -5,7 +5,7 @@
 namespace jibeloom {
 
 CMessage OutputFailureMessage(OutputFailure failure, std::string said) {
-    if (said.empty() || said.back() != '.') {
+    if (said.empty() || (said.back() != '.' && said.back() != '!' && said.back() != '?')) {
         said += '.';
     }
     switch (failure) {

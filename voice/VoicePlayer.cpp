@@ -192,14 +192,47 @@ void LeaveOutChattySinks() {
     static_cast<void>(done);
 }
 
-// The factory that made the element that posted a message; empty when unknown.
-std::string_view FactoryOf(GstObject* source) {
+// Whether an automatic audio sink tries the factory's elements: an audio sink
+// of at least marginal rank, as GStreamer's autodetect plugin chooses them.
+gboolean IsAutoCandidate(GstPluginFeature* feature, gpointer /*data*/) {
+    if (!GST_IS_ELEMENT_FACTORY(feature) ||
+        gst_plugin_feature_get_rank(feature) < GST_RANK_MARGINAL) {
+        return FALSE;
+    }
+    const char* klass =
+        gst_element_factory_get_metadata(GST_ELEMENT_FACTORY(feature), GST_ELEMENT_METADATA_KLASS);
+    return klass != nullptr && std::strstr(klass, "Sink") != nullptr &&
+           std::strstr(klass, "Audio") != nullptr;
+}
+
+// The factory of the sink an automatic sink tries first: the one of the
+// highest rank. Empty when there is none.
+std::string FirstAutoCandidate() {
+    GList* factories =
+        gst_registry_feature_filter(gst_registry_get(), IsAutoCandidate, FALSE, nullptr);
+    factories = g_list_sort(factories,
+                            reinterpret_cast<GCompareFunc>(gst_plugin_feature_rank_compare_func));
+    std::string name;
+    if (factories != nullptr) {
+        name = gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factories->data));
+    }
+    gst_plugin_feature_list_free(factories);
+    return name;
+}
+
+// The factory of the sink whose error a message tells; empty when unknown. An
+// automatic sink that found no output posts, as its own, the error of the
+// first sink it tried (GStreamer 1.22 posts it as a warning of its own).
+std::string FactoryOf(GstObject* source) {
     if (source == nullptr || !GST_IS_ELEMENT(source)) {
         return {};
     }
+    if (IsAutoSink(GST_ELEMENT(source))) {
+        return FirstAutoCandidate();
+    }
     GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(source));
     const char* name = factory != nullptr ? GST_OBJECT_NAME(factory) : nullptr;
-    return name != nullptr ? std::string_view(name) : std::string_view();
+    return name != nullptr ? std::string(name) : std::string();
 }
 
 // Opens the sink's output on its own, before it joins the pipeline: whatever

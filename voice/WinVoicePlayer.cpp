@@ -171,7 +171,8 @@ std::string SystemWords(MMRESULT result) {
     if (utf8.empty()) {
         utf8 = "MMRESULT " + std::to_string(result);
     }
-    if (utf8.back() != '.') {
+    // Windows' words may end in their own mark ("...on your system!").
+    if (utf8.back() != '.' && utf8.back() != '!' && utf8.back() != '?') {
         utf8 += '.';
     }
     return utf8;

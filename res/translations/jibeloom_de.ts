@@ -236,7 +236,7 @@ Argumente, 3 kein Spielordner (bei --find-games: keine Installation gefunden),
     </message>
     <message>
         <source>the save&apos;s journal could not be written in %1: %2</source>
-        <translation>das Journal des Speicherns ließ sich nicht in %1 schreiben: %2</translation>
+        <translation>Das Journal des Speicherns ließ sich nicht in %1 schreiben: %2</translation>
     </message>
     <message>
         <source>its contents are not in the settings format</source>
@@ -317,7 +317,7 @@ Argumente, 3 kein Spielordner (bei --find-games: keine Installation gefunden),
     </message>
     <message>
         <source>Voice %1 is not in %2.</source>
-        <translation>Die Sprachzeile %1 ist nicht in %2.</translation>
+        <translation>Die Sprachzeile %1 ist nicht in %2 enthalten.</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; is too large to play: %2 bytes, more than 64 MiB.</source>
@@ -357,7 +357,7 @@ Argumente, 3 kein Spielordner (bei --find-games: keine Installation gefunden),
     </message>
     <message>
         <source>Voice %1 cannot be played: its sound data is damaged (%2).</source>
-        <translation>Die Sprachzeile %1 kann nicht abgespielt werden: Ihre Audiodaten sind beschädigt (%2).</translation>
+        <translation>Die Sprachzeile %1 kann nicht abgespielt werden: ihre Audiodaten sind beschädigt (%2).</translation>
     </message>
     <message>
         <source>format</source>
@@ -393,7 +393,7 @@ Argumente, 3 kein Spielordner (bei --find-games: keine Installation gefunden),
     </message>
     <message>
         <source>The voice &apos;%1&apos; stopped: its sound is damaged, or the sound device failed.</source>
-        <translation>Die Sprachzeile „%1“ brach ab: Ihre Audiodaten sind beschädigt oder das Audiogerät ist ausgefallen.</translation>
+        <translation>Die Sprachzeile „%1“ brach ab: ihre Audiodaten sind beschädigt oder das Audiogerät ist ausgefallen.</translation>
     </message>
     <message>
         <source>Subtitles from your copy of Vantelle (%1)</source>

@@ -136,23 +136,23 @@ erronés, 3 aucun dossier du jeu (pour --find-games&#xa0;: aucune installation t
     </message>
     <message>
         <source>Jibeloom was stopped while it saved &apos;%1&apos;, but the save had already reached the file: it holds the new taunts.</source>
-        <translation>Jibeloom a été arrêté pendant l’enregistrement de « %1 », mais l’enregistrement avait déjà atteint le fichier : il contient les nouvelles provocations.</translation>
+        <translation>Jibeloom a été arrêté pendant l’enregistrement de « %1 », mais l’enregistrement avait déjà atteint le fichier : il contient les nouvelles provocations.</translation>
     </message>
     <message>
         <source>Jibeloom was stopped while it saved &apos;%1&apos;; the file was put back as it was before that save.</source>
-        <translation>Jibeloom a été arrêté pendant l’enregistrement de « %1 » ; le fichier a été remis tel qu’il était avant cet enregistrement.</translation>
+        <translation>Jibeloom a été arrêté pendant l’enregistrement de « %1 » ; le fichier a été remis tel qu’il était avant cet enregistrement.</translation>
     </message>
     <message>
         <source>Jibeloom was stopped while it saved &apos;%1&apos;; the file has been changed since (by the game or another program), so it was kept as it is.</source>
-        <translation>Jibeloom a été arrêté pendant l’enregistrement de « %1 » ; le fichier a été modifié depuis (par le jeu ou un autre programme), il a donc été conservé tel quel.</translation>
+        <translation>Jibeloom a été arrêté pendant l’enregistrement de « %1 » ; le fichier a été modifié depuis (par le jeu ou un autre programme), il a donc été conservé tel quel.</translation>
     </message>
     <message>
         <source>Jibeloom was stopped while it saved &apos;%1&apos;, and the file could not be put back as it was: %2. Jibeloom tries again at its next start.</source>
-        <translation>Jibeloom a été arrêté pendant l’enregistrement de « %1 », et le fichier n’a pas pu être remis tel qu’il était : %2. Jibeloom réessaiera à son prochain démarrage.</translation>
+        <translation>Jibeloom a été arrêté pendant l’enregistrement de « %1 », et le fichier n’a pas pu être remis tel qu’il était : %2. Jibeloom réessaiera à son prochain démarrage.</translation>
     </message>
     <message>
         <source>Could not write &apos;%1&apos;: another program (the game, perhaps) is still writing it, so nothing was saved. Try again once it has finished.</source>
-        <translation>Impossible d’écrire « %1 » : un autre programme (le jeu, peut-être) est encore en train de l’écrire, donc rien n’a été enregistré. Réessayez une fois qu’il aura terminé.</translation>
+        <translation>Impossible d’écrire « %1 » : un autre programme (le jeu, peut-être) est encore en train de l’écrire, donc rien n’a été enregistré. Réessayez une fois qu’il aura terminé.</translation>
     </message>
     <message>
         <source>Could not read &apos;%1&apos;: %2.</source>
@@ -236,7 +236,7 @@ erronés, 3 aucun dossier du jeu (pour --find-games&#xa0;: aucune installation t
     </message>
     <message>
         <source>the save&apos;s journal could not be written in %1: %2</source>
-        <translation>le journal de l’enregistrement n’a pas pu être écrit dans %1 : %2</translation>
+        <translation>le journal de l’enregistrement n’a pas pu être écrit dans %1 : %2</translation>
     </message>
     <message>
         <source>its contents are not in the settings format</source>
@@ -481,11 +481,11 @@ erronés, 3 aucun dossier du jeu (pour --find-games&#xa0;: aucune installation t
     </message>
     <message>
         <source>%1, which is no voice line&apos;s ID. Save anyway?</source>
-        <translation>%1, qui n’est l’ID d’aucune réplique. L’enregistrer quand même ?</translation>
+        <translation>%1, qui n’est l’ID d’aucune réplique. L’enregistrer quand même ?</translation>
     </message>
     <message>
         <source>%1 and %2, which are no voice line&apos;s IDs. Save anyway?</source>
-        <translation>%1 et %2, qui ne sont les ID d’aucune réplique. Les enregistrer quand même ?</translation>
+        <translation>%1 et %2, qui ne sont les ID d’aucune réplique. Les enregistrer quand même ?</translation>
     </message>
     <message>
         <source>&apos;%1&apos; is a device path, not a folder on a drive or a network share: it cannot be the Vantelle folder.</source>

@@ -565,6 +565,8 @@ TEST_F(CommandLineTest, PlayWithoutASoundOutputSaysSoAndFails) {
     EXPECT_TRUE(
         result.told[0].starts_with("No sound output was found, so the voice cannot be heard: "))
         << result.told[0];
+    // The system's words end the line with their own mark only (Wine's "...!").
+    EXPECT_EQ(result.told[0].find("!."), std::string::npos) << result.told[0];
     // Nothing else: the sound libraries' probing of the outputs keeps quiet.
     EXPECT_EQ(result.err, "jibeloom: " + result.told[0] + "\n");
     EXPECT_TRUE(fs::is_empty(Tmp()));

@@ -186,6 +186,32 @@ TEST_F(MessageTextTest, TranslationsKeepThePlaceholdersOrderUnlessMarked) {
     }
 }
 
+// Typography a reader of the language expects: French keeps « », : ; ! and ?
+// on their word's line with a no-break space (a plain one lets a box or
+// --help break the line there), and neither translation uses the straight
+// quotes of the English sources.
+TEST_F(MessageTextTest, TranslationsUseTheirLanguagesQuotesAndNoBreakSpaces) {
+    for (const char* language : {"de", "fr"}) {
+        SCOPED_TRACE(language);
+        const TsEntries ts = ReadTs(QStringLiteral(":/ts/jibeloom_%1.ts").arg(language));
+        for (const auto& [key, entry] : ts) {
+            const QString& text = entry.translation;
+            const std::string shown = key.second.toStdString() + " -> " + text.toStdString();
+            EXPECT_FALSE(text.contains(u'\'') || text.contains(u'"')) << shown;
+            if (QLatin1StringView(language) != QLatin1StringView("fr")) {
+                continue;
+            }
+            for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+                const QChar next = text[i + 1];
+                EXPECT_FALSE(text[i] == u' ' && QStringView(u":;!?\u00bb").contains(next))
+                    << "a plain space before " << QString(next).toStdString() << ": " << shown;
+                EXPECT_FALSE(text[i] == u'\u00ab' && next == u' ')
+                    << "a plain space after «: " << shown;
+            }
+        }
+    }
+}
+
 TEST_F(MessageTextTest, NamesStayAsTheyAreAndReasonsSizesAndSlotsAreWordsInTurn) {
     const CTranslations translations{QLocale(QStringLiteral("de_DE"))};
     const auto permission = MakeMessage(MessageId::ReasonPermissionDenied);

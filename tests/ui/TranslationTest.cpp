@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -16,8 +17,10 @@
 #include <vector>
 
 #include "app/TauntApp.h"
+#include "front/MessageText.h"
 #include "front/Translations.h"
 #include "session/SlotTexts.h"
+#include "ui/AboutDlg.h"
 #include "ui/QtTestApp.h"
 #include "ui/ScriptedPrompts.h"
 #include "ui/TauntDlg.h"
@@ -136,6 +139,32 @@ TEST_F(TranslationTest, MnemonicsStayUniqueInEveryLanguage) {
                     ->text();
             EXPECT_EQ(Mnemonic(text), QChar(u'0' + kTauntSlotCaptions[slot].row))
                 << text.toStdString();
+        }
+    }
+}
+
+// The About box is as wide as its template, and wider where a translation or
+// the name of the game's subtitle file needs it: no line is cut at its edge,
+// and none runs under the OK button.
+TEST_F(TranslationTest, TheAboutBoxShowsEveryLineWholeInEveryLanguage) {
+    for (const char* locale : {"en_US", "de_DE", "fr_FR"}) {
+        SCOPED_TRACE(locale);
+        const CTranslations translations{QLocale(QString::fromLatin1(locale))};
+        const CAboutDlg box(nullptr,
+                            MessageText(MakeMessage(MessageId::SubtitleCredit, "Dialogue.DLL")));
+        const auto* ok = box.findChild<QPushButton*>(QStringLiteral("aboutOk"));
+        ASSERT_TRUE(ok);
+        EXPECT_TRUE(box.rect().contains(ok->geometry()));
+        for (const QLabel* label : box.findChildren<QLabel*>()) {
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_TRUE(box.rect().contains(label->geometry()))
+                << label->text().toStdString() << " reaches past the box's edge";
+            EXPECT_FALSE(label->geometry().intersects(ok->geometry()));
+            if (label->textFormat() == Qt::PlainText) {
+                const QSize needed = label->fontMetrics().size(0, label->text());
+                EXPECT_GE(label->width(), needed.width()) << label->text().toStdString();
+                EXPECT_GE(label->height(), needed.height()) << label->text().toStdString();
+            }
         }
     }
 }

@@ -27,6 +27,7 @@
 #include "support/SoundOutput.h"
 #include "support/TempDir.h"
 #include "fixtures/WavWriter.h"
+#include "voice/GstRuntime.h"
 
 namespace jibeloom {
 namespace {
@@ -466,6 +467,9 @@ TEST(OutputFailure, GStreamerErrorsAreToldByDomainCodeAndSink) {
         ASSERT_EQ(message.args.size(), 1u);
         EXPECT_EQ(message.args[0].text, "Failed to connect: refused.");
     }
+    // Words that end in a mark of their own get no full stop after it.
+    EXPECT_EQ(OutputFailureMessage(OutputFailure::NoDevice, "No device!").args[0].text,
+              "No device!");
     EXPECT_EQ(English(OutputFailureMessage(OutputFailure::NoSoundServer, "Connection refused.")),
               "no sound server is running (PulseAudio or PipeWire); start one and try again. The "
               "sound system said: Connection refused.");
@@ -479,13 +483,28 @@ TEST_F(VoicePlayerTest, NoSoundOutputIsToldInsteadOfPlayingSilently) {
     const std::string tone = Tone(WavFormat::Pcm16);
     const test::NoSoundOutput none;
     const std::string prefix = "No sound output was found, so the voice cannot be heard: ";
+    // The automatic sink tries PulseAudio's first where its plugin is there
+    // (by its rank): with no server, that is what the player hears of.
+    const bool pulseFirst = [] {
+        if (!CGstRuntime::Wait()) {
+            return false;
+        }
+        GList* sinks = gst_element_factory_list_get_elements(
+            GST_ELEMENT_FACTORY_TYPE_SINK | GST_ELEMENT_FACTORY_TYPE_MEDIA_AUDIO,
+            GST_RANK_MARGINAL);
+        sinks = g_list_sort(sinks, gst_plugin_feature_rank_compare_func);
+        const bool first = sinks != nullptr && std::string(gst_plugin_feature_get_name(
+                                                   GST_PLUGIN_FEATURE(sinks->data))) == "pulsesink";
+        gst_plugin_feature_list_free(sinks);
+        return first;
+    }();
     struct Case {
         const char* what;
         std::string sink;
         bool server = false;  // the sound server's own sink, which finds no server
     } cases[] = {
-        {"the automatic sink", ""},
-        {"an automatic sink inside a fragment", "audioconvert ! autoaudiosink"},
+        {"the automatic sink", "", pulseFirst},
+        {"an automatic sink inside a fragment", "audioconvert ! autoaudiosink", pulseFirst},
         {"a device that cannot be opened", "pulsesink server=unix:" + m_dir.str() + "/no-server",
          true},
     };

@@ -34,7 +34,9 @@ TEST(WinOutputFailure, EachResultIsToldInOurWordsWithWindowsWordsAfter) {
         ASSERT_EQ(message.args.size(), 1u);
         const std::string& said = message.args[0].text;
         EXPECT_GT(said.size(), 1u);
-        EXPECT_EQ(said.back(), '.') << said;
+        // One mark ends the sentence: Wine's "...on your system!" gets no full stop after it.
+        EXPECT_TRUE(said.ends_with('.') || said.ends_with('!') || said.ends_with('?')) << said;
+        EXPECT_FALSE(said.ends_with("!.") || said.ends_with("?.")) << said;
         EXPECT_TRUE(English(message).ends_with(said)) << English(message);
     }
     // A code Windows has no words for is told as a code, in no language.
