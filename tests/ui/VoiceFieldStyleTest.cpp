@@ -24,6 +24,7 @@
 #include "tools/sample/SampleGame.h"
 #include "ui/ElidingLineEdit.h"
 #include "ui/QtTestApp.h"
+#include "ui/StyledTest.h"
 #include "ui/ScriptedPrompts.h"
 #include "ui/TauntDlg.h"
 #include "voice/VoiceLineTable.h"
@@ -31,35 +32,16 @@
 namespace jibeloom {
 namespace {
 
-struct StyleCase {
-    const char* name;
-    const char* package;  // the Debian package that brings it
-};
+using test::StyleCase;
 
-void PrintTo(const StyleCase& style, std::ostream* out) { *out << style.name; }
-
-class VoiceFieldStyleTest : public ::testing::TestWithParam<StyleCase> {
+class VoiceFieldStyleTest : public test::StyledTest {
 public:
-    static void SetUpTestSuite() { test::EnsureQApplication(); }
-
-    void SetUp() override {
-        if (!QStyleFactory::keys().contains(QString::fromLatin1(GetParam().name),
-                                            Qt::CaseInsensitive)) {
-            GTEST_SKIP() << "the style " << GetParam().name << " is not installed (Debian package "
-                         << GetParam().package << ")";
-        }
-        m_previousStyle = QApplication::style()->name();
-        QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(GetParam().name)));
-    }
-
     void TearDown() override {
         if (m_dlg) {
             m_dlg->close();
             m_dlg.reset();
         }
-        if (!m_previousStyle.isEmpty()) {
-            QApplication::setStyle(QStyleFactory::create(m_previousStyle));
-        }
+        StyledTest::TearDown();
     }
 
     // The window on a sample game whose voice lines are short enough to be
@@ -78,7 +60,6 @@ public:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get(), 30000));
     }
 
-    QString m_previousStyle;
     test::TempDir m_folder;
     test::ProfileHome m_home;
     CTauntApp m_app{m_home.AppName()};
@@ -131,11 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, VoiceFieldStyleTest,
                                            StyleCase{"Windows", "libqt6widgets6"},
                                            StyleCase{"Adwaita", "adwaita-qt6"},
                                            StyleCase{"Adwaita-Dark", "adwaita-qt6"}),
-                         [](const ::testing::TestParamInfo<StyleCase>& param) {
-                             std::string name = param.param.name;
-                             std::erase(name, '-');
-                             return name;
-                         });
+                         test::StyleCaseName);
 
 }  // namespace
 }  // namespace jibeloom

@@ -20,20 +20,14 @@
 #include <string>
 
 #include "ui/QtTestApp.h"
+#include "ui/StyledTest.h"
 #include "ui/VoiceFinder.h"
 #include "ui/VoiceListModel.h"
 
 namespace jibeloom {
 namespace {
 
-struct StyleCase {
-    const char* name;
-    const char* package;  // the Debian package that brings it
-};
-
-void PrintTo(const StyleCase& style, std::ostream* out) {
-    *out << style.name;
-}
+using test::StyleCase;
 
 // How far apart two colours are, by their channels.
 int Distance(QRgb a, QRgb b) {
@@ -63,28 +57,7 @@ RowInk InkOf(const QImage& image, const QRect& row) {
     return found;
 }
 
-class VoiceSearchStyleTest : public ::testing::TestWithParam<StyleCase> {
-public:
-    static void SetUpTestSuite() { test::EnsureQApplication(); }
-
-    void SetUp() override {
-        if (!QStyleFactory::keys().contains(QString::fromLatin1(GetParam().name),
-                                            Qt::CaseInsensitive)) {
-            GTEST_SKIP() << "the style " << GetParam().name << " is not installed (Debian package "
-                         << GetParam().package << ")";
-        }
-        m_previousStyle = QApplication::style()->name();
-        QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(GetParam().name)));
-    }
-
-    void TearDown() override {
-        if (!m_previousStyle.isEmpty()) {
-            QApplication::setStyle(QStyleFactory::create(m_previousStyle));
-        }
-    }
-
-    QString m_previousStyle;
-};
+class VoiceSearchStyleTest : public test::StyledTest {};
 
 TEST_P(VoiceSearchStyleTest, MissingVoicesInTheListOfMatchesAreDrawnApartAndSaidSo) {
     QWidget window;
@@ -159,11 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, VoiceSearchStyleTest,
                                            StyleCase{"Adwaita-HighContrastInverse", "adwaita-qt6"},
                                            StyleCase{"HighContrast", "adwaita-qt6"},
                                            StyleCase{"HighContrastInverse", "adwaita-qt6"}),
-                         [](const ::testing::TestParamInfo<StyleCase>& param) {
-                             std::string name = param.param.name;
-                             std::erase(name, '-');
-                             return name;
-                         });
+                         test::StyleCaseName);
 
 }  // namespace
 }  // namespace jibeloom
