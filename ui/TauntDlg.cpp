@@ -22,6 +22,7 @@
 #include "front/SubtitleText.h"
 #include "session/SlotTexts.h"
 #include "ui/AboutDlg.h"
+#include "ui/Accessibility.h"
 #include "ui/GameFolderLabel.h"
 #include "ui/PreferencesDlg.h"
 #include "ui/Prompts.h"
@@ -88,6 +89,7 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, CSettledGameFolder start
                    Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
 
+    InstallAccessibility();
     CreateControls();
     CreateMenus();
     // Above the slots, where the user looks first; the window grows by its

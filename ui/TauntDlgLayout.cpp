@@ -29,6 +29,7 @@
 #include "session/SlotTexts.h"
 #include "ui/DialogUnits.h"
 #include "ui/ElidingLineEdit.h"
+#include "ui/InstantButton.h"
 #include "ui/TauntDlg.h"
 #include "ui/TauntDlgText.h"
 #include "ui/VoiceFinder.h"
@@ -173,7 +174,7 @@ void CTauntDlg::CreateControls() {
     m_finder = new CVoiceFinder(m_cbVoiceList);
     connect(m_finder, &CVoiceFinder::playRequested, this, &CTauntDlg::OnPlay);
 
-    auto* play = new QPushButton(tr("&Play"), voiceBox);
+    auto* play = new CInstantButton(tr("&Play"), voiceBox);
     play->setObjectName(QStringLiteral("IDC_PLAY"));
     play->setToolTip(tr("Play the selected voice"));
     place(play, 94, 142, 43, 12);

@@ -1,0 +1,7 @@
+#include "ui/InstantButton.h"
+
+namespace jibeloom {
+
+CInstantButton::CInstantButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+}  // namespace jibeloom
