@@ -150,6 +150,7 @@ public:
 TEST_F(PreferencesDlgTest, TheStatusLineShowsTheFolderItEdits) {
     const std::string game = MakeGame(m_home.path() / "Games" / std::string(80, 'v') / "Vantelle");
     Open(game);
+    const int width = m_dlg->width();
     CGameFolderLabel* label = FolderLabel();
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->isVisible());
@@ -169,8 +170,9 @@ TEST_F(PreferencesDlgTest, TheStatusLineShowsTheFolderItEdits) {
         << shown.toStdString();
     EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
     EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->width());
-    // The long folder did not widen the window beyond its smallest size.
-    EXPECT_LE(m_dlg->width(), m_dlg->minimumSizeHint().width() + 1);
+    // The long folder did not widen the window.
+    EXPECT_EQ(m_dlg->width(), width);
+    EXPECT_LT(m_dlg->minimumSizeHint().width(), width);
 
     const std::string other = MakeGame(m_home.path() / "Other");
     m_prompts.SetNextFolderAnswer(Unslashed(other));

@@ -109,7 +109,7 @@ TEST_F(TranslationTest, MnemonicsStayUniqueInEveryLanguage) {
         SCOPED_TRACE(locale);
         const CTranslations translations{QLocale(QString::fromLatin1(locale))};
         const std::unique_ptr<CTauntDlg> window = MakeWindow();
-        // What Alt reaches in the window: the menus, the voice's box, Play and Stop.
+        // What Alt reaches in the window: the menus, the voice's field, Play and Stop.
         std::vector<QString> windowKeys;
         for (const QAction* menu : window->findChild<QMenuBar*>()->actions()) {
             windowKeys.push_back(menu->text());
@@ -122,8 +122,7 @@ TEST_F(TranslationTest, MnemonicsStayUniqueInEveryLanguage) {
             SCOPED_TRACE(menu->text().toStdString());
             ExpectUniqueMnemonics(items);
         }
-        windowKeys.push_back(
-            window->findChild<QGroupBox*>(QStringLiteral("voiceLocator"))->title());
+        windowKeys.push_back(window->findChild<QLabel*>(QStringLiteral("voiceLabel"))->text());
         windowKeys.push_back(window->findChild<QPushButton*>(QStringLiteral("IDC_PLAY"))->text());
         windowKeys.push_back(window->findChild<QPushButton*>(QStringLiteral("IDC_STOP"))->text());
         ExpectUniqueMnemonics(windowKeys);
@@ -150,8 +149,8 @@ TEST_F(TranslationTest, TheAboutBoxShowsEveryLineWholeInEveryLanguage) {
     for (const char* locale : {"en_US", "de_DE", "fr_FR"}) {
         SCOPED_TRACE(locale);
         const CTranslations translations{QLocale(QString::fromLatin1(locale))};
-        const CAboutDlg box(nullptr,
-                            MessageText(MakeMessage(MessageId::SubtitleCredit, "Dialogue.DLL")));
+        CAboutDlg box(nullptr, MessageText(MakeMessage(MessageId::SubtitleCredit, "Dialogue.DLL")));
+        box.show();
         const auto* ok = box.findChild<QPushButton*>(QStringLiteral("aboutOk"));
         ASSERT_TRUE(ok);
         EXPECT_TRUE(box.rect().contains(ok->geometry()));
