@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #ifdef Q_OS_WIN
 // Without NOMINMAX the header's min and max macros break std::min and std::max below.
@@ -85,13 +86,14 @@ public:
         Fit();
     }
 
-    // The lines the text takes at the box's present width.
-    int TextLines() const {
+    // The heights of the lines the text takes at the box's present width, as
+    // the box lays them out.
+    std::vector<qreal> TextLines() const {
+        std::vector<qreal> heights;
         const qreal width = viewport()->width() - 2 * document()->documentMargin();
         if (width <= 0) {
-            return 1;
+            return heights;
         }
-        int lines = 0;
         const QStringList paragraphs = toPlainText().split(QLatin1Char('\n'));
         for (const QString& paragraph : paragraphs) {
             QTextLayout layout(paragraph, font());
@@ -100,11 +102,18 @@ public:
             for (QTextLine line = layout.createLine(); line.isValid();
                  line = layout.createLine()) {
                 line.setLineWidth(width);
-                ++lines;
+                heights.push_back(line.height());
             }
             layout.endLayout();
         }
-        return std::max(1, lines);
+        return heights;
+    }
+
+    QSize sizeHint() const override {
+        return QSize(QPlainTextEdit::sizeHint().width(), m_iHeight);
+    }
+    QSize minimumSizeHint() const override {
+        return QSize(QPlainTextEdit::minimumSizeHint().width(), m_iHeight);
     }
 
 protected:
@@ -121,17 +130,28 @@ protected:
 
 private:
     void Fit() {
-        const int lines = std::clamp(TextLines(), kSubtitleMinLines, kSubtitleMaxLines);
-        const QFontMetricsF metrics(font());
-        // Each line as the text box lays it out: the font's ascent and descent.
-        const int text = static_cast<int>(std::ceil(lines * metrics.height()));
+        std::vector<qreal> lines = TextLines();
+        // A line as the box lays one out: the font's height, rounded up.
+        const qreal lineHeight = std::ceil(QFontMetricsF(font()).height());
+        lines.resize(std::clamp<std::size_t>(lines.size(), kSubtitleMinLines, kSubtitleMaxLines),
+                     lineHeight);
+        qreal text = 0;
+        for (const qreal line : lines) {
+            text += line;
+        }
+        // The document's margin above and below; the box scrolls unless it
+        // has a pixel to spare beyond them.
         const QMargins margins = contentsMargins();
-        const int height = text + static_cast<int>(std::ceil(2 * document()->documentMargin())) +
-                           margins.top() + margins.bottom();
-        if (height != minimumHeight() || height != maximumHeight()) {
+        const int height = static_cast<int>(std::ceil(text + 2 * document()->documentMargin())) +
+                           1 + margins.top() + margins.bottom();
+        if (height != m_iHeight) {
+            m_iHeight = height;
             setFixedHeight(height);
+            updateGeometry();
         }
     }
+
+    int m_iHeight = 0;
 };
 
 }  // namespace

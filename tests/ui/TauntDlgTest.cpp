@@ -45,6 +45,7 @@
 #include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
 #include "front/SubtitleText.h"
+#include "front/Translations.h"
 #include "fixtures/DamagedWav.h"
 #include "fixtures/RezWriter.h"
 #include "jibeloom_version.h"
@@ -158,16 +159,21 @@ public:
         if (mark == nullptr) {
             return std::nullopt;
         }
-        // What the edit shows of it: its icon button.
+        // What the edit shows of it: its icon button; and what a screen reader
+        // hears of it: the edit's description.
         bool shown = false;
         for (const QToolButton* button : Edit(slot)->findChildren<QToolButton*>()) {
             shown = shown || (button->defaultAction() == mark && button->isVisible());
         }
         EXPECT_EQ(shown, mark->isVisible());
+        const QString description =
+            QAccessible::queryAccessibleInterface(Edit(slot))->text(QAccessible::Description);
         if (!mark->isVisible()) {
+            EXPECT_TRUE(description.isEmpty()) << description.toStdString();
             return std::nullopt;
         }
         EXPECT_FALSE(mark->icon().isNull());
+        EXPECT_EQ(description, mark->toolTip());
         return mark->toolTip();
     }
     QLabel* NoGameLine() const {
@@ -692,6 +698,8 @@ TEST_F(TauntDlgTest, TauntButtonPutsTheSelectedVoiceIntoItsSlotOnly) {
 
     EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntHARM2, "10005");
     EXPECT_EQ(Edit(6)->text(), QStringLiteral("10005"));
+    // Said where the button keeps the focus: the slot and its new value.
+    EXPECT_EQ(StatusLine()->currentMessage(), QStringLiteral("Harm Taunt 3 set to 10005"));
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
         if (slot != 6) {
             EXPECT_EQ(m_dlg->Session().Taunt(slot), std::to_string(m_game.m_aTaunts[slot]));
@@ -1961,6 +1969,93 @@ TEST_F(TauntDlgTest, ScreenReaderNamesEveryControlTheKeyboardReaches) {
     // Twelve slots and twelve Taunt buttons, and Play and Stop.
     EXPECT_EQ(slotNames.size(), 2 * kTauntSlotCount + 2);
     EXPECT_GE(walked, 28);
+}
+
+// The voice field's key reaches the field from anywhere, in each language,
+// and changes no selection on the way.
+TEST_F(TauntDlgTest, VoiceFieldsMnemonicPutsTheFocusInTheFieldInEveryLanguage) {
+    struct Case {
+        const char* locale;
+        Qt::Key key;
+    };
+    for (const Case& c : {Case{"en_US", Qt::Key_V}, Case{"de_DE", Qt::Key_Z},
+                          Case{"fr_FR", Qt::Key_R}}) {
+        SCOPED_TRACE(c.locale);
+        const CTranslations translations{QLocale(QString::fromLatin1(c.locale))};
+        Open(MakeGame());
+        const auto from = std::vector<std::pair<const char*, QWidget*>>{
+            {"a slot", Edit(5)},
+            {"a Taunt button", Button("IDC_SET_UNITY3")},
+            {"the subtitle", VoiceText()},
+            {"Stop", Button("IDC_STOP")},
+            {"the field itself", m_dlg->VoiceList()},
+        };
+        for (const auto& [what, start] : from) {
+            SCOPED_TRACE(what);
+            start->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(Focus(), start);
+            const int selected = m_dlg->GetSelectedVoiceId();
+            QTest::keyClick(Focus(), c.key, Qt::AltModifier);
+            EXPECT_EQ(Focus(), m_dlg->VoiceList());
+            EXPECT_EQ(m_dlg->GetSelectedVoiceId(), selected);
+        }
+        m_dlg->EndWindow();
+        m_dlg.reset();
+    }
+}
+
+// From a voice chosen in the field to any Taunt button, the README's ways pass
+// no slot's field, whose focus would select that slot's voice instead.
+TEST_F(TauntDlgTest, KeyboardWaysToATauntButtonKeepTheChosenVoice) {
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> keys;
+        const char* button;  // where they end
+    };
+    const Case cases[] = {
+        {"Alt+1", {{Qt::Key_1, Qt::AltModifier}}, "IDC_SET_DM0"},
+        {"Alt+4 twice", {{Qt::Key_4, Qt::AltModifier}, {Qt::Key_4, Qt::AltModifier}},
+         "IDC_SET_HARM3"},
+        {"Alt+3 three times",
+         {{Qt::Key_3, Qt::AltModifier}, {Qt::Key_3, Qt::AltModifier}, {Qt::Key_3, Qt::AltModifier}},
+         "IDC_SET_UNITY2"},
+        {"Alt+1 and arrows",
+         {{Qt::Key_1, Qt::AltModifier},
+          {Qt::Key_Right, Qt::NoModifier},
+          {Qt::Key_Right, Qt::NoModifier},
+          {Qt::Key_Down, Qt::NoModifier},
+          {Qt::Key_Down, Qt::NoModifier},
+          {Qt::Key_Left, Qt::NoModifier},
+          {Qt::Key_Up, Qt::NoModifier}},
+         "IDC_SET_HARM1"},
+        {"Alt+4 and Down at the last row",
+         {{Qt::Key_4, Qt::AltModifier}, {Qt::Key_Down, Qt::NoModifier}}, "IDC_SET_DM3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(MakeGame());
+        Type(Field(), QStringLiteral("10020"));
+        ASSERT_EQ(m_dlg->GetSelectedVoiceId(), 10020);
+        for (const Step& step : c.keys) {
+            QTest::keyClick(Focus(), step.key, step.modifiers);
+            EXPECT_EQ(qobject_cast<QPushButton*>(Focus()) != nullptr, true)
+                << Focus()->objectName().toStdString();
+            EXPECT_EQ(m_dlg->GetSelectedVoiceId(), 10020);
+        }
+        ASSERT_EQ(Focus(), Button(c.button));
+        QTest::keyClick(Focus(), Qt::Key_Space);
+        const QLineEdit* slot = Focus()->parentWidget()->findChild<QLineEdit*>(
+            QString::fromLatin1(c.button).replace(QStringLiteral("IDC_SET_"),
+                                                  QStringLiteral("IDC_EDIT_")));
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->text(), QStringLiteral("10020"));
+        m_dlg->EndWindow();
+        m_dlg.reset();
+    }
 }
 
 TEST_F(TauntDlgTest, MnemonicsOpenTheMenusAndReachEveryButton) {
