@@ -54,7 +54,10 @@ CAboutDlg::CAboutDlg(QWidget* parent, const QString& subtitleCredit) : QDialog(p
     grid->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
 
     const QString version = QString::fromLatin1(kAboutVersionText);
-    grid->addWidget(AddText(this, version, "aboutVersion"), 0, 1);
+    QLabel* versionLine = AddText(this, version, "aboutVersion");
+    // Tab reaches it, so that a screen reader reads it as it reads a field.
+    versionLine->setFocusPolicy(Qt::StrongFocus);
+    grid->addWidget(versionLine, 0, 1);
     // Said with the box's title when it opens, where the focus is on OK.
     setAccessibleDescription(version);
 
@@ -99,7 +102,7 @@ CAboutDlg::CAboutDlg(QWidget* parent, const QString& subtitleCredit) : QDialog(p
     grid->addWidget(AddText(this, credit, "aboutCredit"), 2, 1, 1, 2);
     grid->setRowMinimumHeight(2, du.Y(18));
 
-    setTabOrder(ok, findChild<QLabel*>(QStringLiteral("aboutVersion")));
+    setTabOrder(ok, versionLine);
     ok->setFocus();
 }
 

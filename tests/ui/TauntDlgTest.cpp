@@ -1286,8 +1286,11 @@ TEST_F(TauntDlgTest, AboutBoxOpensFromTheMenuAndChangesNothing) {
     Open(MakeGame());
     Click(Edit(1));
     QStringList texts;
+    QString description;
+    QString versionLine;
+    bool versionReached = false;
     bool found = false;
-    QTimer::singleShot(0, m_dlg.get(), [this, &texts, &found] {
+    QTimer::singleShot(0, m_dlg.get(), [&, this] {
         // Found as the window's child, so that a failed check still closes it.
         auto* box = m_dlg->findChild<QDialog*>(QStringLiteral("aboutBox"));
         if (box == nullptr) {
@@ -1299,6 +1302,16 @@ TEST_F(TauntDlgTest, AboutBoxOpensFromTheMenuAndChangesNothing) {
         EXPECT_EQ(box->windowTitle(), QStringLiteral("About Jibeloom"));
         for (QLabel* label : box->findChildren<QLabel*>()) {
             texts << label->text();
+        }
+        // A screen reader hears the version with the box's title, and finds
+        // its line among the box's, where Tab reaches it.
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+        description = face->text(QAccessible::Description);
+        if (auto* line = box->findChild<QLabel*>(QStringLiteral("aboutVersion"))) {
+            QAccessibleInterface* lineFace = QAccessible::queryAccessibleInterface(line);
+            versionLine = lineFace->text(QAccessible::Name);
+            versionReached = face->indexOfChild(lineFace) >= 0 &&
+                             (line->focusPolicy() & Qt::TabFocus) != 0;
         }
         QTest::keyClick(box, Qt::Key_Escape);
         if (box->isVisible()) {
@@ -1318,6 +1331,9 @@ TEST_F(TauntDlgTest, AboutBoxOpensFromTheMenuAndChangesNothing) {
     const QString all = texts.join(QLatin1Char('\n'));
     // The one version of the program, as --version prints it.
     EXPECT_TRUE(texts.contains(QStringLiteral("Jibeloom " JIBELOOM_VERSION_TEXT)));
+    EXPECT_EQ(description, QStringLiteral("Jibeloom " JIBELOOM_VERSION_TEXT));
+    EXPECT_EQ(versionLine, QStringLiteral("Jibeloom " JIBELOOM_VERSION_TEXT));
+    EXPECT_TRUE(versionReached);
     EXPECT_TRUE(all.contains(QLatin1StringView(kMakerName)));
     EXPECT_TRUE(all.contains(QLatin1StringView(kContactAddress)));
     EXPECT_TRUE(m_dlg->isVisible());

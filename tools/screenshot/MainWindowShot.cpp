@@ -145,6 +145,9 @@ int main(int argc, char* argv[]) {
         dialog.resize(size);
     }
     if (maximised) {
+        // A headless X server has no window manager to maximise it: the
+        // screen's whole room, as a maximised window has.
+        dialog.setGeometry(dialog.screen()->availableGeometry());
         dialog.showMaximized();
     } else {
         dialog.show();
