@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "ui/DialogUnits.h"
 
 namespace jibeloom {
@@ -81,7 +83,9 @@ CAboutDlg::CAboutDlg(QWidget* parent, const QString& subtitleCredit) : QDialog(p
 
     auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("aboutOk"));
-    ok->setMinimumWidth(du.X(50));
+    // The template's width, or the text's where a translation needs more.
+    ok->ensurePolished();
+    ok->setMinimumWidth(std::max(du.X(50), ok->sizeHint().width()));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     grid->addWidget(ok, 1, 2, Qt::AlignRight | Qt::AlignBottom);

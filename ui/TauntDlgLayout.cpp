@@ -16,12 +16,13 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #ifdef Q_OS_WIN
 // Without NOMINMAX the header's min and max macros break std::min and std::max below.
@@ -57,6 +58,13 @@ constexpr int kSubtitleMaxLines = 8;
 // The voice list drops down at least this many rows, more as the window has room.
 constexpr int kListMinRows = 10;
 
+// At least `width` wide, and never narrower than the button's text needs:
+// an explicit minimum would otherwise let the layout squeeze it below its hint.
+void SetButtonWidth(QPushButton* button, int width) {
+    button->ensurePolished();
+    button->setMinimumWidth(std::max(width, button->sizeHint().width()));
+}
+
 QString ControlName(std::string_view prefix, std::string_view slotName) {
     return QString::fromLatin1(prefix.data(), static_cast<qsizetype>(prefix.size())) +
            ToQt(slotName).toUpper();
@@ -86,29 +94,6 @@ public:
         Fit();
     }
 
-    // The heights of the lines the text takes at the box's present width, as
-    // the box lays them out.
-    std::vector<qreal> TextLines() const {
-        std::vector<qreal> heights;
-        const qreal width = viewport()->width() - 2 * document()->documentMargin();
-        if (width <= 0) {
-            return heights;
-        }
-        const QStringList paragraphs = toPlainText().split(QLatin1Char('\n'));
-        for (const QString& paragraph : paragraphs) {
-            QTextLayout layout(paragraph, font());
-            layout.setTextOption(document()->defaultTextOption());
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid();
-                 line = layout.createLine()) {
-                line.setLineWidth(width);
-                heights.push_back(line.height());
-            }
-            layout.endLayout();
-        }
-        return heights;
-    }
-
     QSize sizeHint() const override {
         return QSize(QPlainTextEdit::sizeHint().width(), m_iHeight);
     }
@@ -130,14 +115,25 @@ protected:
 
 private:
     void Fit() {
-        std::vector<qreal> lines = TextLines();
-        // A line as the box lays one out: the font's height, rounded up.
-        const qreal lineHeight = std::ceil(QFontMetricsF(font()).height());
-        lines.resize(std::clamp<std::size_t>(lines.size(), kSubtitleMinLines, kSubtitleMaxLines),
-                     lineHeight);
+        // The lines as the box itself lays them out at its present width
+        // (asking for a block's rectangle lays it out), the leading included.
+        auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+        if (layout == nullptr) {
+            return;
+        }
         qreal text = 0;
-        for (const qreal line : lines) {
-            text += line;
+        int lines = 0;
+        for (QTextBlock block = document()->begin(); block.isValid() && lines < kSubtitleMaxLines;
+             block = block.next()) {
+            layout->blockBoundingRect(block);
+            const QTextLayout* laid = block.layout();
+            for (int i = 0; i < laid->lineCount() && lines < kSubtitleMaxLines; ++i, ++lines) {
+                text += laid->lineAt(i).height();
+            }
+        }
+        // Lines not there are as high as one of the font's.
+        if (lines < kSubtitleMinLines) {
+            text += (kSubtitleMinLines - lines) * std::ceil(QFontMetricsF(font()).lineSpacing());
         }
         // The document's margin above and below; the box scrolls unless it
         // has a pixel to spare beyond them.
@@ -204,7 +200,7 @@ void CTauntDlg::CreateControls() {
             button->setToolTip(tr("Set %1 to the selected voice").arg(caption));
             // Three buttons say "Taunt 1": a screen reader hears which slot each sets.
             button->setAccessibleName(tr("Set %1").arg(caption));
-            button->setMinimumWidth(du.X(33));
+            SetButtonWidth(button, du.X(33));
             rows->addWidget(button, captions.row - 1, 0);
             connect(button, &QPushButton::clicked, this, [this, slot] { OnSetTaunt(slot); });
             m_tauntButtons->addButton(button);
@@ -297,12 +293,12 @@ void CTauntDlg::CreateControls() {
     auto* play = new CInstantButton(tr("&Play"), voiceBox);
     play->setObjectName(QStringLiteral("IDC_PLAY"));
     play->setToolTip(tr("Play the selected voice"));
-    play->setMinimumWidth(du.X(43));
+    SetButtonWidth(play, du.X(43));
     connect(play, &QPushButton::clicked, this, &CTauntDlg::OnPlay);
     auto* stop = new QPushButton(tr("&Stop"), voiceBox);
     stop->setObjectName(QStringLiteral("IDC_STOP"));
     stop->setToolTip(tr("Stop the voice that is playing"));
-    stop->setMinimumWidth(du.X(43));
+    SetButtonWidth(stop, du.X(43));
     connect(stop, &QPushButton::clicked, this, &CTauntDlg::OnStop);
     // Which voice is playing; no tab stop. Play and Stop stand in the middle:
     // the status and the space before them share what is left.

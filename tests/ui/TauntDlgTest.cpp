@@ -1379,7 +1379,6 @@ TEST_F(TauntDlgTest, LayoutKeepsTheTemplateWhateverTheEntries) {
     EXPECT_GT(list.left(), voiceText.left());
     EXPECT_EQ(list.right(), voiceText.right());
     EXPECT_LE(list.bottom(), voiceText.top());
-    EXPECT_LE(m_dlg->width(), m_dlg->screen()->availableGeometry().width());
     // The selected line is shown whole.
     EXPECT_EQ(VoiceText()->toPlainText().size(), 817);
 

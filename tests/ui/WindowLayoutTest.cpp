@@ -84,9 +84,9 @@ void ExpectLaidOutWhole(const QWidget* parent) {
     }
 }
 
-// A line of the subtitle box, as it lays them out.
+// A line of the subtitle box, as it lays them out: its leading included.
 double LineHeight(const QPlainTextEdit* box) {
-    return std::ceil(QFontMetricsF(box->font()).height());
+    return std::ceil(QFontMetricsF(box->font()).lineSpacing());
 }
 
 // The lines the subtitle box has room for, without scrolling: the document's
