@@ -119,7 +119,7 @@ bool CTauntDlg::event(QEvent* e) {
         m_bPainted = true;
         QTimer::singleShot(0, this, [this] {
             setWindowIcon(AppIcon());
-            m_session.Player();
+            m_session.WarmUpPlayer();
         });
     }
     return QDialog::event(e);
