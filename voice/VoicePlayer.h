@@ -61,6 +61,8 @@ struct VoiceOutput {
     std::string gstSink;
     // Windows: the waveOut calls to play through; null for the system's.
     IWaveOut* waveOut = nullptr;
+
+    bool operator==(const VoiceOutput&) const = default;
 };
 
 // The one interface that each platform's player implements: GStreamer's in a
