@@ -17,6 +17,8 @@ struct CFakeWaveOut::Device {
     std::thread clock;
 };
 
+CFakeWaveOut::CFakeWaveOut() = default;
+
 CFakeWaveOut::~CFakeWaveOut() {
     std::unique_lock lock(m_mutex);
     for (auto& [handle, device] : m_devices) {

@@ -20,7 +20,7 @@ namespace jibeloom::test {
 
 class CFakeWaveOut final : public IWaveOut {
 public:
-    CFakeWaveOut() = default;
+    CFakeWaveOut();
     ~CFakeWaveOut() override;
     CFakeWaveOut(const CFakeWaveOut&) = delete;
     CFakeWaveOut& operator=(const CFakeWaveOut&) = delete;
