@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "voice/OutputFailure.h"
 #include "voice/GstModule.h"
+#include "voice/OutputFailure.h"
 #include "voice/VoiceEventQueue.h"
 #include "voice/VoicePlayer.h"
 #include "voice/WavMend.h"
