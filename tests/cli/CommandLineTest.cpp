@@ -236,7 +236,8 @@ public:
     // stay apart. The link's key goes with the test.
     QString Program() {
         if (m_program.empty()) {
-            m_program = m_bin.path() / (m_profile.AppName() + ".exe");
+            m_program = m_bin.path() /
+                        (m_profile.AppName() + fs::path(JIBELOOM_PROGRAM).extension().string());
             std::error_code error;
             fs::create_hard_link(JIBELOOM_PROGRAM, m_program, error);
             if (error) {
