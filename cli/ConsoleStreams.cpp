@@ -24,9 +24,12 @@ bool IsConsole(DWORD which) {
 
 bool IsClosedPipe(int error) {
     // The C library's errno for it varies (EPIPE, EINVAL under Wine): the
-    // system's own code says it.
+    // system's own code says it. Windows tells a write to a pipe whose
+    // reader is gone as "the pipe is being closed"; Wine as "no process is
+    // on the other end".
     const auto closed = [](unsigned long code) {
-        return code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA;
+        return code == ERROR_NO_DATA || code == ERROR_PIPE_NOT_CONNECTED ||
+               code == ERROR_BROKEN_PIPE;
     };
     return error == EPIPE || closed(GetLastError()) || closed(_doserrno);
 }
