@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/LocaleNote.h"
 #include "app/RunningMark.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleMain.h"
@@ -12,6 +13,7 @@
 #include "cli/WindowStart.h"
 
 int main(int argc, char* argv[]) {
+    jibeloom::SilenceUtf8LocaleSwitchNote();
     jibeloom::UseUtf8Console();
     // For the whole run of a command: the installer and the uninstaller wait
     // while it is there.

@@ -12,6 +12,7 @@
 
 #include "app/ExitSignals.h"
 #include "app/InterruptedSaves.h"
+#include "app/LocaleNote.h"
 #include "app/RunningMark.h"
 #include "app/TauntApp.h"
 #include "cli/CommandLine.h"
@@ -26,6 +27,7 @@
 #include "voice/Background.h"
 
 int main(int argc, char* argv[]) {
+    jibeloom::SilenceUtf8LocaleSwitchNote();
     // Before anything else, for the whole run, the window's or a command's:
     // the installer and the uninstaller wait while it is there.
     jibeloom::MarkRunning();
