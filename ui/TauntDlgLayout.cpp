@@ -48,7 +48,7 @@ namespace {
 constexpr std::size_t kGroupCount = 3;
 constexpr std::size_t kSlotsPerGroup = 4;
 // The window's size at its first run, in dialog units of its font: the size
-// it has always had, which its controls fill as they always have.
+// it has always had, or more where its controls need it.
 constexpr int kDefaultWidthDu = 279;
 constexpr int kDefaultHeightDu = 167;
 // The subtitle box shows between these many lines, as many as its text needs;
@@ -58,8 +58,8 @@ constexpr int kSubtitleMaxLines = 8;
 // The voice list drops down at least this many rows, more as the window has room.
 constexpr int kListMinRows = 10;
 
-// At least `width` wide, and never narrower than the button's text needs:
-// an explicit minimum would otherwise let the layout squeeze it below its hint.
+// At least `width` wide, and never narrower than the style's size hint for
+// its text: an explicit minimum alone would let the layout squeeze it below.
 void SetButtonWidth(QPushButton* button, int width) {
     button->ensurePolished();
     button->setMinimumWidth(std::max(width, button->sizeHint().width()));
