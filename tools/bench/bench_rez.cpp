@@ -17,7 +17,8 @@
 // Loading is timed against reading every listing of the archive with one
 // plain read each; extraction of a 200 KB voice against copying the same
 // bytes by hand and with std::filesystem::copy_file. Ratios are printed at the
-// end (target: extraction at most 1.5x; the loads' ratios are for watching).
+// end (the loads' ratios are for watching); extraction over 1.5x copy_file
+// fails the run (exit status 1).
 //
 //   bench_rez --first-load [runs]
 //
@@ -69,6 +70,9 @@ jibeloom::bench::Ratios g_ratios;
 constexpr double kRealisticReferenceMs = 0.25;
 constexpr double kRealisticLimit = 2;  // times the reference
 double g_realisticMs = 0;  // the realistic archive's load, once measured; below 0 when it failed
+// Extraction may take at most this many times std::filesystem::copy_file of the same bytes.
+constexpr double kExtractLimit = 1.5;
+double g_extractRatio = 0;  // extraction against copy_file, once measured
 
 std::string MakeFolder(const std::string& name) {
     const std::string folder = g_root + "/" + name;
@@ -345,6 +349,7 @@ void BM_Extract200k(benchmark::State& state) {
     }
     state.counters["ratio_vs_hand_copy"] = ours / byHand;
     state.counters["ratio_vs_copy_file"] = ours / copyFile;
+    g_extractRatio = ours / copyFile;
     g_ratios.Record("BM_Extract200k vs copy by hand", ours, byHand);
     g_ratios.Record("BM_Extract200k vs copy_file", ours, copyFile);
 }
@@ -502,6 +507,14 @@ int main(int argc, char** argv) {
         if (ratio > kRealisticLimit) {
             std::printf("FAILED: the realistic archive's load is over %.0fx its reference\n",
                         kRealisticLimit);
+            rc = 1;
+        }
+    }
+    if (g_extractRatio > 0) {
+        std::printf("\nExtraction of a 200 KB voice: %.2fx copy_file (limit %.1fx)\n",
+                    g_extractRatio, kExtractLimit);
+        if (g_extractRatio > kExtractLimit) {
+            std::printf("FAILED: extraction takes over %.1fx copy_file\n", kExtractLimit);
             rc = 1;
         }
     }
