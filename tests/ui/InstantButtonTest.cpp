@@ -45,9 +45,14 @@ TEST(InstantButton, KeyboardAndScreenReaderPressesClickAtOnceAndShowTheButtonPre
             [k](QWidget& window, CInstantButton&) { QTest::keyClick(&window, k, Qt::AltModifier); };
     };
     const Press presses[] = {
-        {"Alt+P in English", QStringLiteral("&Play"), key(Qt::Key_P)},
-        {"Alt+A in German", QStringLiteral("&Abspielen"), key(Qt::Key_A)},
-        {"the screen reader's press action", QStringLiteral("&Play"), PressByScreenReader},
+        {"Alt+P in English", QStringLiteral("&Play"), key(Qt::Key_P), {}, true, true},
+        {"Alt+A in German", QStringLiteral("&Abspielen"), key(Qt::Key_A), {}, true, true},
+        {"the screen reader's press action",
+         QStringLiteral("&Play"),
+         PressByScreenReader,
+         {},
+         true,
+         true},
         // Qt's rule for a letter two buttons share: the first press only moves the focus.
         {"an ambiguous mnemonic", QStringLiteral("&Play"), key(Qt::Key_P), QStringLiteral("&Pause"),
          true, false},

@@ -44,7 +44,8 @@ int Play(const fs::path& dir) {
     const struct {
         const char* name;
         WavFormat format;
-    } formats[] = {{"pcm", WavFormat::Pcm16}, {"ms-adpcm", WavFormat::MsAdpcm},
+    } formats[] = {{"pcm", WavFormat::Pcm16},
+                   {"ms-adpcm", WavFormat::MsAdpcm},
                    {"ima-adpcm", WavFormat::ImaAdpcm}};
     for (const auto& f : formats) {
         const fs::path folder = dir / f.name;
@@ -55,7 +56,8 @@ int Play(const fs::path& dir) {
         writer.AddResource(voices, "10000", "WAV", voice);
         for (const int id : CSampleGame::ListedVoiceIds()) {
             if (id != 10000) {
-                writer.AddResource(voices, std::to_string(id), "WAV", CSampleGame::VoiceWav(id, 0.05));
+                writer.AddResource(voices, std::to_string(id), "WAV",
+                                   CSampleGame::VoiceWav(id, 0.05));
             }
         }
         if (!WriteAutoexec(folder) || !writer.WriteFile((folder / "Vantelle2.rez").string()) ||
@@ -104,10 +106,12 @@ int Realistic(const fs::path& dir) {
     std::size_t n = 0;
     for (int d = 0; d < 12; ++d) {
         const auto& kind = kinds[d % 4];
-        const auto folder = writer.AddDirectory(writer.Root(), std::string(kind[0]) + std::to_string(d));
+        const auto folder =
+            writer.AddDirectory(writer.Root(), std::string(kind[0]) + std::to_string(d));
         for (int r = 0; r < 500; ++r, ++n) {
-            writer.AddResource(folder, "res" + std::to_string(n), kind[1],
-                               filler(8 * 1024 + (n * 7919) % (60 * 1024), static_cast<std::uint8_t>(n)));
+            writer.AddResource(
+                folder, "res" + std::to_string(n), kind[1],
+                filler(8 * 1024 + (n * 7919) % (60 * 1024), static_cast<std::uint8_t>(n)));
         }
     }
     const auto worlds = writer.AddDirectory(writer.Root(), "Worlds");
@@ -121,7 +125,8 @@ int Realistic(const fs::path& dir) {
     std::size_t v = 0;
     for (const int id : CSampleGame::ListedVoiceIds()) {
         const std::size_t size = 40 * 1024 + (v++ * 104729) % (220 * 1024);
-        writer.AddResource(voices, std::to_string(id), "WAV", PcmVoice(tune, std::min(size, tune.size())));
+        writer.AddResource(voices, std::to_string(id), "WAV",
+                           PcmVoice(tune, std::min(size, tune.size())));
     }
     const auto text = writer.AddDirectory(writer.Root(), "Text");
     writer.AddResource(text, "Dialogue", "DLL", CSampleGame::SubtitleModule());
