@@ -33,8 +33,6 @@ public:
     FileOpenResult Open(const std::filesystem::path& path);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
-    // The descriptor while open, else -1; it stays the file's.
-    int Descriptor() const { return m_fd; }
 
     // The size the file had when it was opened; no read reaches past it.
     std::uint64_t Size() const { return m_nSize; }

@@ -24,9 +24,6 @@
 #include <io.h>
 #else
 #include <unistd.h>
-#if defined(__linux__)
-#include <sys/sendfile.h>
-#endif
 #endif
 
 namespace jibeloom {
@@ -124,45 +121,6 @@ std::optional<CMessage> OpenFailureReason(int error) {
             }
             return MakeMessage(MessageId::ReasonSystem, std::string(std::strerror(error)));
     }
-}
-
-// Copies up to `count` bytes at `position` of the file `in` to the end of
-// what was written to `out`, inside the system, without a round trip through
-// our memory; gives how many it copied, which is short (down to none) where
-// the system cannot or the copy fails, for the caller to go on by hand.
-std::size_t CopyInSystem(int in, std::uint64_t position, std::size_t count, int out) {
-    std::size_t done = 0;
-#if defined(__linux__)
-    if (in < 0) {
-        return 0;
-    }
-    // copy_file_range refuses some pairs of file systems; sendfile takes any.
-    bool range = true;
-    while (done < count) {
-        auto from = static_cast<off_t>(position + done);
-        const ssize_t n = range ? ::copy_file_range(in, &from, out, nullptr, count - done, 0)
-                                : ::sendfile(out, in, &from, count - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0 && range &&
-            (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
-             errno == EPERM)) {
-            range = false;
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-#else
-    (void)in;
-    (void)position;
-    (void)count;
-    (void)out;
-#endif
-    return done;
 }
 
 }  // namespace
@@ -532,34 +490,29 @@ RezExtraction CRezCatalog::ExtractRange(const std::string& name, std::uint32_t p
     const int fd = created->fd;
     std::string& path = created->path;
 
-    // The system copies what it can from file to file; the rest (all of it
-    // where it cannot, and whatever it stopped short of) goes through a
-    // buffer, which also tells a shrunken archive from a failed write.
-    std::uint64_t offset = position;
-    std::uint32_t left = size;
-    const std::size_t copied = CopyInSystem(archive.Descriptor(), offset, left, fd);
-    offset += copied;
-    left -= static_cast<std::uint32_t>(copied);
+    // A voice line is one read and one write; anything longer goes in
+    // blocks, so that it never has to fit in memory at once.
+    const std::size_t blockSize = std::min<std::size_t>(size, kCopyBlockSize);
+    // Not cleared: every byte written is read into it first.
+    const std::unique_ptr<unsigned char[]> block(
+        new unsigned char[std::max<std::size_t>(blockSize, 1)]);
     bool readOk = true;
     bool writeOk = true;
-    if (left > 0) {
-        // Not cleared: every byte used is read into it first.
-        const std::size_t blockSize = std::min<std::size_t>(left, kCopyBlockSize);
-        const std::unique_ptr<unsigned char[]> block(new unsigned char[blockSize]);
-        while (left > 0) {
-            const std::size_t want = std::min<std::size_t>(left, blockSize);
-            const std::size_t got = archive.ReadAt(offset, block.get(), want);
-            if (got != want) {
-                readOk = false;  // the archive shrank under us
-                break;
-            }
-            if (WriteAll(fd, block.get(), want) != 0) {
-                writeOk = false;
-                break;
-            }
-            offset += want;
-            left -= static_cast<std::uint32_t>(want);
+    std::uint64_t offset = position;
+    std::uint32_t left = size;
+    while (left > 0) {
+        const std::size_t want = std::min<std::size_t>(left, blockSize);
+        const std::size_t got = archive.ReadAt(offset, block.get(), want);
+        if (got != want) {
+            readOk = false;  // the archive shrank under us
+            break;
         }
+        if (WriteAll(fd, block.get(), want) != 0) {
+            writeOk = false;
+            break;
+        }
+        offset += want;
+        left -= static_cast<std::uint32_t>(want);
     }
     if (CloseFile(fd) != 0) {
         writeOk = false;

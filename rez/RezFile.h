@@ -23,8 +23,6 @@ public:
         return m_file.ReadAt(position, buffer, count);
     }
 
-    int Descriptor() const override { return m_file.Descriptor(); }
-
 private:
     InputFile m_file;
 };

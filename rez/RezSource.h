@@ -18,10 +18,6 @@ public:
     // Reads up to `count` bytes at `position`; gives the number of bytes read,
     // which is short at the end or on a read error.
     virtual std::size_t ReadAt(std::uint64_t position, void* buffer, std::size_t count) const = 0;
-
-    // The open file's descriptor, for copies the system makes without our
-    // buffer; -1 for bytes that are not in a file.
-    virtual int Descriptor() const { return -1; }
 };
 
 // Bytes owned by someone else, who keeps them for the source's life.

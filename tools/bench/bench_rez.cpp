@@ -47,8 +47,10 @@
 #include <vector>
 
 #include "fixtures/RezWriter.h"
+#include "fixtures/WavWriter.h"
 #include "rez/RezCatalog.h"
 #include "tools/bench/Ratios.h"
+#include "voice/WavMend.h"
 
 namespace {
 
@@ -293,14 +295,17 @@ void BM_CatalogueMemoryWide(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogueMemoryWide)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Extraction of a 200 KB voice.
+// Extraction of a 200 KB voice: 16-bit PCM at 22050 Hz, about 4.6 s.
+const std::vector<std::uint8_t>& VoiceBytes() {
+    static const std::vector<std::uint8_t> bytes =
+        jibeloom::MakeToneWav(jibeloom::WavFormat::Pcm16, 200.0 * 1024 / (22050 * 2), {220, 330});
+    return bytes;
+}
+
 const Archive& Voice200k() {
     static const Archive archive = [] {
         RezWriter w;
-        std::vector<std::uint8_t> data(200 * 1024);
-        for (std::size_t i = 0; i < data.size(); ++i) {
-            data[i] = static_cast<std::uint8_t>(i * 31);
-        }
+        const std::vector<std::uint8_t>& data = VoiceBytes();
         const auto other = w.AddDirectory(w.Root(), "Sound");
         w.AddResource(other, "padding", "RAW", std::vector<std::uint8_t>(1 << 20, 1));
         w.AddResource(w.AddDirectory(w.Root(), "Voice"), "10000", "WAV", data);
@@ -326,12 +331,12 @@ void BM_Extract200k(benchmark::State& state) {
     const Archive& a = Voice200k();
     const std::string copyFolder = MakeFolder("copies");
     const std::string source = copyFolder + "/source.wav";
-    std::vector<unsigned char> buffer(200 * 1024);
+    std::vector<unsigned char> buffer(VoiceBytes().size());
     CopyByHand(a, source, buffer);
 
     CRezCatalog catalog;
     catalog.LoadArchive(a.folder);
-    double ours = 0, byHand = 0, copyFile = 0;
+    double ours = 0, byHand = 0, copyFile = 0, forPlay = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         CopyByHand(a, copyFolder + "/hand.wav", buffer);
@@ -339,12 +344,19 @@ void BM_Extract200k(benchmark::State& state) {
         fs::remove(copyFolder + "/copy.wav");
         fs::copy_file(source, copyFolder + "/copy.wav");
         const auto t2 = Clock::now();
-        benchmark::DoNotOptimize(catalog.ExtractVoice("10000.wav"));
+        const jibeloom::RezExtraction copy = catalog.ExtractVoice("10000.wav");
         const auto t3 = Clock::now();
+        // What the player does to the copy before it plays it.
+        if (!copy || jibeloom::CheckAndMendWav(copy.path).check != jibeloom::WavCheck::Ok) {
+            state.SkipWithError("the voice did not come out whole");
+            break;
+        }
+        const auto t4 = Clock::now();
         catalog.DeleteTempFiles();  // the same file each time; keep the list short
         byHand += Seconds(t1 - t0);
         copyFile += Seconds(t2 - t1);
         ours += Seconds(t3 - t2);
+        forPlay += Seconds(t4 - t2);
         state.SetIterationTime(Seconds(t3 - t2));
     }
     state.counters["ratio_vs_hand_copy"] = ours / byHand;
@@ -352,6 +364,7 @@ void BM_Extract200k(benchmark::State& state) {
     g_extractRatio = ours / copyFile;
     g_ratios.Record("BM_Extract200k vs copy by hand", ours, byHand);
     g_ratios.Record("BM_Extract200k vs copy_file", ours, copyFile);
+    g_ratios.Record("BM_Extract200k, checked and mended, vs copy_file", forPlay, copyFile);
 }
 BENCHMARK(BM_Extract200k)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
