@@ -134,6 +134,17 @@ bool CInstantButton::event(QEvent* e) {
     return QPushButton::event(e);
 }
 
+void CInstantButton::mousePressEvent(QMouseEvent* e) {
+    // Lifted by the timer while held, the button would drop the release's click.
+    m_shownDown.stop();
+    QPushButton::mousePressEvent(e);
+}
+
+void CInstantButton::keyPressEvent(QKeyEvent* e) {
+    m_shownDown.stop();
+    QPushButton::keyPressEvent(e);
+}
+
 void CInstantButton::timerEvent(QTimerEvent* e) {
     if (e->timerId() == m_shownDown.timerId()) {
         m_shownDown.stop();

@@ -28,6 +28,10 @@ public:
 protected:
     bool event(QEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
+    // A press of the mouse or of Space holds the button down from now on:
+    // the moment shown down after a keyboard press must not lift it.
+    void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     QBasicTimer m_shownDown;
