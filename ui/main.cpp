@@ -15,6 +15,7 @@
 #include "app/LocaleNote.h"
 #include "app/RunningMark.h"
 #include "app/TauntApp.h"
+#include "base/Background.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleMain.h"
 #include "front/MessageText.h"
@@ -24,7 +25,6 @@
 #include "ui/TauntDlg.h"
 #include "ui/ToolkitWarmUp.h"
 #include "ui/WidgetPrompts.h"
-#include "voice/Background.h"
 
 int main(int argc, char* argv[]) {
     jibeloom::SilenceUtf8LocaleSwitchNote();
