@@ -426,7 +426,7 @@ TEST_F(TauntDlgTest, WhatComesBeforeTheListIsFilledIsServedOnceItIs) {
              EXPECT_EQ(t.m_dlg->GetSelectedVoiceId(), 10002);
          }},
         {"Play after digits in the voice field",
-         [](TauntDlgTest& t) {
+         [](TauntDlgTest&) {
              QTest::keyClick(Focus(), Qt::Key_V, Qt::AltModifier);
              QTest::keyClicks(Focus(), QStringLiteral("10001"));
              QTest::keyClick(Focus(), Qt::Key_P, Qt::AltModifier);
