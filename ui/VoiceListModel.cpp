@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/Message.h"
+#include "front/MessageText.h"
 #include "front/SubtitleText.h"
 
 namespace jibeloom {
@@ -93,7 +95,8 @@ bool CVoiceListModel::IsMissing(int row) const {
 void CVoiceListModel::MarksChanged() {
     if (!m_entries.empty()) {
         emit dataChanged(index(0), index(rowCount() - 1),
-                         {Qt::ForegroundRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+                         {Qt::ForegroundRole, Qt::ToolTipRole, Qt::AccessibleTextRole,
+                          Qt::AccessibleDescriptionRole});
     }
 }
 
@@ -116,6 +119,20 @@ QVariant CVoiceListModel::data(const QModelIndex& index, int role) const {
         case Qt::ForegroundRole:
             if (IsMissing(index.row())) {
                 return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+            }
+            return {};
+        case Qt::AccessibleTextRole:
+            // A screen reader speaks a row's name and not its description:
+            // the name of a missing voice's row says what the grey shows.
+            if (IsMissing(index.row())) {
+                QString text = ShownText(entry);
+                if (!text.isEmpty() && text.back().isLetterOrNumber()) {
+                    text += QLatin1Char('.');
+                }
+                return text + QLatin1Char(' ') +
+                       MessageText(MakeMessage(MessageId::VoiceNotInArchive,
+                                               std::to_string(entry.m_nVoiceId),
+                                               m_archiveName.toStdString()));
             }
             return {};
         case Qt::ToolTipRole:
