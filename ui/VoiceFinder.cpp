@@ -50,7 +50,7 @@ public:
         if (!m_source || row < 0 ||
             (role != Qt::DisplayRole && role != CVoiceListModel::kVoiceIdRole &&
              role != Qt::ForegroundRole && role != Qt::ToolTipRole &&
-             role != Qt::AccessibleTextRole && role != Qt::AccessibleDescriptionRole)) {
+             role != Qt::AccessibleDescriptionRole)) {
             return {};
         }
         QVariant value = m_source->index(row, 0).data(role);

@@ -95,8 +95,7 @@ bool CVoiceListModel::IsMissing(int row) const {
 void CVoiceListModel::MarksChanged() {
     if (!m_entries.empty()) {
         emit dataChanged(index(0), index(rowCount() - 1),
-                         {Qt::ForegroundRole, Qt::ToolTipRole, Qt::AccessibleTextRole,
-                          Qt::AccessibleDescriptionRole});
+                         {Qt::ForegroundRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
     }
 }
 
@@ -121,26 +120,19 @@ QVariant CVoiceListModel::data(const QModelIndex& index, int role) const {
                 return QGuiApplication::palette().brush(QPalette::Disabled, QPalette::Text);
             }
             return {};
-        case Qt::AccessibleTextRole:
-            // A screen reader speaks a row's name and not its description:
-            // the name of a missing voice's row says what the grey shows.
-            if (IsMissing(index.row())) {
-                QString text = ShownText(entry);
-                if (!text.isEmpty() && text.back().isLetterOrNumber()) {
-                    text += QLatin1Char('.');
-                }
-                return text + QLatin1Char(' ') +
-                       MessageText(MakeMessage(MessageId::VoiceNotInArchive,
-                                               std::to_string(entry.m_nVoiceId),
-                                               m_archiveName.toStdString()));
-            }
-            return {};
         case Qt::ToolTipRole:
-        case Qt::AccessibleDescriptionRole:
-            // A screen reader hears what the grey shows.
             if (IsMissing(index.row())) {
                 return tr("%1 holds no voice %2")
                     .arg(m_archiveName, QString::number(entry.m_nVoiceId));
+            }
+            return {};
+        case Qt::AccessibleDescriptionRole:
+            // A screen reader hears what the grey shows, after the row's
+            // text: the sentence the voice's Play would tell.
+            if (IsMissing(index.row())) {
+                return MessageText(MakeMessage(MessageId::VoiceNotInArchive,
+                                               std::to_string(entry.m_nVoiceId),
+                                               m_archiveName.toStdString()));
             }
             return {};
         default:
