@@ -108,6 +108,10 @@ Argumente, 3 kein Spielordner (bei --find-games: keine Installation gefunden),
         <translation>Noch ist kein Vantelle-Ordner bekannt. Bitte geben Sie Ihren Vantelle-Ordner mit --game-folder DIR an.</translation>
     </message>
     <message>
+        <source>Could not start the window program &apos;%1&apos;: %2.</source>
+        <translation>Das Fensterprogramm „%1“ ließ sich nicht starten: %2.</translation>
+    </message>
+    <message>
         <source>Could not write the output: %1.</source>
         <translation>Die Ausgabe ließ sich nicht schreiben: %1.</translation>
     </message>
@@ -334,6 +338,10 @@ Argumente, 3 kein Spielordner (bei --find-games: keine Installation gefunden),
     <message>
         <source>The voice &apos;%1&apos; cannot be played: a part of the sound system is missing.</source>
         <translation>Die Sprachzeile „%1“ kann nicht abgespielt werden: Ein Teil des Audiosystems fehlt.</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; cannot be played: Jibeloom&apos;s sound player could not be loaded, so reinstalling Jibeloom should mend it. The system said: %2</source>
+        <translation>Die Sprachzeile „%1“ kann nicht abgespielt werden: Der Audiospieler von Jibeloom ließ sich nicht laden; eine Neuinstallation von Jibeloom sollte das beheben. Das System meldet: %2</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; cannot be read.</source>

@@ -108,6 +108,10 @@ erronés, 3 aucun dossier du jeu (pour --find-games&#xa0;: aucune installation t
         <translation>Aucun dossier de Vantelle n’est encore connu. Veuillez indiquer votre dossier de Vantelle avec --game-folder DIR.</translation>
     </message>
     <message>
+        <source>Could not start the window program &apos;%1&apos;: %2.</source>
+        <translation>Impossible de lancer le programme de la fenêtre «&#xa0;%1&#xa0;»&#xa0;: %2.</translation>
+    </message>
+    <message>
         <source>Could not write the output: %1.</source>
         <translation>Impossible d’écrire la sortie&#xa0;: %1.</translation>
     </message>
@@ -334,6 +338,10 @@ erronés, 3 aucun dossier du jeu (pour --find-games&#xa0;: aucune installation t
     <message>
         <source>The voice &apos;%1&apos; cannot be played: a part of the sound system is missing.</source>
         <translation>La réplique «&#xa0;%1&#xa0;» ne peut pas être lue&#xa0;: une partie du système audio est absente.</translation>
+    </message>
+    <message>
+        <source>The voice &apos;%1&apos; cannot be played: Jibeloom&apos;s sound player could not be loaded, so reinstalling Jibeloom should mend it. The system said: %2</source>
+        <translation>La réplique «&#xa0;%1&#xa0;» ne peut pas être lue&#xa0;: le lecteur audio de Jibeloom n’a pas pu être chargé, une réinstallation de Jibeloom devrait y remédier. Le système indique&#xa0;: %2</translation>
     </message>
     <message>
         <source>The voice &apos;%1&apos; cannot be read.</source>
