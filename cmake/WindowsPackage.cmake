@@ -47,6 +47,12 @@ set(CPACK_NSIS_DEFINES "!define JIBELOOM_REGISTRY_KEY `${CPACK_PACKAGE_INSTALL_R
 !define JIBELOOM_PATH_TOOL `${CMAKE_BINARY_DIR}/installer/jibeloom-path.exe`
 !include `${PROJECT_SOURCE_DIR}/cmake/RunningCheck.nsh`")
 
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
-install(FILES ${PROJECT_SOURCE_DIR}/res/windows-notice.txt DESTINATION . RENAME README.txt)
+# The texts with Windows' line ends (Notepad before Windows 10 shows LF as
+# nothing), the README with the version filled in.
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_BINARY_DIR}/package-texts/LICENSE.txt
+  @ONLY NEWLINE_STYLE CRLF)
+configure_file(${PROJECT_SOURCE_DIR}/res/windows-readme.txt.in
+  ${CMAKE_BINARY_DIR}/package-texts/README.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_BINARY_DIR}/package-texts/LICENSE.txt
+  ${CMAKE_BINARY_DIR}/package-texts/README.txt DESTINATION .)
 include(CPack)

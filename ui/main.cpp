@@ -11,6 +11,7 @@
 
 #include "app/ExitSignals.h"
 #include "app/InterruptedSaves.h"
+#include "app/LocaleNote.h"
 #include "app/RunningMark.h"
 #include "app/TauntApp.h"
 #include "cli/CommandLine.h"
@@ -71,6 +72,7 @@ int RunConsole(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    jibeloom::SilenceUtf8LocaleSwitchNote();
 #ifdef _WIN32
     jibeloom::UseParentConsole();
 #endif
