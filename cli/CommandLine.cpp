@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -275,7 +276,17 @@ std::optional<std::size_t> FindTauntSlot(std::string_view name) {
 }
 
 CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
+#ifdef _WIN32
+    // Windows programs answer /? with their help.
+    std::vector<std::string> arguments = WithoutToolkitOptions(allArguments);
+    for (std::size_t i = 1; i < arguments.size() && arguments[i] != "--"; ++i) {
+        if (arguments[i] == "/?") {
+            arguments[i] = "--help";
+        }
+    }
+#else
     const std::vector<std::string> arguments = WithoutToolkitOptions(allArguments);
+#endif
     CCommandLine result;
     QStringList args;
     for (const std::string& arg : arguments) {
@@ -398,7 +409,25 @@ CCommandLine ParseCommandLine(const std::vector<std::string>& allArguments) {
 std::string CommandLineHelp() {
     QCommandLineParser parser;
     const Options options(parser);
-    return Utf8(parser.helpText().replace(QChar(kHeldSpace), QChar(u'\u00A0'))) + "\n" +
+    QString help = parser.helpText().replace(QChar(kHeldSpace), QChar(u'\u00A0'));
+#ifdef _WIN32
+    // Qt names the program as the system started it, often by its whole path
+    // and with its extension; cmd and PowerShell users type "Jibeloom".
+    const QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty() && !args.front().isEmpty()) {
+        const QFileInfo program(args.front());
+        const QString suffix = program.suffix().toLower();
+        const QString typed = suffix == QStringLiteral("com") || suffix == QStringLiteral("exe")
+                                  ? program.completeBaseName()
+                                  : program.fileName();
+        const qsizetype end = help.indexOf(QLatin1Char('\n'));
+        const qsizetype at = help.indexOf(args.front());
+        if (at >= 0 && (end < 0 || at < end)) {
+            help.replace(at, args.front().size(), typed);
+        }
+    }
+#endif
+    return Utf8(help) + "\n" +
            Utf8(Tr(QT_TRANSLATE_NOOP(
                "CommandLine",
                "Exit status: 0 done, 1 the output could not be written, 2 wrong arguments,\n"

@@ -21,6 +21,9 @@ inline constexpr int kExitNoGameFolder = 3;  // no game folder known, or the one
 inline constexpr int kExitSaveFailed = 4;    // --set: autoexec.cfg was not written
 inline constexpr int kExitReadFailed = 5;    // --show: autoexec.cfg could not be read
 inline constexpr int kExitPlayFailed = 6;    // --play: the voice could not be played
+// The reader closed the pipe the output went to: what a shell reports for a
+// program that SIGPIPE ended (128 + 13), which is how Linux ends one.
+inline constexpr int kExitPipeClosed = 141;
 
 enum class ConsoleAction { Window, Help, Version, List, Show, Set, Play, FindGames };
 

@@ -21,6 +21,7 @@
 #include "app/GameInstall.h"
 #include "app/InterruptedSaves.h"
 #include "app/TauntApp.h"
+#include "cli/ConsoleStreams.h"
 #include "config/GamePath.h"
 #include "config/ShownName.h"
 #include "config/TauntSlots.h"
@@ -78,17 +79,26 @@ public:
     }
 
     void Print(std::string_view text) {
+        if (m_bPipeClosed) {
+            return;
+        }
         errno = 0;
-        if (std::fwrite(text.data(), 1, text.size(), m_out) != text.size() && m_nWriteError == 0) {
-            m_nWriteError = errno != 0 ? errno : EIO;
+        if (std::fwrite(text.data(), 1, text.size(), m_out) != text.size()) {
+            Failed();
         }
     }
 
-    // Flushes standard output; a failure to write it is told and is the result.
+    // Flushes standard output; a failure to write it is told and is the
+    // result. A reader that has closed the pipe has all it wanted: nothing
+    // is told, and the status is the one a shell reports for a program that
+    // SIGPIPE ended, as on Linux.
     int Finish(int status) {
         errno = 0;
-        if ((std::fflush(m_out) != 0 || std::ferror(m_out) != 0) && m_nWriteError == 0) {
-            m_nWriteError = errno != 0 ? errno : EIO;
+        if (!m_bPipeClosed && (std::fflush(m_out) != 0 || std::ferror(m_out) != 0)) {
+            Failed();
+        }
+        if (m_bPipeClosed) {
+            return kExitPipeClosed;
         }
         if (m_nWriteError != 0) {
             Tell(Tr(QT_TRANSLATE_NOOP("Console", "Could not write the output: %1."),
@@ -99,9 +109,19 @@ public:
     }
 
 private:
+    void Failed() {
+        const int error = errno != 0 ? errno : EIO;
+        if (IsClosedPipe(error)) {
+            m_bPipeClosed = true;
+        } else if (m_nWriteError == 0) {
+            m_nWriteError = error;
+        }
+    }
+
     std::FILE* m_out;
     std::FILE* m_err;
     int m_nWriteError = 0;
+    bool m_bPipeClosed = false;
 };
 
 bool IsFolder(const std::string& folder) {

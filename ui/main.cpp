@@ -1,13 +1,14 @@
-// Jibeloom: sets the taunts of Vantelle and plays the game's voice lines.
+// Jibeloom's window program: sets the taunts of Vantelle and plays the
+// game's voice lines. Users start it through the command-line program
+// (cli/main.cpp); given a command itself, as a script or a shortcut may give
+// it, it runs the command as that program does, writing to the standard
+// streams it was given (on Windows, a window program has no console).
 
 #include <QApplication>
-#include <QCoreApplication>
 
-#include <cstdio>
 #include <future>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/ExitSignals.h"
 #include "app/InterruptedSaves.h"
@@ -15,7 +16,7 @@
 #include "app/RunningMark.h"
 #include "app/TauntApp.h"
 #include "cli/CommandLine.h"
-#include "cli/ConsoleCommands.h"
+#include "cli/ConsoleMain.h"
 #include "front/MessageText.h"
 #include "front/Translations.h"
 #include "rez/PrivateTempFolder.h"
@@ -24,78 +25,30 @@
 #include "ui/ToolkitWarmUp.h"
 #include "ui/WidgetPrompts.h"
 #include "voice/Background.h"
-#ifdef _WIN32
-#include "ui/WinConsole.h"
-#endif
-
-namespace {
-
-std::vector<std::string> Arguments(int argc, char* argv[]) {
-    return std::vector<std::string>(argv, argv + argc);
-}
-
-std::string ApplicationName() {
-    return jibeloom::ApplicationNameFromExecutable(
-        QCoreApplication::applicationFilePath().toStdString());
-}
-
-// The folder of --game-folder, if given; false, after telling why, when it is no folder.
-bool TakeGivenFolder(int argc, char* argv[], const jibeloom::CCommandLine& commandLine,
-                     std::optional<std::string>& folder) {
-    if (commandLine.gameFolder) {
-        folder = jibeloom::GivenGameFolder(*commandLine.gameFolder, nullptr);
-        if (!folder) {
-            // Told in the user's language, which needs an application object;
-            // a core one needs no display.
-            QCoreApplication application(argc, argv);
-            const jibeloom::CTranslations translations;
-            jibeloom::GivenGameFolder(*commandLine.gameFolder, stderr);
-        }
-        return folder.has_value();
-    }
-    folder.reset();
-    return true;
-}
-
-// A command without a window: no display needed, nothing of the window made.
-int RunConsole(int argc, char* argv[]) {
-    const std::vector<std::string> arguments = Arguments(argc, argv);
-    QCoreApplication application(argc, argv);
-    const jibeloom::CTranslations translations;
-    // Read again with the translations in place, so that what is wrong with
-    // the arguments is told in the user's language.
-    const jibeloom::CCommandLine commandLine = jibeloom::ParseCommandLine(arguments);
-    jibeloom::CTauntApp app(ApplicationName());
-    return jibeloom::RunConsoleCommand(commandLine, app, stdout, stderr);
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
     jibeloom::SilenceUtf8LocaleSwitchNote();
-#ifdef _WIN32
-    jibeloom::UseParentConsole();
-#endif
     // Before anything else, for the whole run, the window's or a command's:
     // the installer and the uninstaller wait while it is there.
     jibeloom::MarkRunning();
     // The toolkit's own options (-platform, -style...) are passed over here
     // and left in argv for the toolkit.
-    const jibeloom::CCommandLine commandLine = jibeloom::ParseCommandLine(Arguments(argc, argv));
+    const jibeloom::CCommandLine commandLine =
+        jibeloom::ParseCommandLine(jibeloom::ProgramArguments(argc, argv));
     // Wrong arguments are told, and the commands run, without a window.
     if (commandLine.action != jibeloom::ConsoleAction::Window || !commandLine.error.empty()) {
-        return RunConsole(argc, argv);
+        return jibeloom::RunConsole(argc, argv);
     }
 
     // A folder that is not there is told before the toolkit looks for a display.
     std::optional<std::string> folder;
-    if (!TakeGivenFolder(argc, argv, commandLine, folder)) {
+    if (!jibeloom::TakeGivenFolder(argc, argv, commandLine, folder)) {
         return jibeloom::kExitNoGameFolder;
     }
 
     QApplication application(argc, argv);
     const jibeloom::CTranslations translations;
-    jibeloom::CTauntApp app(ApplicationName(), folder);
+    jibeloom::CTauntApp app(jibeloom::RunningApplicationName(), folder);
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.jibeloom"));
 
     jibeloom::CExitSignals exitSignals;

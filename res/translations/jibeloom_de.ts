@@ -108,6 +108,10 @@ Argumente, 3 kein Spielordner (bei --find-games: keine Installation gefunden),
         <translation>Noch ist kein Vantelle-Ordner bekannt. Bitte geben Sie Ihren Vantelle-Ordner mit --game-folder DIR an.</translation>
     </message>
     <message>
+        <source>Could not start the window program &apos;%1&apos;: %2.</source>
+        <translation>Das Fensterprogramm „%1“ ließ sich nicht starten: %2.</translation>
+    </message>
+    <message>
         <source>Could not write the output: %1.</source>
         <translation>Die Ausgabe ließ sich nicht schreiben: %1.</translation>
     </message>

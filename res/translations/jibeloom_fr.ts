@@ -108,6 +108,10 @@ erronés, 3 aucun dossier du jeu (pour --find-games&#xa0;: aucune installation t
         <translation>Aucun dossier de Vantelle n’est encore connu. Veuillez indiquer votre dossier de Vantelle avec --game-folder DIR.</translation>
     </message>
     <message>
+        <source>Could not start the window program &apos;%1&apos;: %2.</source>
+        <translation>Impossible de lancer le programme de la fenêtre «&#xa0;%1&#xa0;»&#xa0;: %2.</translation>
+    </message>
+    <message>
         <source>Could not write the output: %1.</source>
         <translation>Impossible d’écrire la sortie&#xa0;: %1.</translation>
     </message>

@@ -14,6 +14,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -130,6 +134,19 @@ public:
     }
 
     QProcess* Start(const QStringList& args, const QString& stdoutFile = {}) {
+        m_process = std::make_unique<QProcess>();
+        m_process->setProcessEnvironment(Environment());
+        if (!stdoutFile.isEmpty()) {
+            m_process->setStandardOutputFile(stdoutFile);
+        }
+        m_process->start(Program(), args);
+        EXPECT_TRUE(m_process->waitForStarted(30000));
+        return m_process.get();
+    }
+
+    // The program's environment: the scratch home, no display, the sound
+    // output and the language the test gives.
+    QProcessEnvironment Environment() {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // No display: nothing here may need one.
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "WINEPREFIX"}) {
@@ -158,14 +175,7 @@ public:
         for (const auto& [name, value] : m_localeEnv) {
             env.insert(QString::fromStdString(name), QString::fromStdString(value));
         }
-        m_process = std::make_unique<QProcess>();
-        m_process->setProcessEnvironment(env);
-        if (!stdoutFile.isEmpty()) {
-            m_process->setStandardOutputFile(stdoutFile);
-        }
-        m_process->start(Program(), args);
-        EXPECT_TRUE(m_process->waitForStarted(30000));
-        return m_process.get();
+        return env;
     }
 
     Result Finish() {
@@ -236,7 +246,8 @@ public:
     // stay apart. The link's key goes with the test.
     QString Program() {
         if (m_program.empty()) {
-            m_program = m_bin.path() / (m_profile.AppName() + ".exe");
+            m_program = m_bin.path() /
+                        (m_profile.AppName() + fs::path(JIBELOOM_PROGRAM).extension().string());
             std::error_code error;
             fs::create_hard_link(JIBELOOM_PROGRAM, m_program, error);
             if (error) {
@@ -616,6 +627,152 @@ TEST_F(CommandLineTest, HelpNamesEveryOptionAndTheExitStatuses) {
                              "--set <SLOT=ID>", "--play <ID>", "--find-games", "Exit status:"}) {
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     }
+    // The program as it was typed: on Windows without its .com, as cmd and
+    // PowerShell users type it.
+#ifdef _WIN32
+    const std::string typed = fs::path(Program().toStdString()).stem().string();
+#else
+    const std::string typed = Program().toStdString();
+#endif
+    EXPECT_TRUE(result.out.starts_with("Usage: " + typed + " [options]"))
+        << result.out.substr(0, result.out.find('\n'));
+
+    // Windows programs answer /? with their help; elsewhere it is a word like any other.
+    const Result slashed = Run({"/?"});
+#ifdef _WIN32
+    EXPECT_EQ(slashed.status, kExitOk);
+    EXPECT_EQ(slashed.out, result.out);
+#else
+    EXPECT_EQ(slashed.status, kExitBadArguments);
+    EXPECT_EQ(slashed.told, std::vector<std::string>{std::string("Unexpected argument '/?'.") + kSeeHelp});
+#endif
+}
+
+// A reader that stops early (`jibeloom --list | head -1`) has what it
+// wanted: the output ends without a word, as SIGPIPE ends it, also where the
+// program was started with SIGPIPE ignored.
+TEST_F(CommandLineTest, OutputItsReaderStopsTakingEndsQuietly) {
+#ifdef _WIN32
+    GTEST_SKIP() << "this process would read the whole list before its pipe closed; "
+                    "scripts/test-windows closes Jibeloom.com's pipe under Wine";
+#else
+    const std::string game = MakeGame(m_dir.path() / "game");
+    std::vector<std::string> environment;
+    for (const QString& entry : Environment().toStringList()) {
+        environment.push_back(entry.toStdString());
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
+    std::string program = Program().toStdString();
+    std::string option = "--game-folder";
+    std::string folder = game;
+    std::string list = "--list";
+    char* argv[] = {program.data(), option.data(), folder.data(), list.data(), nullptr};
+    const fs::path errFile = m_dir.path() / "err";
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE as it comes");
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::signal(SIGPIPE, ignored ? SIG_IGN : SIG_DFL);
+            const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(pipe[1], 1);
+            ::dup2(err, 2);
+            ::close(pipe[0]);
+            ::close(pipe[1]);
+            ::execve(argv[0], argv, envp.data());
+            ::_exit(126);
+        }
+        ::close(pipe[1]);
+        // The first line, and no more: the list is several times what the
+        // pipe holds, so the program is still writing when it closes.
+        char first[6] = {};
+        EXPECT_EQ(::read(pipe[0], first, sizeof first), static_cast<ssize_t>(sizeof first));
+        ::close(pipe[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_EQ(std::string(first, sizeof first), "10000\t");
+        EXPECT_EQ(ReadFile(errFile), "");
+        if (ignored) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kExitPipeClosed) << status;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+        }
+    }
+#endif
+}
+
+// The commands load Qt Core and the system's own libraries: nothing of the
+// window's toolkit or the window system.
+TEST_F(CommandLineTest, CommandsLoadNothingOfTheWindowToolkit) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Qt is linked into the Windows programs: ConsoleProgramHoldsNoWindowToolkit "
+                    "reads the program's symbols and imports";
+#else
+    const std::string game = MakeGame(m_dir.path() / "game");
+    const std::vector<QStringList> commands = {
+        {"--version"},
+        {"--help"},
+        {"--find-games"},
+        {"--game-folder", Q(game), "--list"},
+        {"--game-folder", Q(game), "--show"},
+        {"--game-folder", Q(game), "--set", "DM0=10042"},
+        {"--bogus"},
+    };
+    const std::vector<std::string> windowLibraries = {"libQt6Gui", "libQt6Widgets", "libQt6Dbus",
+                                                      "libxcb", "libX11", "libwayland", "libEGL",
+                                                      "libGL", "libfontconfig", "libfreetype"};
+    m_soundEnv.emplace_back("LD_DEBUG", "libs");
+    for (const QStringList& args : commands) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Result result = Run(args);
+        std::vector<std::string> loaded;
+        std::istringstream lines(result.err);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t at = line.find("calling init: ");
+            if (at != std::string::npos) {
+                loaded.push_back(fs::path(line.substr(at + 14)).filename().string());
+            }
+        }
+        ASSERT_FALSE(loaded.empty()) << "the dynamic linker told nothing";
+        EXPECT_NE(std::find_if(loaded.begin(), loaded.end(),
+                               [](const std::string& lib) { return lib.starts_with("libQt6Core"); }),
+                  loaded.end());
+        for (const std::string& lib : loaded) {
+            for (const std::string& window : windowLibraries) {
+                EXPECT_FALSE(lib.starts_with(window)) << lib;
+            }
+        }
+    }
+#endif
+}
+
+// A start without a command is the window's: the window program takes over
+// with the same arguments and streams. Without it, that is told.
+TEST_F(CommandLineTest, StartWithoutACommandHandsOverToTheWindowProgram) {
+    const std::string game = MakeGame(m_dir.path() / "game");
+#ifndef _WIN32
+    m_soundEnv.emplace_back("JIBELOOM_BENCH_FIRST_PAINT", "1");
+    const Result shown = Run({"-platform", "offscreen", "--game-folder", Q(game)});
+    EXPECT_EQ(shown.status, kExitOk) << shown.err;
+    EXPECT_TRUE(shown.out.starts_with("first-paint-ns ")) << shown.out;
+#endif
+    // A copy of the program away from its installation.
+    test::TempDir elsewhere;
+    const fs::path alone = elsewhere.path() / "bin" / fs::path(JIBELOOM_PROGRAM).filename();
+    fs::create_directories(alone.parent_path());
+    fs::copy_file(JIBELOOM_PROGRAM, alone);
+    QProcess process;
+    process.start(Q(alone), {"--game-folder", Q(game)});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 127);
+    const std::string err = WithoutWinesNotes(Lines(process.readAllStandardError().toStdString()));
+    EXPECT_TRUE(err.starts_with("jibeloom: Could not start the window program '")) << err;
 }
 
 // The language comes from the system's locale as Qt reads it (LC_ALL, then
