@@ -635,7 +635,6 @@ CReplaceResult CAtomicFileWriter::Replace(const std::string& target, std::string
 
 CReplaceResult CAtomicFileWriter::Write(const std::string& targetUtf8, std::string_view bytes,
                                         std::optional<std::string_view> expected) const {
-    const std::optional<Step>& failAt = m_hooks.failAt;
     std::error_code ec;
     const fs::path target = fs::canonical(ToFsPath(targetUtf8), ec);
     if (ec) {
@@ -656,18 +655,13 @@ CReplaceResult CAtomicFileWriter::Write(const std::string& targetUtf8, std::stri
     if (createError != 0) {
         errno = createError;
     }
-    if (!made && (errno == EACCES || errno == EPERM) && failAt != Step::Create) {
+    if (!made && (errno == EACCES || errno == EPERM)) {
         // The folder takes no new file, but the file itself may be written:
         // the game does so, and so do we, keeping the old bytes to put back.
         return RewriteInPlace(target, bytes, expected);
     }
-    if (!made || failAt == Step::Create) {
-        const int error = !made ? errno : EIO;
-        if (made) {
-            CloseFile(made->fd);
-            fs::remove(made->path, ec);
-        }
-        return Failed(Reason(error));
+    if (!made) {
+        return Failed(Reason(errno));
     }
     int fd = made->fd;
     const fs::path& temp = made->path;
@@ -681,22 +675,27 @@ CReplaceResult CAtomicFileWriter::Write(const std::string& targetUtf8, std::stri
     };
 
     // A failing write stops half-way, as a full disk would.
+    const int writeError = At(WriteStep::Write, target);
     if (const int error =
-            WriteAll(fd, failAt == Step::Write ? bytes.substr(0, bytes.size() / 2) : bytes)) {
+            WriteAll(fd, writeError != 0 ? bytes.substr(0, bytes.size() / 2) : bytes)) {
         return abandon(error);
     }
-    if (failAt == Step::Write) {
-        return abandon(EIO);
+    if (writeError != 0) {
+        return abandon(writeError);
     }
-    if (SyncData(fd) != 0 || failAt == Step::Sync) {
-        return abandon(failAt == Step::Sync ? EIO : errno);
+    if (const int error = At(WriteStep::Sync, target)) {
+        return abandon(error);
     }
-    if (m_hooks.beforeCheck) {
-        m_hooks.beforeCheck(FromFsPath(target));
+    if (SyncData(fd) != 0) {
+        return abandon(errno);
+    }
+    if (const int error = At(WriteStep::OnDisk, target)) {
+        return abandon(error);
     }
     // Only now, with the bytes on the disk, does the file take the original's
     // owner and mode: until then it keeps mkstemp's 0600.
-    const std::optional<Access> access = CopyAccess(fd, target, m_hooks.failAclCopy);
+    const std::optional<Access> access =
+        CopyAccess(fd, target, At(WriteStep::CopyAcl, target) != 0);
     if (SyncFile(fd) != 0) {
         return abandon(errno);
     }
@@ -705,9 +704,6 @@ CReplaceResult CAtomicFileWriter::Write(const std::string& targetUtf8, std::stri
     fd = -1;
     if (closed != 0) {
         return abandon(errno);
-    }
-    if (failAt == Step::Rename) {
-        return abandon(EIO);
     }
     // A quick look first, which spares the exchange when the file has
     // plainly changed (its bytes, or its owner or mode since the new file
@@ -785,7 +781,6 @@ int CAtomicFileWriter::At(WriteStep step, const fs::path& target) const {
 
 CReplaceResult CAtomicFileWriter::RewriteInPlace(const fs::path& target, std::string_view bytes,
                                                  std::optional<std::string_view> expected) const {
-    const std::optional<Step>& failAt = m_hooks.failAt;
     int fd = OpenForRewrite(target);
     if (fd < 0) {
         return Failed(Reason(errno));
@@ -795,8 +790,8 @@ CReplaceResult CAtomicFileWriter::RewriteInPlace(const fs::path& target, std::st
         CloseFile(fd);
         return Failed(Reason(error));
     };
-    if (m_hooks.beforeCheck) {
-        m_hooks.beforeCheck(FromFsPath(target));
+    if (const int error = At(WriteStep::OnDisk, target)) {
+        return fail(error);
     }
     // What the file holds now is what goes back if the rewrite fails, and what
     // must still be what the caller read.
@@ -858,12 +853,16 @@ CReplaceResult CAtomicFileWriter::RewriteInPlace(const fs::path& target, std::st
         }
         return Truncate(fd, content.size()) == 0 ? 0 : errno;
     };
-    int error = rewrite(failAt == Step::Write ? bytes.substr(0, bytes.size() / 2) : bytes, true);
-    if (error == 0 && failAt == Step::Write) {
-        error = EIO;
+    const int writeError = At(WriteStep::Write, target);
+    int error = rewrite(writeError != 0 ? bytes.substr(0, bytes.size() / 2) : bytes, true);
+    if (error == 0) {
+        error = writeError;
     }
-    if (error == 0 && (SyncFile(fd) != 0 || failAt == Step::Sync)) {
-        error = failAt == Step::Sync ? EIO : errno;
+    if (error == 0) {
+        error = At(WriteStep::Sync, target);
+    }
+    if (error == 0 && SyncFile(fd) != 0) {
+        error = errno;
     }
     if (error == 0) {
         error = At(WriteStep::Synced, target);

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,25 +39,7 @@ struct CReplaceResult {
 
 class CAtomicFileWriter {
 public:
-    // The steps of a replacement, in order; tests make one of them fail.
-    enum class Step { Create, Write, Sync, Rename };
-
-    // Runs once the new content is on the disk, before it takes the target's
-    // access rights and before the check that the target still holds what
-    // the caller read. Tests write the target there, as the game would.
-    using BeforeCheck = std::function<void(const std::string& target)>;
-
-    // What tests make happen during a replacement.
-    struct TestHooks {
-        // Behave as if this step failed with an I/O error.
-        std::optional<Step> failAt;
-        // Behave as if the file system refused to copy the access ACL.
-        bool failAclCopy = false;
-        BeforeCheck beforeCheck;
-    };
-
     CAtomicFileWriter() = default;
-    explicit CAtomicFileWriter(TestHooks hooks) : m_hooks(std::move(hooks)) {}
 
     // Replaces the regular file at `target` (UTF-8; a symbolic link is followed
     // to the file it names, and the link stays). The target must exist. On
@@ -99,7 +80,6 @@ private:
     // 0 to go on, or the error that the step is to fail with.
     int At(WriteStep step, const std::filesystem::path& target) const;
 
-    TestHooks m_hooks;
     std::string m_journalFolder;
     std::shared_ptr<IWriteSteps> m_steps;
 };

@@ -12,11 +12,24 @@ enum class WriteStep {
     // The temporary file could not be made (a folder closed to writing
     // fails this way, with EACCES, and the file is rewritten in place).
     Create,
+    // The new bytes are being written (to the new file, or in place over the
+    // old): an error stops the write half-way, as a full disk does.
+    Write,
+    // The new bytes are being flushed to the disk: an error is taken as the flush's.
+    Sync,
+    // The new file holds the new bytes on the disk (in place: the file is
+    // open, not yet read); the check against what the caller read comes
+    // later. Tests write the target here, as the game would.
+    OnDisk,
+    // The new file takes the target's access ACL: an error is taken as the
+    // file system refusing it, and the new file then gives no more than the
+    // target's owning group had.
+    CopyAcl,
     // The target was last checked against what the caller read; the
     // exchange of the two files comes next.
     Checked,
     // The atomic exchange itself: an error here is taken as the system's
-    // (EINVAL: the file system has none).
+    // (EINVAL: the file system has none; EIO fails the replacement).
     Exchange,
     // The new file has the target's name; the displaced one is compared next.
     Exchanged,

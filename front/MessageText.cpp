@@ -180,6 +180,11 @@ const char* MessageSource(MessageId id) {
             return QT_TRANSLATE_NOOP("Messages",
                                      "The voice '%1' cannot be played: a part of the sound system "
                                      "is missing.");
+        case MessageId::SoundPlayerMissing:
+            return QT_TRANSLATE_NOOP("Messages",
+                                     "The voice '%1' cannot be played: Jibeloom's sound player "
+                                     "could not be loaded, so reinstalling Jibeloom should mend it. "
+                                     "The system said: %2");
         case MessageId::VoiceUnreadable:
             return QT_TRANSLATE_NOOP("Messages", "The voice '%1' cannot be read.");
         case MessageId::VoiceNotWav:

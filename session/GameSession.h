@@ -67,7 +67,7 @@ public:
         // The texts of the voice lines where the game has no subtitles of its own.
         const CVoiceLineTable* builtIn = &CVoiceLineTable::BuiltIn();
         // As for CVoicePlayer; empty for the system's sound output.
-        std::string audioSink;
+        VoiceOutput audioSink;
         // How autoexec.cfg is read and saved.
         CTauntConfig::Options config;
     };
@@ -156,8 +156,12 @@ public:
     // voice's playback, after which it is stopped and its copy is gone. None
     // for a notice of a playback that has since been replaced or stopped.
     std::optional<VoiceEnded> OnVoiceNotify(std::uintptr_t instance);
-    // The player, made on first need; making it starts the sound system in the background.
+    // The player, made on first need; nothing of the sound system loads with it.
     CVoicePlayer& Player() { return m_preview.Player(); }
+    // Starts loading the sound system in the background, so that the first
+    // Play finds it ready. For once the window is on screen: it takes memory
+    // and time that the start-up should not pay.
+    static void WarmUpPlayer() { CVoicePlayer::WarmUp(); }
     bool IsPlayerLoaded() const { return m_preview.IsLoaded(); }
 
 private:

@@ -114,13 +114,11 @@ void CTauntDlg::StoreWindowPlace() {
 
 bool CTauntDlg::event(QEvent* e) {
     if (e->type() == QEvent::Paint && !m_bPainted) {
-        // Once the window is on screen: its icon (an image read), and GStreamer
-        // starting in the background.
+        // Once the window is on screen: its icon (an image read). The sound
+        // system waits for the first Play, which loads it in a few milliseconds:
+        // loaded now, it would cost the idle window a sixth of its memory.
         m_bPainted = true;
-        QTimer::singleShot(0, this, [this] {
-            setWindowIcon(AppIcon());
-            m_session.Player();
-        });
+        QTimer::singleShot(0, this, [this] { setWindowIcon(AppIcon()); });
     }
     return QDialog::event(e);
 }

@@ -1,21 +1,19 @@
-#include "voice/GstRuntime.h"
+// GStreamer's process-wide initialisation, in the player's module.
 
 #include <gst/gst.h>
 
-#include <future>
+#include <initializer_list>
 
-#include "voice/Background.h"
+#include "voice/GstModule.h"
 
 namespace jibeloom {
 
-namespace {
-
-bool Initialise() {
+bool StartGStreamer() {
     if (!gst_init_check(nullptr, nullptr, nullptr)) {
         return false;
     }
-    // Load the plugins the player uses now, in the background, rather than in the
-    // first Load after the user pressed Play. A missing one is the player's concern.
+    // Load the plugins the player uses now, off the UI thread, rather than in
+    // the first Load after the user pressed Play. A missing one is the player's concern.
     for (const char* name : {"filesrc", "decodebin", "typefind", "wavparse", "adpcmdec",
                              "audioconvert", "audioresample", "autoaudiosink"}) {
         if (GstElementFactory* factory = gst_element_factory_find(name)) {
@@ -28,22 +26,6 @@ bool Initialise() {
     // GStreamer stays initialised for the rest of the process: gst_deinit may be
     // called only once and nothing may use GStreamer after it.
     return true;
-}
-
-const std::shared_future<bool>& Initialised() {
-    // With no thread to spare, the first Wait initialises instead.
-    static const std::shared_future<bool> done = RunInBackground(Initialise).share();
-    return done;
-}
-
-}  // namespace
-
-void CGstRuntime::Start() {
-    Initialised();
-}
-
-bool CGstRuntime::Wait() {
-    return Initialised().get();
 }
 
 }  // namespace jibeloom

@@ -2,7 +2,6 @@
 // Why a player found no sound output, from the sound system's own error: told
 // by its codes, never by its words, which follow our sentence as the detail.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,10 +16,11 @@ enum class OutputFailure {
     NoDevice,       // no device to open
 };
 
-// A GStreamer error of the sink (GError's domain and code), posted by an
-// element made by the factory `sinkFactory` ("pulsesink"; empty when unknown).
-// Linux only.
-OutputFailure ClassifyGstOutputError(std::uint32_t domain, int code, std::string_view sinkFactory);
+// A GStreamer error of the sink: its GError domain by name (as
+// g_quark_to_string gives it) and code, posted by an element made by the
+// factory `sinkFactory` ("pulsesink"; empty when unknown).
+OutputFailure ClassifyGstOutputError(std::string_view domain, int code,
+                                     std::string_view sinkFactory);
 
 // The reason our sentence gives for `failure`, with the sound system's words
 // after it (ended with a full stop).

@@ -1,16 +1,17 @@
 #pragma once
-// Plays one sound file at a time through a GStreamer pipeline and tells its
-// owner when the playback has ended.
+// Plays one sound file at a time and tells its owner when the playback has
+// ended: through a GStreamer pipeline on Linux, through waveOut on Windows.
 //
 // States: Empty (no pipeline), Held (a pipeline whose file did not render),
 // Loaded (rendered, paused at the start), Playing, Stopped (paused, rewound).
 // Run and Stop act only when loaded. All calls come from one thread (the UI
-// thread); only IVoiceNotifyOwner::PostVoiceNotify comes from GStreamer's.
+// thread); only IVoiceNotifyOwner::PostVoiceNotify comes from the player's own.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "voice/WavHeader.h"
 
@@ -33,6 +34,7 @@ public:
 };
 
 class CVoiceEventQueue;
+class IWaveOut;  // voice/WaveOut.h
 
 // What Load did: the file is loaded, or the message that says why not.
 struct VoiceLoadResult {
@@ -46,23 +48,64 @@ struct VoiceLoadResult {
     explicit operator bool() const { return loaded; }
 };
 
+// Where a player's sound goes. Empty: the system's sound output.
+struct VoiceOutput {
+    VoiceOutput() = default;
+    // Implicit, so that a sink's description reads as the output it names.
+    VoiceOutput(std::string sink) : gstSink(std::move(sink)) {}
+    VoiceOutput(const char* sink) : gstSink(sink) {}
+
+    // GStreamer (Linux): an element name or a pipeline fragment that ends in
+    // a sink, such as "audioconvert ! fakesink sync=true"; empty for the
+    // automatic one. The Windows player has no use for it.
+    std::string gstSink;
+    // Windows: the waveOut calls to play through; null for the system's.
+    IWaveOut* waveOut = nullptr;
+
+    bool operator==(const VoiceOutput&) const = default;
+};
+
+// The one interface that each platform's player implements: GStreamer's in a
+// module of its own (loaded at the first Load), waveOut's on Windows. Only
+// CVoicePlayer calls it; its calls mean what CVoicePlayer's of the same name do.
+class IVoiceBackend {
+public:
+    virtual ~IVoiceBackend() = default;
+    virtual VoiceLoadResult Load(const std::string& path) = 0;
+    virtual void Run() = 0;
+    virtual void Stop() = 0;
+    virtual void Unload() = 0;
+    // The current pipeline's ends of playback; null when there is none.
+    virtual CVoiceEventQueue* Events() const = 0;
+    virtual double Duration() const = 0;
+    virtual bool IsPlaying() const = 0;
+    virtual double GetPosition() const = 0;
+};
+
 class CVoicePlayer {
 public:
-    // audioSink empty: the system's default sink (autoaudiosink). Otherwise an element
-    // name or a pipeline fragment such as "audioconvert ! fakesink sync=true".
-    // Returns at once: GStreamer initialises in the background, Load waits for it.
-    explicit CVoicePlayer(std::string audioSink = {});
+    // Returns at once: nothing of the sound system is loaded until the first
+    // Load (or WarmUp).
+    explicit CVoicePlayer(VoiceOutput output = {});
     ~CVoicePlayer();
     CVoicePlayer(const CVoicePlayer&) = delete;
     CVoicePlayer& operator=(const CVoicePlayer&) = delete;
 
+    // Starts loading the sound system in the background, so that the first
+    // Load finds it ready; returns at once. Linux: GStreamer's player module
+    // and GStreamer's own initialisation. Windows: nothing to do.
+    static void WarmUp();
+    // Starts it if needed and waits for it; true when the sound system is usable.
+    static bool WaitUntilReady();
+
     // path: the file's name as the file system spells it (UTF-8 on Windows).
     // Unloads first when not Empty, then builds a pipeline for the file and prerolls
     // it (bounded wait). Loaded when the result says so; otherwise it is Held, or
-    // Empty when no pipeline could be built (GStreamer or a plugin missing), and the
-    // result's error tells why. Held too when the sink finds no sound output (its
-    // device does not open, or the automatic sink falls back to a silent one):
-    // nothing would be heard, and the error says so in GStreamer's words.
+    // Empty when no pipeline could be built (the player's module, GStreamer or a
+    // plugin missing), and the result's error tells why. Held too when the sink
+    // finds no sound output (its device does not open, or the automatic sink falls
+    // back to a silent one): nothing would be heard, and the error says so in the
+    // sound system's words.
     // Only a file that begins "RIFF....WAVE" is played, through the WAV parser
     // alone, and only when its header passes WavHeader.h's checks. The file must
     // be the caller's own copy: endings that GStreamer's WAV parser misreads are
@@ -95,17 +138,22 @@ public:
     double GetPosition() const;
 
 private:
-    class CPipeline;
-
-    // The current pipeline's ends of playback; null when Empty. Each platform's
-    // player gives its own pipeline's; the calls above that only hand ends over
-    // are the same for both (VoicePlayerEnds.cpp).
     CVoiceEventQueue* Events() const;
 
-    std::string m_strAudioSink;
-    std::unique_ptr<CPipeline> m_pPipeline;
+    VoiceOutput m_output;
+    // The platform's player, made at the first Load.
+    std::unique_ptr<IVoiceBackend> m_pBackend;
     bool m_bLoaded = false;
     double m_duration = 0.0;  // seconds, read after a successful render
 };
+
+// The platform's player for `output`, or why there is none (on Linux: the
+// module could not be loaded, or GStreamer did not start). Waits for WarmUp's
+// work. Voice `name` is what the message names.
+struct VoiceBackendResult {
+    std::unique_ptr<IVoiceBackend> backend;
+    std::optional<CMessage> error;
+};
+VoiceBackendResult MakeVoiceBackend(const VoiceOutput& output, const std::string& name);
 
 }  // namespace jibeloom

@@ -12,8 +12,8 @@ std::optional<CMessage> VoiceEnded::Message() const {
     return MakeMessage(MessageId::VoiceStopped, std::to_string(voiceId) + ".wav");
 }
 
-CVoicePreview::CVoicePreview(IVoiceArchive& archive, std::string audioSink)
-    : m_archive(archive), m_strAudioSink(std::move(audioSink)) {}
+CVoicePreview::CVoicePreview(IVoiceArchive& archive, VoiceOutput output)
+    : m_archive(archive), m_output(std::move(output)) {}
 
 void CVoicePreview::SetNotifyOwner(IVoiceNotifyOwner* notify) {
     if (notify != m_pNotify) {
@@ -28,7 +28,7 @@ CVoicePreview::~CVoicePreview() {
 
 CVoicePlayer& CVoicePreview::Player() {
     if (!m_player) {
-        m_player.emplace(m_strAudioSink);
+        m_player.emplace(m_output);
     }
     return *m_player;
 }

@@ -62,8 +62,8 @@ struct VoicePlayResult {
 
 class CVoicePreview {
 public:
-    // audioSink as for CVoicePlayer. The archive must outlive the preview.
-    explicit CVoicePreview(IVoiceArchive& archive, std::string audioSink = {});
+    // output as for CVoicePlayer. The archive must outlive the preview.
+    explicit CVoicePreview(IVoiceArchive& archive, VoiceOutput output = {});
     // Stops, and the copy goes.
     ~CVoicePreview();
     CVoicePreview(const CVoicePreview&) = delete;
@@ -90,13 +90,13 @@ public:
     // The voice being played; none while nothing plays.
     std::optional<int> PlayingVoice() const { return m_playingVoice; }
     bool IsLoaded() const { return m_player && m_player->IsLoaded(); }
-    // The player, made on first need; making it starts GStreamer in the background.
+    // The player, made on first need; nothing of the sound system loads with it.
     CVoicePlayer& Player();
 
 private:
     IVoiceArchive& m_archive;
     IVoiceNotifyOwner* m_pNotify = nullptr;
-    std::string m_strAudioSink;
+    VoiceOutput m_output;
     std::optional<CVoicePlayer> m_player;
     std::optional<int> m_playingVoice;
 };

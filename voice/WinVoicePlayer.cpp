@@ -1,14 +1,10 @@
 // The player of VoicePlayer.h on Windows, where there is no GStreamer: the
 // audio compression manager decodes the voice (PCM, Microsoft and IMA ADPCM,
 // whatever codec Windows has for the file's format) to PCM at Load, and
-// waveOut plays it. A pipeline here is the decoded sound, the wave-out device
-// opened for it, and a thread that waits for the device's end of playback
-// and queues it for the owner, as GStreamer's bus handler does on Linux.
-//
-// The audio sink descriptions of the tests keep their meaning: "fakesink ..."
-// plays to no device, keeping real time; "identity error-after=N ! fakesink
-// ..." fails after N blocks of sound; any other non-empty description names a
-// sink that is not there. Empty is the system's default sound output.
+// waveOut plays it (through WaveOut.h's calls). A pipeline here is the
+// decoded sound, the wave-out device opened for it, and a thread that waits
+// for the device's end of playback and queues it for the owner, as
+// GStreamer's bus handler does on Linux.
 
 #include "voice/VoicePlayer.h"
 
@@ -34,6 +30,7 @@
 #include "voice/VoiceEventQueue.h"
 #include "voice/WavHeader.h"
 #include "voice/WavMend.h"
+#include "voice/WaveOut.h"
 
 namespace jibeloom {
 
@@ -41,39 +38,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One block of a silent sink, for "error-after": GStreamer's file source
-// hands on blocks of 4 KiB.
-constexpr std::size_t kSilentBlockBytes = 4096;
 // Stop waits this long at most for the device to hand back the sound.
 constexpr auto kResetTimeout = std::chrono::milliseconds(1000);
 
 std::string FileName(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// What the sink description asks for.
-struct SinkKind {
-    bool known = false;
-    bool silent = false;          // no device: real time kept by a clock
-    std::size_t failAfter = 0;    // blocks until a failure; 0: none
-};
-
-SinkKind ParseSink(const std::string& description) {
-    if (description.empty()) {
-        return {true, false, 0};
-    }
-    SinkKind kind;
-    if (description.rfind("fakesink", 0) == 0) {
-        kind.known = kind.silent = true;
-    } else if (description.rfind("identity error-after=", 0) == 0 &&
-               description.find("! fakesink") != std::string::npos) {
-        kind.known = kind.silent = true;
-        kind.failAfter = static_cast<std::size_t>(
-            std::max(1L, std::strtol(description.c_str() + std::strlen("identity error-after="),
-                                     nullptr, 10)));
-    }
-    return kind;
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
@@ -178,7 +148,36 @@ std::string SystemWords(MMRESULT result) {
     return utf8;
 }
 
+class CSystemWaveOut final : public IWaveOut {
+public:
+    MMRESULT Open(HWAVEOUT* device, const WAVEFORMATEX* format, HANDLE event) override {
+        return waveOutOpen(device, WAVE_MAPPER, format, reinterpret_cast<DWORD_PTR>(event), 0,
+                           CALLBACK_EVENT);
+    }
+    MMRESULT Close(HWAVEOUT device) override { return waveOutClose(device); }
+    MMRESULT PrepareHeader(HWAVEOUT device, WAVEHDR* header) override {
+        return waveOutPrepareHeader(device, header, sizeof *header);
+    }
+    MMRESULT UnprepareHeader(HWAVEOUT device, WAVEHDR* header) override {
+        return waveOutUnprepareHeader(device, header, sizeof *header);
+    }
+    MMRESULT Write(HWAVEOUT device, WAVEHDR* header) override {
+        return waveOutWrite(device, header, sizeof *header);
+    }
+    MMRESULT Pause(HWAVEOUT device) override { return waveOutPause(device); }
+    MMRESULT Restart(HWAVEOUT device) override { return waveOutRestart(device); }
+    MMRESULT Reset(HWAVEOUT device) override { return waveOutReset(device); }
+    MMRESULT GetPosition(HWAVEOUT device, MMTIME* time) override {
+        return waveOutGetPosition(device, time, sizeof *time);
+    }
+};
+
 }  // namespace
+
+IWaveOut& SystemWaveOut() {
+    static CSystemWaveOut system;
+    return system;
+}
 
 CMessage WaveOutFailure(unsigned result) {
     std::string said = SystemWords(static_cast<MMRESULT>(result));
@@ -197,12 +196,12 @@ CMessage WaveOutFailure(unsigned result) {
     return MakeMessage(MessageId::OutputFailed, std::move(said));
 }
 
-// One loaded voice: its decoded sound, the device (or the silent clock) that
-// plays it, and the thread that queues the end of each playback.
-class CVoicePlayer::CPipeline {
+// One loaded voice: its decoded sound, the device that plays it, and the
+// thread that queues the end of each playback.
+class CPipeline {
 public:
-    explicit CPipeline(SinkKind sink)
-        : m_sink(sink),
+    explicit CPipeline(IWaveOut& waveOut)
+        : m_waveOut(waveOut),
           m_pEvents(std::make_shared<CVoiceEventQueue>()),
           m_hWake(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
     ~CPipeline();
@@ -225,10 +224,9 @@ public:
 private:
     void Watch();
     // The buffer queued again at the start, paused. Under m_mutex.
-    void Rewind();
-    double SilentPosition() const;
+    MMRESULT Rewind();
 
-    const SinkKind m_sink;
+    IWaveOut& m_waveOut;
     std::shared_ptr<CVoiceEventQueue> m_pEvents;
     HANDLE m_hWake;
     WAVEFORMATEX m_format{};
@@ -241,44 +239,42 @@ private:
     bool m_bQuit = false;
     bool m_bRunning = false;  // Run called since the last rewind, end not reached
     bool m_bArmed = false;    // the device's next "done" is the end of a playback
-    // The silent sink's clock: position at the last start, and when it started.
-    double m_silentOffset = 0.0;
-    Clock::time_point m_silentStart{};
+    bool m_bLost = false;     // the sound could not be queued again: Run fails
     std::thread m_watcher;
 };
 
-std::optional<CMessage> CVoicePlayer::CPipeline::Open(const WAVEFORMATEX& format,
-                                                      std::vector<char> pcm) {
+std::optional<CMessage> CPipeline::Open(const WAVEFORMATEX& format, std::vector<char> pcm) {
     m_format = format;
     m_pcm = std::move(pcm);
     if (m_hWake == nullptr) {
         return MakeMessage(MessageId::OutputNotStarted);
     }
-    if (!m_sink.silent) {
-        const MMRESULT opened =
-            waveOutOpen(&m_hWaveOut, WAVE_MAPPER, &m_format, reinterpret_cast<DWORD_PTR>(m_hWake),
-                        0, CALLBACK_EVENT);
-        if (opened != MMSYSERR_NOERROR) {
-            m_hWaveOut = nullptr;
-            return WaveOutFailure(opened);
-        }
-        // Paused before the sound is queued, so that Run starts it.
-        waveOutPause(m_hWaveOut);
-        m_header.lpData = m_pcm.data();
-        m_header.dwBufferLength = static_cast<DWORD>(m_pcm.size());
-        const MMRESULT prepared = waveOutPrepareHeader(m_hWaveOut, &m_header, sizeof m_header);
-        if (prepared != MMSYSERR_NOERROR) {
-            return WaveOutFailure(prepared);
-        }
-        m_bPrepared = true;
+    const MMRESULT opened = m_waveOut.Open(&m_hWaveOut, &m_format, m_hWake);
+    if (opened != MMSYSERR_NOERROR) {
+        m_hWaveOut = nullptr;
+        return WaveOutFailure(opened);
+    }
+    // Paused before the sound is queued, so that Run starts it.
+    m_waveOut.Pause(m_hWaveOut);
+    m_header.lpData = m_pcm.data();
+    m_header.dwBufferLength = static_cast<DWORD>(m_pcm.size());
+    const MMRESULT prepared = m_waveOut.PrepareHeader(m_hWaveOut, &m_header);
+    if (prepared != MMSYSERR_NOERROR) {
+        return WaveOutFailure(prepared);
+    }
+    m_bPrepared = true;
+    {
         std::lock_guard lock(m_mutex);
-        Rewind();
+        // A device that takes no sound would play nothing: said before anything plays.
+        if (const MMRESULT written = Rewind(); written != MMSYSERR_NOERROR) {
+            return WaveOutFailure(written);
+        }
     }
     m_watcher = std::thread([this] { Watch(); });
     return {};
 }
 
-CVoicePlayer::CPipeline::~CPipeline() {
+CPipeline::~CPipeline() {
     // The owner first, so that nothing reaches it while the device winds down.
     m_pEvents->Close();
     {
@@ -293,61 +289,53 @@ CVoicePlayer::CPipeline::~CPipeline() {
         m_watcher.join();
     }
     if (m_hWaveOut != nullptr) {
-        waveOutReset(m_hWaveOut);
+        m_waveOut.Reset(m_hWaveOut);
         if (m_bPrepared) {
-            waveOutUnprepareHeader(m_hWaveOut, &m_header, sizeof m_header);
+            m_waveOut.UnprepareHeader(m_hWaveOut, &m_header);
         }
-        waveOutClose(m_hWaveOut);
+        m_waveOut.Close(m_hWaveOut);
     }
     if (m_hWake != nullptr) {
         CloseHandle(m_hWake);
     }
 }
 
-void CVoicePlayer::CPipeline::Rewind() {
+MMRESULT CPipeline::Rewind() {
     m_header.dwFlags &= ~static_cast<DWORD>(WHDR_DONE);
-    if (waveOutWrite(m_hWaveOut, &m_header, sizeof m_header) == MMSYSERR_NOERROR) {
-        m_bArmed = true;
-    }
+    const MMRESULT written = m_waveOut.Write(m_hWaveOut, &m_header);
+    m_bArmed = written == MMSYSERR_NOERROR;
+    m_bLost = !m_bArmed;
+    return written;
 }
 
-void CVoicePlayer::CPipeline::Run() {
+void CPipeline::Run() {
     std::lock_guard lock(m_mutex);
     if (m_bRunning) {
         return;
     }
-    if (m_sink.silent) {
-        if (SilentPosition() >= Duration()) {
-            return;  // played out: Stop rewinds
+    if (!m_bArmed) {
+        // Played out: Stop rewinds. A rewind the device refused ends this playback.
+        if (m_bLost) {
+            m_bLost = false;
+            m_pEvents->Push(PlaybackEnd::Failed);
         }
-        m_silentStart = Clock::now();
-        m_bRunning = true;
-        SetEvent(m_hWake);  // the watcher's wait changes
         return;
     }
-    if (!m_bArmed) {
-        return;  // played out: Stop rewinds
-    }
-    m_bRunning = waveOutRestart(m_hWaveOut) == MMSYSERR_NOERROR;
+    m_bRunning = m_waveOut.Restart(m_hWaveOut) == MMSYSERR_NOERROR;
     if (!m_bRunning) {
         m_bArmed = false;
         m_pEvents->Push(PlaybackEnd::Failed);
     }
 }
 
-void CVoicePlayer::CPipeline::Stop() {
+void CPipeline::Stop() {
     std::lock_guard lock(m_mutex);
     m_bRunning = false;
-    if (m_sink.silent) {
-        m_silentOffset = 0.0;
-        SetEvent(m_hWake);
-        return;
-    }
     // The sound stops at once; the buffer the reset hands back is no end of a
     // playback, and is queued again, paused, for the next Run.
     m_bArmed = false;
-    waveOutPause(m_hWaveOut);
-    waveOutReset(m_hWaveOut);
+    m_waveOut.Pause(m_hWaveOut);
+    m_waveOut.Reset(m_hWaveOut);
     const auto deadline = Clock::now() + kResetTimeout;
     while ((m_header.dwFlags & WHDR_DONE) == 0 && (m_header.dwFlags & WHDR_INQUEUE) != 0 &&
            Clock::now() < deadline) {
@@ -356,100 +344,86 @@ void CVoicePlayer::CPipeline::Stop() {
     Rewind();
 }
 
-double CVoicePlayer::CPipeline::SilentPosition() const {
-    double position = m_silentOffset;
-    if (m_bRunning) {
-        position += std::chrono::duration<double>(Clock::now() - m_silentStart).count();
-    }
-    return std::min(position, Duration());
-}
-
-void CVoicePlayer::CPipeline::Watch() {
+void CPipeline::Watch() {
     for (;;) {
-        DWORD wait = INFINITE;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_bQuit) {
-                return;
-            }
-            if (m_sink.silent && m_bRunning) {
-                double end = Duration();
-                if (m_sink.failAfter != 0) {
-                    end = std::min(end, static_cast<double>(m_sink.failAfter * kSilentBlockBytes) /
-                                            static_cast<double>(m_format.nAvgBytesPerSec));
-                }
-                const double left = std::max(0.0, end - SilentPosition());
-                wait = static_cast<DWORD>(left * 1000.0) + 1;
-            }
-        }
-        WaitForSingleObject(m_hWake, wait);
+        WaitForSingleObject(m_hWake, INFINITE);
         std::lock_guard lock(m_mutex);
         if (m_bQuit) {
             return;
         }
-        if (m_sink.silent) {
-            if (!m_bRunning) {
-                continue;
-            }
-            const double position = SilentPosition();
-            const bool failed =
-                m_sink.failAfter != 0 &&
-                position * static_cast<double>(m_format.nAvgBytesPerSec) >=
-                    static_cast<double>(m_sink.failAfter * kSilentBlockBytes);
-            if (failed || position >= Duration()) {
-                m_silentOffset = position;
-                m_bRunning = false;
-                m_pEvents->Push(failed ? PlaybackEnd::Failed : PlaybackEnd::Finished);
-            }
-            continue;
-        }
         // The device signals opening and closing as well: only a buffer played
-        // out while armed is an end.
+        // out while armed is an end. A device that went away mid-play hands
+        // the buffer back too, and then no longer answers.
         if (m_bArmed && (m_header.dwFlags & WHDR_DONE) != 0) {
+            MMTIME time{};
+            time.wType = TIME_BYTES;
+            const bool answers = m_waveOut.GetPosition(m_hWaveOut, &time) == MMSYSERR_NOERROR;
             m_bArmed = false;
             m_bRunning = false;
-            m_pEvents->Push(PlaybackEnd::Finished);
+            m_pEvents->Push(answers ? PlaybackEnd::Finished : PlaybackEnd::Failed);
         }
     }
 }
 
-bool CVoicePlayer::CPipeline::IsPlaying() const {
+bool CPipeline::IsPlaying() const {
     std::lock_guard lock(m_mutex);
     return m_bRunning;
 }
 
-double CVoicePlayer::CPipeline::Position() const {
+double CPipeline::Position() const {
     std::lock_guard lock(m_mutex);
-    if (m_sink.silent) {
-        return SilentPosition();
-    }
     MMTIME time{};
     time.wType = TIME_BYTES;
     if (m_hWaveOut == nullptr || !m_bArmed ||
-        waveOutGetPosition(m_hWaveOut, &time, sizeof time) != MMSYSERR_NOERROR ||
+        m_waveOut.GetPosition(m_hWaveOut, &time) != MMSYSERR_NOERROR ||
         time.wType != TIME_BYTES) {
         return 0.0;
     }
     return static_cast<double>(time.u.cb) / static_cast<double>(m_format.nAvgBytesPerSec);
 }
 
-CVoicePlayer::CVoicePlayer(std::string audioSink) : m_strAudioSink(std::move(audioSink)) {}
+class CWinBackend final : public IVoiceBackend {
+public:
+    explicit CWinBackend(IWaveOut& waveOut) : m_waveOut(waveOut) {}
+    ~CWinBackend() override { Unload(); }
+    CWinBackend(const CWinBackend&) = delete;
+    CWinBackend& operator=(const CWinBackend&) = delete;
 
-CVoicePlayer::~CVoicePlayer() {
-    Unload();
-}
+    VoiceLoadResult Load(const std::string& path) override;
+    void Run() override {
+        if (m_bLoaded) {
+            m_pPipeline->Run();
+        }
+    }
+    void Stop() override {
+        if (m_bLoaded) {
+            m_pPipeline->Stop();
+        }
+    }
+    void Unload() override {
+        m_pPipeline.reset();
+        m_bLoaded = false;
+    }
+    CVoiceEventQueue* Events() const override {
+        return m_pPipeline ? &m_pPipeline->Events() : nullptr;
+    }
+    double Duration() const override { return m_bLoaded ? m_pPipeline->Duration() : 0.0; }
+    bool IsPlaying() const override { return m_bLoaded && m_pPipeline->IsPlaying(); }
+    double GetPosition() const override { return m_bLoaded ? m_pPipeline->Position() : 0.0; }
 
-VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
+private:
+    IWaveOut& m_waveOut;
+    std::unique_ptr<CPipeline> m_pPipeline;
+    bool m_bLoaded = false;
+};
+
+VoiceLoadResult CWinBackend::Load(const std::string& path) {
     Unload();
     const std::string name = FileName(path);
     const auto fail = [&name](MessageId id) {
         return VoiceLoadResult{false, MakeMessage(id, name), {}};
     };
-    const SinkKind sink = ParseSink(m_strAudioSink);
-    if (!sink.known) {
-        return fail(MessageId::SoundSystemPartMissing);
-    }
-    m_pPipeline = std::make_unique<CPipeline>(sink);
+    m_pPipeline = std::make_unique<CPipeline>(m_waveOut);
     // Held when the file is no WAV file: nothing else may parse it.
     // Held too when a header field is damaged: no decoder may see it.
     const WavMendResult checked = CheckAndMendWav(path);
@@ -488,38 +462,19 @@ VoiceLoadResult CVoicePlayer::Load(const std::string& path) {
         return {false, MakeMessage(MessageId::NoSoundOutput, std::move(*noOutput)), {}};
     }
     m_bLoaded = true;
-    m_duration = m_pPipeline->Duration();
     return {true, {}, {}};
 }
 
-void CVoicePlayer::Run() {
-    if (m_bLoaded) {
-        m_pPipeline->Run();
-    }
+void CVoicePlayer::WarmUp() {}
+
+bool CVoicePlayer::WaitUntilReady() {
+    return true;
 }
 
-void CVoicePlayer::Stop() {
-    if (m_bLoaded) {
-        m_pPipeline->Stop();
-    }
-}
-
-void CVoicePlayer::Unload() {
-    m_pPipeline.reset();
-    m_bLoaded = false;
-    m_duration = 0.0;
-}
-
-CVoiceEventQueue* CVoicePlayer::Events() const {
-    return m_pPipeline ? &m_pPipeline->Events() : nullptr;
-}
-
-bool CVoicePlayer::IsPlaying() const {
-    return m_bLoaded && m_pPipeline->IsPlaying();
-}
-
-double CVoicePlayer::GetPosition() const {
-    return m_bLoaded ? m_pPipeline->Position() : 0.0;
+VoiceBackendResult MakeVoiceBackend(const VoiceOutput& output, const std::string&) {
+    return {std::make_unique<CWinBackend>(output.waveOut != nullptr ? *output.waveOut
+                                                                     : SystemWaveOut()),
+            std::nullopt};
 }
 
 }  // namespace jibeloom

@@ -340,6 +340,10 @@ Argumente, 3 kein Spielordner (bei --find-games: keine Installation gefunden),
         <translation>Die Sprachzeile „%1“ kann nicht abgespielt werden: Ein Teil des Audiosystems fehlt.</translation>
     </message>
     <message>
+        <source>The voice &apos;%1&apos; cannot be played: Jibeloom&apos;s sound player could not be loaded, so reinstalling Jibeloom should mend it. The system said: %2</source>
+        <translation>Die Sprachzeile „%1“ kann nicht abgespielt werden: Der Audiospieler von Jibeloom ließ sich nicht laden; eine Neuinstallation von Jibeloom sollte das beheben. Das System meldet: %2</translation>
+    </message>
+    <message>
         <source>The voice &apos;%1&apos; cannot be read.</source>
         <translation>Die Sprachzeile „%1“ lässt sich nicht lesen.</translation>
     </message>

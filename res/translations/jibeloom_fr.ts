@@ -340,6 +340,10 @@ erronés, 3 aucun dossier du jeu (pour --find-games&#xa0;: aucune installation t
         <translation>La réplique «&#xa0;%1&#xa0;» ne peut pas être lue&#xa0;: une partie du système audio est absente.</translation>
     </message>
     <message>
+        <source>The voice &apos;%1&apos; cannot be played: Jibeloom&apos;s sound player could not be loaded, so reinstalling Jibeloom should mend it. The system said: %2</source>
+        <translation>La réplique «&#xa0;%1&#xa0;» ne peut pas être lue&#xa0;: le lecteur audio de Jibeloom n’a pas pu être chargé, une réinstallation de Jibeloom devrait y remédier. Le système indique&#xa0;: %2</translation>
+    </message>
+    <message>
         <source>The voice &apos;%1&apos; cannot be read.</source>
         <translation>La réplique «&#xa0;%1&#xa0;» est illisible.</translation>
     </message>

@@ -237,7 +237,9 @@ public:
         return Finish();
     }
 
-    static QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
+    static QString Q(const fs::path& path) {
+        return QString::fromStdString(path.string());
+    }
 
 #ifdef _WIN32
     // The program keeps its setting in the registry under its own file name,
@@ -260,7 +262,9 @@ public:
     test::TempDir m_bin;
     fs::path m_program;
 #else
-    static QString Program() { return QStringLiteral(JIBELOOM_PROGRAM); }
+    static QString Program() {
+        return QStringLiteral(JIBELOOM_PROGRAM);
+    }
 #endif
 
     static inline std::unique_ptr<test::TempDir> s_cache;
@@ -644,7 +648,8 @@ TEST_F(CommandLineTest, HelpNamesEveryOptionAndTheExitStatuses) {
     EXPECT_EQ(slashed.out, result.out);
 #else
     EXPECT_EQ(slashed.status, kExitBadArguments);
-    EXPECT_EQ(slashed.told, std::vector<std::string>{std::string("Unexpected argument '/?'.") + kSeeHelp});
+    EXPECT_EQ(slashed.told,
+              std::vector<std::string>{std::string("Unexpected argument '/?'.") + kSeeHelp});
 #endif
 }
 
@@ -724,9 +729,9 @@ TEST_F(CommandLineTest, CommandsLoadNothingOfTheWindowToolkit) {
         {"--game-folder", Q(game), "--set", "DM0=10042"},
         {"--bogus"},
     };
-    const std::vector<std::string> windowLibraries = {"libQt6Gui", "libQt6Widgets", "libQt6Dbus",
-                                                      "libxcb", "libX11", "libwayland", "libEGL",
-                                                      "libGL", "libfontconfig", "libfreetype"};
+    const std::vector<std::string> windowLibraries = {
+        "libQt6Gui", "libQt6Widgets", "libQt6Dbus",    "libxcb",      "libX11", "libwayland",
+        "libEGL",    "libGL",         "libfontconfig", "libfreetype", "libgst"};
     m_soundEnv.emplace_back("LD_DEBUG", "libs");
     for (const QStringList& args : commands) {
         SCOPED_TRACE(args.join(' ').toStdString());
@@ -740,9 +745,10 @@ TEST_F(CommandLineTest, CommandsLoadNothingOfTheWindowToolkit) {
             }
         }
         ASSERT_FALSE(loaded.empty()) << "the dynamic linker told nothing";
-        EXPECT_NE(std::find_if(loaded.begin(), loaded.end(),
-                               [](const std::string& lib) { return lib.starts_with("libQt6Core"); }),
-                  loaded.end());
+        EXPECT_NE(
+            std::find_if(loaded.begin(), loaded.end(),
+                         [](const std::string& lib) { return lib.starts_with("libQt6Core"); }),
+            loaded.end());
         for (const std::string& lib : loaded) {
             for (const std::string& window : windowLibraries) {
                 EXPECT_FALSE(lib.starts_with(window)) << lib;
@@ -781,7 +787,8 @@ TEST_F(CommandLineTest, StartWithoutACommandHandsOverToTheWindowProgram) {
 // messages, translated where they are told.
 TEST_F(CommandLineTest, TellsInTheLanguageOfTheSystemLocale) {
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows takes the language from the user's settings, not from LANG or LANGUAGE";
+    GTEST_SKIP()
+        << "Windows takes the language from the user's settings, not from LANG or LANGUAGE";
 #endif
     const std::string missing = (m_dir.path() / "missing").string();
     const std::string empty = (m_dir.path() / "empty").string();
@@ -917,9 +924,9 @@ TEST_F(CommandLineTest, TheManualPageTellsEveryExitStatusThatHelpTells) {
     std::vector<int> documented = ManualExitStatuses(ReadFile(JIBELOOM_MAN_PAGE));
     std::sort(told.begin(), told.end());
     std::sort(documented.begin(), documented.end());
-    EXPECT_EQ(told, (std::vector<int>{kExitOk, kExitOutputFailed, kExitBadArguments,
-                                      kExitNoGameFolder, kExitSaveFailed, kExitReadFailed,
-                                      kExitPlayFailed}));
+    EXPECT_EQ(told,
+              (std::vector<int>{kExitOk, kExitOutputFailed, kExitBadArguments, kExitNoGameFolder,
+                                kExitSaveFailed, kExitReadFailed, kExitPlayFailed}));
     EXPECT_EQ(documented, told);
 }
 
@@ -1063,12 +1070,11 @@ TEST_F(CommandLineTest, DevicePathFolderSavesAndOneWithoutADriveFolderIsRefused)
     GTEST_SKIP() << "only Windows has device paths; a backslash is a letter of a name here";
 #endif
     const std::string game = fs::path(MakeGame(m_dir.path() / "game")).make_preferred().string();
-    const Result set = Run({"--game-folder", QString::fromStdString(R"(\\?\)" + game), "--set",
-                            "DM0=10042"});
+    const Result set =
+        Run({"--game-folder", QString::fromStdString(R"(\\?\)" + game), "--set", "DM0=10042"});
     EXPECT_EQ(set.status, kExitOk) << set.err;
     EXPECT_EQ(set.out, std::string("Taunt Settings Applied to 'Vantelle'!") + "\n");
-    const Result show =
-        Run({"--game-folder", QString::fromStdString(R"(\\.\)" + game), "--show"});
+    const Result show = Run({"--game-folder", QString::fromStdString(R"(\\.\)" + game), "--show"});
     EXPECT_EQ(show.status, kExitOk) << show.err;
     EXPECT_EQ(show.out.substr(0, 10), "DM0 10042\n");
 
@@ -1211,7 +1217,8 @@ TEST_F(CommandLineTest, SetWaitsForAFileTheGameIsStillWritingAndNeverSavesIntoIt
 
 TEST_F(CommandLineTest, FolderComesFromTheSettingOrTheGamesEntryAndIsNeverStored) {
 #ifdef _WIN32
-    GTEST_SKIP() << "Windows finds the game in its registry, not in a Wine prefix, and keeps the setting there";
+    GTEST_SKIP() << "Windows finds the game in its registry, not in a Wine prefix, and keeps the "
+                    "setting there";
 #endif
     // The game as Wine installed it, found through ~/.wine.
     const test::FakeWinePrefix prefix(Home() / ".wine");
@@ -1285,7 +1292,8 @@ TEST_F(CommandLineTest, FindGamesPrintsEveryInstallationWithWhereItWasFound) {
 // it is told and passed over, as if nothing were stored.
 TEST_F(CommandLineTest, SettingsFileThatIsNoRegularFileIsToldAndPassedOver) {
 #ifdef _WIN32
-    GTEST_SKIP() << "the setting is in the registry on Windows, not in a file, and Windows has no FIFOs";
+    GTEST_SKIP()
+        << "the setting is in the registry on Windows, not in a file, and Windows has no FIFOs";
 #else
     const fs::path conf = Config() / "Corvessa Software" / "jibeloom.conf";
     fs::create_directories(conf.parent_path());

@@ -12,10 +12,12 @@
 #endif
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -102,27 +104,32 @@ bool MakeSymlink(const fs::path& target, const fs::path& link) {
 }
 constexpr const char* kNoSymlinks = "symbolic links cannot be made here";
 
-using Hooks = CAtomicFileWriter::TestHooks;
-
-// A config whose writer behaves as `hooks` say. Its saves never wait for a
-// file to settle, nor do the fixture's: to them every file is long left alone.
-CTauntConfig ConfigWith(Hooks hooks) {
+// A config whose writer acts at its steps as `steps` say (none: it just
+// goes on). Its saves never wait for a file to settle, nor do the fixture's:
+// to them every file is long left alone.
+CTauntConfig ConfigWith(test::StepAction steps) {
     CTauntConfig::Options options;
     options.clock = &test::SettledFileClock::Instance();
-    options.writer = CAtomicFileWriter(std::move(hooks));
+    if (steps) {
+        options.writer.SetSteps(test::StepsAt(std::move(steps)));
+    }
     return CTauntConfig(std::move(options));
 }
 
-Hooks FailingAt(std::optional<CAtomicFileWriter::Step> step) {
-    Hooks hooks;
-    hooks.failAt = step;
-    return hooks;
+// A writer whose step `failing` fails with an I/O error; none: every step goes on.
+test::StepAction FailingAt(std::optional<WriteStep> failing) {
+    return [failing](WriteStep step, const std::string&) { return step == failing ? EIO : 0; };
 }
 
-Hooks RunningBeforeCheck(CAtomicFileWriter::BeforeCheck beforeCheck) {
-    Hooks hooks;
-    hooks.beforeCheck = std::move(beforeCheck);
-    return hooks;
+// A writer that runs `write` once the new bytes are on the disk, before the
+// check that the target still holds what was read.
+test::StepAction RunningBeforeCheck(std::function<void(const std::string& target)> write) {
+    return [write = std::move(write)](WriteStep step, const std::string& target) {
+        if (step == WriteStep::OnDisk) {
+            write(target);
+        }
+        return 0;
+    };
 }
 
 class TauntConfigTest : public ::testing::Test {
@@ -440,9 +447,9 @@ TEST_F(TauntConfigTest, SaveKeepsExtendedAttributesAndTheAclAndNeverWidensAccess
         const auto aclBefore = Attribute(file, kAccessAcl);
 
         slots.m_strTauntDM0 = "13757";
-        Hooks hooks;
-        hooks.failAclCopy = c.aclRefused;
-        config = ConfigWith(std::move(hooks));
+        config = ConfigWith([&](WriteStep step, const std::string&) {
+            return step == WriteStep::CopyAcl && c.aclRefused ? EACCES : 0;
+        });
         ASSERT_TRUE(Save(folder.str())) << error;
         ASSERT_NE(ReadFile(file).find("\"TauntDM0\" \"13757\""), std::string::npos);
         EXPECT_EQ(Attribute(file, "user.comment"), "mine");
@@ -594,10 +601,9 @@ TEST_F(TauntConfigTest, TemporaryFileIsOwnerOnlyUntilItTakesTheFilesPlace) {
 #endif
 
 TEST_F(TauntConfigTest, FailedReplacementLeavesTheOldFileAndNoTemporaryOne) {
-    using Step = CAtomicFileWriter::Step;
     WriteFile(File(), kFile);
     slots.m_strTauntDM0 = "13757";
-    for (Step step : {Step::Create, Step::Write, Step::Sync, Step::Rename}) {
+    for (WriteStep step : {WriteStep::Create, WriteStep::Write, WriteStep::Sync, WriteStep::Exchange}) {
         SCOPED_TRACE(static_cast<int>(step));
         config = ConfigWith(FailingAt(step));
         EXPECT_FALSE(Save(dir.str()));
@@ -869,20 +875,13 @@ TEST_F(TauntConfigTest, FileSystemWithoutAnExchangeIsSavedByTheCheckAndARename) 
         const fs::path file = folder.path() / "autoexec.cfg";
         WriteFile(file, kFile);
         bool wrote = false;
-        Hooks hooks;
-        hooks.beforeCheck = [&](const std::string& target) {
-            if (c.gameWritesBeforeTheCheck && !wrote) {
+        const CTauntConfig saver = ConfigWith([&](WriteStep step, const std::string& target) {
+            if (step == WriteStep::OnDisk && c.gameWritesBeforeTheCheck && !wrote) {
                 wrote = true;
                 WriteFile(target, kGameWrote);
             }
-        };
-        CTauntConfig::Options options;
-        options.clock = &test::SettledFileClock::Instance();
-        options.writer = CAtomicFileWriter(std::move(hooks));
-        options.writer.SetSteps(test::StepsAt([&](WriteStep step, const std::string&) {
             return step == WriteStep::Exchange ? c.exchangeError : 0;
-        }));
-        const CTauntConfig saver(std::move(options));
+        });
         slots = {};
         slots.m_strTauntDM0 = "13757";
         save = saver.SaveTaunts(folder.str(), slots, OnlyDm0());
@@ -992,19 +991,18 @@ TEST_F(TauntConfigTest, SaveWaitsForAFileBeingWrittenToSettleAndSavesNothingInto
 }
 
 TEST_F(TauntConfigTest, FolderClosedToWritingHasTheFileRewrittenInPlace) {
-    using Step = CAtomicFileWriter::Step;
     struct Case {
         const char* what;
-        std::optional<Step> failAt;
+        std::optional<WriteStep> failAt;
         fs::perms filePerms;
         std::string error;  // empty: saved
     };
     constexpr fs::perms kRw = fs::perms::owner_read | fs::perms::owner_write;
     const Case cases[] = {
         {"saved", std::nullopt, kRw, ""},
-        {"write fails: the old bytes go back", Step::Write, kRw,
+        {"write fails: the old bytes go back", WriteStep::Write, kRw,
          "Could not write 'autoexec.cfg': input/output error."},
-        {"flush fails: the old bytes go back", Step::Sync, kRw,
+        {"flush fails: the old bytes go back", WriteStep::Sync, kRw,
          "Could not write 'autoexec.cfg': input/output error."},
         {"read-only file", std::nullopt, fs::perms::owner_read,
          "Could not write 'autoexec.cfg': the file is read-only."},

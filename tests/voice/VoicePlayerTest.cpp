@@ -27,7 +27,6 @@
 #include "support/SoundOutput.h"
 #include "support/TempDir.h"
 #include "fixtures/WavWriter.h"
-#include "voice/GstRuntime.h"
 
 namespace jibeloom {
 namespace {
@@ -460,7 +459,8 @@ TEST(OutputFailure, GStreamerErrorsAreToldByDomainCodeAndSink) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.sink) + " " + std::to_string(c.code));
-        const OutputFailure failure = ClassifyGstOutputError(c.domain, c.code, c.sink);
+        const OutputFailure failure =
+            ClassifyGstOutputError(g_quark_to_string(c.domain), c.code, c.sink);
         EXPECT_EQ(failure, c.failure);
         const CMessage message = OutputFailureMessage(failure, "Failed to connect: refused");
         EXPECT_EQ(message.id, c.id);
@@ -486,7 +486,7 @@ TEST_F(VoicePlayerTest, NoSoundOutputIsToldInsteadOfPlayingSilently) {
     // The automatic sink tries PulseAudio's first where its plugin is there
     // (by its rank): with no server, that is what the player hears of.
     const bool pulseFirst = [] {
-        if (!CGstRuntime::Wait()) {
+        if (!CVoicePlayer::WaitUntilReady()) {
             return false;
         }
         GList* sinks = gst_element_factory_list_get_elements(

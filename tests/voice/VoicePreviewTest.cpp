@@ -21,6 +21,10 @@
 #include "support/TempDir.h"
 #include "fixtures/DamagedWav.h"
 #include "fixtures/WavWriter.h"
+#include "voice/TestOutputs.h"
+#ifdef _WIN32
+#include "voice/OutputFailure.h"
+#endif
 
 namespace jibeloom {
 namespace {
@@ -28,7 +32,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 constexpr auto kHangGuard = 10s;
-constexpr const char* kSink = "fakesink sync=true";
+const VoiceOutput kSink = test::SilentOutput();
+// What a player says of test::MissingOutput.
+#ifdef _WIN32
+const std::string kMissingOutputMessage =
+    English(MakeMessage(MessageId::NoSoundOutput, WaveOutFailure(MMSYSERR_NODRIVER)));
+#else
+const std::string kMissingOutputMessage =
+    "The voice '10001.wav' cannot be played: a part of the sound system is missing.";
+#endif
 
 // Copies voices as "<id>.wav" into a folder of its own.
 class FakeArchive : public IVoiceArchive {
@@ -161,7 +173,7 @@ TEST_F(VoicePreviewTest, VoicePlaysToItsEndAndItsCopyGoes) {
 TEST_F(VoicePreviewTest, EveryWayOutRemovesTheCopy) {
     struct Case {
         const char* what;
-        std::string sink;
+        VoiceOutput sink;
         // Ends the playback of 10000; gives the voice playing afterwards.
         int (*end)(VoicePreviewTest& t, std::unique_ptr<CVoicePreview>& preview);
     };
@@ -187,7 +199,7 @@ TEST_F(VoicePreviewTest, EveryWayOutRemovesTheCopy) {
              return -1;
          }},
         // A sink that fails after a few buffers stands in for a device that fails.
-        {"the sound fails", "identity error-after=3 ! fakesink sync=true",
+        {"the sound fails", test::FailingOutput(),
          [](VoicePreviewTest& t, std::unique_ptr<CVoicePreview>& p) {
              const std::optional<VoiceEnded> ended = t.WaitForEnd(*p);
              EXPECT_TRUE(ended);
@@ -251,7 +263,7 @@ TEST_F(VoicePreviewTest, VoiceThatCannotPlaySaysWhyInOneLineAndLeavesNoCopy) {
     m_archive.m_voices[10003] = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     struct Case {
         const char* what;
-        std::string sink;
+        VoiceOutput sink;
         int voiceId;
         std::string copyFailure;
         std::string message;
@@ -265,8 +277,8 @@ TEST_F(VoicePreviewTest, VoiceThatCannotPlaySaysWhyInOneLineAndLeavesNoCopy) {
         {"the copy fails", kSink, 10001, "Error writing temp File", "Error writing temp File",
          false},
         {"not a WAV file", kSink, 10003, "", "The voice '10003.wav' is not a WAV file.", false},
-        {"no sound system to play it", "no-such-sink-element", 10001, "",
-         "The voice '10001.wav' cannot be played: a part of the sound system is missing.", false},
+        {"no sound output to play it", test::MissingOutput(), 10001, "", kMissingOutputMessage,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

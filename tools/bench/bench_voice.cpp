@@ -12,7 +12,6 @@
 #include <string>
 #include <thread>
 
-#include "voice/GstRuntime.h"
 #include "voice/VoiceLineTable.h"
 #include "voice/VoicePlayer.h"
 #include "fixtures/WavWriter.h"
@@ -85,7 +84,7 @@ double BareSeconds(const std::string& file) {
 void BM_LoadToPlaying(benchmark::State& state) {
     const std::string& file = VoiceFile();
     CVoicePlayer player;
-    jibeloom::CGstRuntime::Wait();
+    CVoicePlayer::WaitUntilReady();
     // One of each first, so that neither pays for loading the plugins.
     PlayerSeconds(player, file);
     BareSeconds(file);
@@ -152,7 +151,7 @@ int main(int argc, char** argv) {
     {
         CVoicePlayer first;
         const std::chrono::duration<double, std::micro> constructed = Clock::now() - start;
-        jibeloom::CGstRuntime::Wait();
+        CVoicePlayer::WaitUntilReady();
         const std::chrono::duration<double, std::milli> ready = Clock::now() - start;
         std::printf("First CVoicePlayer constructed in %.1f us; GStreamer ready after %.1f ms\n",
                     constructed.count(), ready.count());
