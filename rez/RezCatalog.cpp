@@ -490,20 +490,24 @@ RezExtraction CRezCatalog::ExtractRange(const std::string& name, std::uint32_t p
     const int fd = created->fd;
     std::string& path = created->path;
 
-    // Stream the resource; a voice never has to fit in memory at once.
-    std::vector<unsigned char> block(std::min<std::size_t>(size, kCopyBlockSize));
+    // A voice line is one read and one write; anything longer goes in
+    // blocks, so that it never has to fit in memory at once.
+    const std::size_t blockSize = std::min<std::size_t>(size, kCopyBlockSize);
+    // Not cleared: every byte written is read into it first.
+    const std::unique_ptr<unsigned char[]> block(
+        new unsigned char[std::max<std::size_t>(blockSize, 1)]);
     bool readOk = true;
     bool writeOk = true;
     std::uint64_t offset = position;
     std::uint32_t left = size;
     while (left > 0) {
-        const std::size_t want = std::min<std::size_t>(left, block.size());
-        const std::size_t got = archive.ReadAt(offset, block.data(), want);
+        const std::size_t want = std::min<std::size_t>(left, blockSize);
+        const std::size_t got = archive.ReadAt(offset, block.get(), want);
         if (got != want) {
             readOk = false;  // the archive shrank under us
             break;
         }
-        if (WriteAll(fd, block.data(), want) != 0) {
+        if (WriteAll(fd, block.get(), want) != 0) {
             writeOk = false;
             break;
         }

@@ -77,8 +77,8 @@ public:
     static CMessage NoFolderPlayMessage() { return MakeMessage(MessageId::VoiceNoGameFolder); }
     // Nesting beyond this is taken for damage.
     static constexpr int kMaxDepth = 128;
-    // Extraction copies in blocks of this size.
-    static constexpr std::size_t kCopyBlockSize = 256 * 1024;
+    // Extraction copies in blocks of this size: beyond any voice line.
+    static constexpr std::size_t kCopyBlockSize = 1024 * 1024;
     // Longest voice that is extracted: far beyond any real voice line, and
     // short enough that the copy never holds up the window noticeably.
     static constexpr std::uint32_t kMaxVoiceSize = 64u * 1024 * 1024;

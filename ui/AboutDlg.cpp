@@ -1,6 +1,6 @@
 #include "ui/AboutDlg.h"
 
-#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -13,26 +13,16 @@ namespace jibeloom {
 
 namespace {
 
-// The box's templates fit their own font exactly; give ours room for every
-// line of `lines` (shown as plain text, or as the label's markup).
-void Fit(QLabel* label, const QString& lines, QRect rect) {
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const QFontMetrics metrics = label->fontMetrics();
-    const int count = static_cast<int>(lines.count(QLatin1Char('\n'))) + 1;
-    rect.setHeight(std::max(rect.height(), count * metrics.lineSpacing()));
-    rect.setWidth(std::max(rect.width(), metrics.size(0, lines).width() + 1));
-    label->setGeometry(rect);
-}
-
 // Plain text, never markup: an ampersand or angle bracket shows as itself.
-QLabel* AddText(QWidget* parent, const QString& text, QRect rect, const char* name) {
+QLabel* AddText(QWidget* parent, const QString& text, const char* name) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1StringView(name));
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    // What the box says may be copied, into a bug report for one.
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // What the box says may be copied, into a bug report for one; the
+    // keyboard reaches it too, and so does a screen reader.
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Fit(label, text, rect);
     return label;
 }
 
@@ -50,16 +40,28 @@ CAboutDlg::CAboutDlg(QWidget* parent, const QString& subtitleCredit) : QDialog(p
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
 
+    // The icon at the left, the texts beside it, OK at the right; the box is
+    // as large as its texts need, in any language and font.
     const CDialogUnits du(font());
+    auto* grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->setContentsMargins(du.X(11), du.Y(10), du.X(7), du.Y(7));
+    grid->setHorizontalSpacing(du.X(8));
+    grid->setVerticalSpacing(du.Y(2));
 
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("aboutIcon"));
-    const QRect iconRect = du.Rect(11, 17, 21, 20);
-    icon->setGeometry(iconRect);
     icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     icon->setPixmap(QIcon(QStringLiteral(":/jibeloom/jibeloom-32.png")).pixmap(32, 32));
+    grid->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
 
-    AddText(this, QString::fromLatin1(kAboutVersionText), du.Rect(40, 10, 119, 8), "aboutVersion");
+    const QString version = QString::fromLatin1(kAboutVersionText);
+    QLabel* versionLine = AddText(this, version, "aboutVersion");
+    // Tab reaches it, so that a screen reader reads it as it reads a field.
+    versionLine->setFocusPolicy(Qt::StrongFocus);
+    grid->addWidget(versionLine, 0, 1);
+    // Said with the box's title when it opens, where the focus is on OK.
+    setAccessibleDescription(version);
 
     // The web address and the e-mail address open in the desktop's browser and
     // mail program, and are selectable like the rest.
@@ -71,19 +73,23 @@ CAboutDlg::CAboutDlg(QWidget* parent, const QString& subtitleCredit) : QDialog(p
     auto* notice = new QLabel(this);
     notice->setObjectName(QStringLiteral("aboutNotice"));
     notice->setTextFormat(Qt::RichText);
+    notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     notice->setText(copyright.toHtmlEscaped() + QStringLiteral("<br>") +
                     Link(QLatin1StringView(kWebPageUrl), web) + QStringLiteral("<br>") +
                     Link(QStringLiteral("mailto:") + mail, mail));
     notice->setTextInteractionFlags(Qt::TextBrowserInteraction);
     notice->setOpenExternalLinks(true);
-    Fit(notice, copyright + QLatin1Char('\n') + web + QLatin1Char('\n') + mail,
-        du.Rect(40, 20, 129, 23));
+    grid->addWidget(notice, 1, 1);
 
     auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("aboutOk"));
-    ok->setGeometry(du.Rect(178, 33, 50, 14));
+    // The template's width, or the text's where a translation needs more.
+    ok->ensurePolished();
+    ok->setMinimumWidth(std::max(du.X(50), ok->sizeHint().width()));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    grid->addWidget(ok, 1, 2, Qt::AlignRight | Qt::AlignBottom);
+    grid->setColumnStretch(1, 1);
 
     // Qt under its own licence; on Windows it is linked into the program.
 #ifdef _WIN32
@@ -96,20 +102,11 @@ CAboutDlg::CAboutDlg(QWidget* parent, const QString& subtitleCredit) : QDialog(p
     if (!subtitleCredit.isEmpty()) {
         credit += QLatin1Char('\n') + subtitleCredit;
     }
-    AddText(this, credit, du.Rect(40, 50, 123, 18), "aboutCredit");
+    // Below the notice, as wide as the box: a long file name never pushes OK away.
+    grid->addWidget(AddText(this, credit, "aboutCredit"), 2, 1, 1, 2);
+    grid->setRowMinimumHeight(2, du.Y(18));
 
-    // A translation, or the name of the game's subtitle file, may be wider
-    // than the template's line: the box grows to show each line whole, its OK
-    // button keeping its distance from the right edge.
-    int width = du.X(235);
-    int height = du.Y(81);
-    for (const QLabel* label : findChildren<QLabel*>()) {
-        width = std::max(width, label->geometry().right() + 1 + du.X(7));
-        height = std::max(height, label->geometry().bottom() + 1 + du.Y(7));
-    }
-    ok->move(width - du.X(235 - 178), ok->y());
-    setFixedSize(width, height);
-
+    setTabOrder(ok, versionLine);
     ok->setFocus();
 }
 

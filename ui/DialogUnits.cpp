@@ -39,11 +39,4 @@ int CDialogUnits::Y(int units) const {
     return Scale(units, m_cy, 8);
 }
 
-QRect CDialogUnits::Rect(int x, int y, int width, int height) const {
-    // Convert the edges, not the size, so that neighbouring controls meet as in the template.
-    const int left = X(x);
-    const int top = Y(y);
-    return QRect(left, top, X(x + width) - left, Y(y + height) - top);
-}
-
 }  // namespace jibeloom

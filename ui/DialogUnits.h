@@ -1,10 +1,8 @@
 #pragma once
-// Dialog units to pixels, as a dialog template is laid out: one horizontal
-// unit is a quarter of the font's average character width, one vertical unit
-// an eighth of its height. The window then looks like its template at any
-// font size.
-
-#include <QRect>
+// Dialog units to pixels: one horizontal unit is a quarter of the font's
+// average character width, one vertical unit an eighth of its height. The
+// windows' margins, spacings and first sizes are given in them, so that they
+// keep their proportions at any font size.
 
 class QFont;
 
@@ -17,7 +15,6 @@ public:
 
     int X(int units) const;
     int Y(int units) const;
-    QRect Rect(int x, int y, int width, int height) const;
 
     int CharWidth() const { return m_cx; }
     int CharHeight() const { return m_cy; }

@@ -1,7 +1,6 @@
 #include "ui/TauntDlg.h"
 
 #include <QAction>
-#include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QIcon>
@@ -66,7 +65,7 @@ CGameSession::Options SessionOptions(const CVoiceLineTable& table, std::string a
 
 CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, CSettledGameFolder start,
                      const CVoiceLineTable& table, std::string audioSink, IFileClock* fileClock)
-    : QDialog(nullptr),
+    : QMainWindow(nullptr),
       m_app(app),
       m_prompts(prompts),
       m_aStartNotices(std::move(start.notices)),
@@ -84,25 +83,13 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, CSettledGameFolder start
     setObjectName(QStringLiteral("tauntDialog"));
     // The desktop shows the mark of unsaved edits where [*] stands.
     setWindowTitle(QStringLiteral("Jibeloom[*]"));
-    // The program's main window: in the task bar, resizable, with its boxes.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
 
     InstallAccessibility();
     CreateControls();
     CreateMenus();
-    // Above the slots, where the user looks first; the window grows by its
-    // line while it shows.
-    m_noGameFolder = new QLabel(tr(kNoGameFolderText), this);
-    m_noGameFolder->setObjectName(QStringLiteral("noGameFolder"));
-    m_noGameFolder->setContentsMargins(fontMetrics().averageCharWidth() * 2, 4, 0, 0);
-    m_noGameFolder->hide();
-    if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
-        box->insertWidget(0, m_noGameFolder);
-    }
     CreateVoiceIdMarks();
     CreateStatusLine();
+    resize(DefaultSize());
 }
 
 void CTauntDlg::CreateVoiceIdMarks() {
@@ -130,22 +117,23 @@ void CTauntDlg::ShowVoiceIdMark(std::size_t slot) {
         }
         mark->setIcon(m_warningIcon);
     }
-    mark->setToolTip(marked ? MessageText(NoVoiceLineMessage(text)) : QString());
+    const QString warning = marked ? MessageText(NoVoiceLineMessage(text)) : QString();
+    mark->setToolTip(warning);
     mark->setVisible(marked);
+    // The mark is an icon a screen reader cannot see: its field says it.
+    if (m_edits[slot]->accessibleDescription() != warning) {
+        m_edits[slot]->setAccessibleDescription(warning);
+    }
 }
 
 void CTauntDlg::CreateStatusLine() {
     m_statusLine = new QStatusBar(this);
     m_statusLine->setObjectName(QStringLiteral("statusLine"));
     m_statusLine->setSizeGripEnabled(false);
-    // A larger window's height is the voice text's, not the status line's.
-    m_statusLine->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setStatusBar(m_statusLine);
     // The folder that Save writes into, always in view but while a message shows.
     m_gameFolderLabel = new CGameFolderLabel(m_statusLine);
     m_statusLine->addWidget(m_gameFolderLabel, 1);
-    if (auto* box = qobject_cast<QBoxLayout*>(layout())) {
-        box->addWidget(m_statusLine);
-    }
     m_statusTimer = new QTimer(this);
     m_statusTimer->setObjectName(QStringLiteral("statusTimer"));
     m_statusTimer->setSingleShot(true);
@@ -162,6 +150,7 @@ void CTauntDlg::CreateStatusLine() {
 void CTauntDlg::ShowStatus(const QString& text) {
     m_statusLine->showMessage(text);
     m_statusTimer->start();
+    Announce(m_statusLine, text);
 }
 
 CTauntDlg::~CTauntDlg() {
@@ -243,11 +232,6 @@ void CTauntDlg::OnInitDialog() {
     m_edits[0]->setFocus(Qt::TabFocusReason);
 }
 
-int CTauntDlg::DoModal() {
-    OnInitDialog();
-    return exec();
-}
-
 int CTauntDlg::GetSelectedVoiceId() const {
     const int index = m_cbVoiceList->currentIndex();
     if (index < 0) {
@@ -298,6 +282,8 @@ void CTauntDlg::OnSetTaunt(std::size_t slot) {
         edit->deselect();
     }
     ShowModified();
+    // The button keeps the focus: what it did is said, and seen in the status line.
+    ShowStatus(tr("%1 set to %2").arg(TauntSlotCaptionText(slot), value));
 }
 
 void CTauntDlg::ShowModified() {
@@ -475,7 +461,7 @@ bool CTauntDlg::LeaveEdits() {
 }
 
 void CTauntDlg::OnFileExit() {
-    accept();
+    close();
 }
 
 bool CTauntDlg::ChooseGameFolder() {
@@ -552,6 +538,9 @@ void CTauntDlg::OnPlay() {
     KeepUnsavedNow();
     const VoicePlayResult played = m_session.Play(voiceId);
     ShowPlayState();
+    if (played) {
+        Announce(m_playStatus, m_playStatus->text());
+    }
     if (!played && played.message) {
         Tell(*played.message);
     }

@@ -2,9 +2,8 @@
 // The main window: the twelve taunt slots in three groups, the voice list with
 // the text of the selected line, Play and Stop, under the File and Help menus.
 
-#include <QDialog>
 #include <QIcon>
-#include <QRect>
+#include <QMainWindow>
 
 #include <array>
 #include <cstddef>
@@ -24,6 +23,8 @@
 #include "voice/VoiceLineTable.h"
 
 class QAction;
+class QButtonGroup;
+class QCloseEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -67,7 +68,7 @@ inline constexpr const char* kRestoreUnsavedQuestion = QT_TRANSLATE_NOOP(
 
 // A view of one game session: the window shows the session's slots, voice
 // lines and playback, and hands it what the user does.
-class CTauntDlg : public QDialog {
+class CTauntDlg : public QMainWindow {
     Q_OBJECT
 public:
     // The window opens `start`'s folder (loading it while the window is built)
@@ -81,8 +82,6 @@ public:
     // Fills the list, opens the game folder (asking for it on a first run)
     // and shows it. Runs once, before the window is shown.
     void OnInitDialog();
-    // OnInitDialog, then the modal run; gives the dialog's result.
-    int DoModal();
 
     // Handlers. A slot's are one each for all twelve, indexed in storage order.
     void OnSelchangeVoiceList();
@@ -114,28 +113,18 @@ public:
     // unsaved edits are kept for the next start on the folder.
     void EndAtOnce();
 
-    // The OK action: the window ends unless unsaved edits are kept by the
-    // user's answer.
-    void accept() override;
-    // The Cancel action (Esc, the close box): the window ends unless unsaved
-    // edits are kept by the user's answer.
-    void reject() override;
-    // Every way out ends playback and removes the temporary voice files. Ends
-    // the window without asking: the question belongs to accept and reject.
-    void done(int result) override;
+    // Every way out (File > Exit, Ctrl+Q, the close box) ends playback and
+    // removes the temporary voice files. Ends the window without asking: the
+    // question about unsaved edits belongs to closing it.
+    void EndWindow();
 
     CVoiceFinder* Finder() const { return m_finder; }
 
-    // How a control's edges follow the window's extra width and height, in
-    // halves of it: {0, 0, 2, 0} takes all the extra width.
-    struct Stretch {
-        int left;
-        int top;
-        int right;
-        int bottom;
-    };
-
 protected:
+    // The window ends unless a save is under way or the user's answer keeps
+    // the unsaved edits.
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -157,8 +146,9 @@ private:
     bool TakeGameFolder(const std::string& folder);
     void CreateControls();
     void CreateMenus();
-    // The controls that follow the window's size, for a client area of `clientSize`.
-    void PlaceControls(const QSize& clientSize);
+    // The window's size at its first run: the controls' room at the size
+    // the window has always had in its font, more where they need it.
+    QSize DefaultSize() const;
     // The place of the window's last run, on a screen there is now; and the
     // place kept for the next run.
     void RestoreWindowPlace();
@@ -184,7 +174,8 @@ private:
     void ShowVoiceIdMark(std::size_t slot);
     // The line at the window's foot, for news that needs no answer.
     void CreateStatusLine();
-    // Shows `text` there for kStatusMessageMs, then the line is as before.
+    // Shows `text` there for kStatusMessageMs, then the line is as before;
+    // a screen reader is told it too.
     void ShowStatus(const QString& text);
     // The list's rows whose voice the archive lacks are marked after each
     // load that read the archive; a load that could not open it clears them.
@@ -211,15 +202,10 @@ private:
     // Told first at the set-up.
     std::vector<CMessage> m_aStartNotices;
     bool m_bPainted = false;
-    QWidget* m_client = nullptr;
-    struct PlacedControl {
-        QWidget* widget;
-        QRect rect;  // at the window's smallest size
-        Stretch stretch;
-    };
-    std::vector<PlacedControl> m_aPlaced;
     std::array<QLineEdit*, kTauntSlotCount> m_edits{};
     std::array<QPushButton*, kTauntSlotCount> m_buttons{};
+    // The Taunt buttons, among which the arrow keys move.
+    QButtonGroup* m_tauntButtons = nullptr;
     QPlainTextEdit* m_editVoiceText = nullptr;
     QLabel* m_playStatus = nullptr;
     QLabel* m_noGameFolder = nullptr;

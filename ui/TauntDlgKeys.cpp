@@ -1,9 +1,10 @@
-// The main window's keys and ways out: Enter and Esc as in a dialog without a
-// default button, the slots' focus, the window's own events, the ends of the
+// The main window's keys and ways out: Enter on a button or in a slot, Esc in
+// the voice field, the slots' focus, the window's own events, the ends of the
 // window, and the place it is shown in.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -46,7 +47,7 @@ bool CTauntDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr*
         *result = 0;
         return true;
     }
-    return QDialog::nativeEvent(eventType, message, result);
+    return QMainWindow::nativeEvent(eventType, message, result);
 }
 #endif
 
@@ -59,25 +60,22 @@ void CTauntDlg::EndAtOnce() {
     ShowPlayState();
 }
 
-void CTauntDlg::accept() {
+void CTauntDlg::closeEvent(QCloseEvent* e) {
     // Not while a save waits on the file: it ends first, and says how it went.
-    if (!m_bSaving && LeaveEdits()) {
-        QDialog::accept();
+    if (m_bSaving || !LeaveEdits()) {
+        e->ignore();
+        return;
     }
+    EndWindow();
+    e->accept();
 }
 
-void CTauntDlg::reject() {
-    if (!m_bSaving && LeaveEdits()) {
-        QDialog::reject();
-    }
-}
-
-void CTauntDlg::done(int result) {
+void CTauntDlg::EndWindow() {
     StopPlayback();
     StoreWindowPlace();
     // Closed by the user: the edits were saved, given up or none.
     ForgetUnsaved();
-    QDialog::done(result);
+    hide();
 }
 
 void CTauntDlg::RestoreWindowPlace() {
@@ -120,13 +118,11 @@ bool CTauntDlg::event(QEvent* e) {
         m_bPainted = true;
         QTimer::singleShot(0, this, [this] { setWindowIcon(AppIcon()); });
     }
-    return QDialog::event(e);
+    return QMainWindow::event(e);
 }
 
 bool CTauntDlg::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_client && e->type() == QEvent::Resize) {
-        PlaceControls(static_cast<QResizeEvent*>(e)->size());
-    } else if (e->type() == QEvent::FocusIn) {
+    if (e->type() == QEvent::FocusIn) {
         const QVariant slot = watched->property(kSlotProperty);
         // A menu or popup closing hands the focus back; that is no visit to the edit.
         if (slot.isValid() && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
@@ -134,14 +130,12 @@ bool CTauntDlg::eventFilter(QObject* watched, QEvent* e) {
         }
     } else if (e->type() == QEvent::KeyPress &&
                (watched == m_cbVoiceList || watched == m_cbVoiceList->lineEdit())) {
-        // The combo box keeps Enter and Esc for itself; with its list closed Enter is
-        // the window's. Esc here only ever takes back what the field holds (a search
-        // takes it first): a second Esc, after one that closed a list, must not end
-        // the program.
+        // The combo box keeps Enter and Esc for itself while its list is open. With
+        // it closed, Enter does nothing (a search's hit takes it first), and Esc only
+        // ever takes back what the field holds.
         auto* key = static_cast<QKeyEvent*>(e);
         const bool popupOpen = m_cbVoiceList->view() && m_cbVoiceList->view()->isVisible();
         if (!popupOpen && IsEnterKey(key)) {
-            keyPressEvent(key);
             return true;
         }
         if (!popupOpen && key->matches(QKeySequence::Cancel)) {
@@ -149,7 +143,7 @@ bool CTauntDlg::eventFilter(QObject* watched, QEvent* e) {
             return true;
         }
     }
-    return QDialog::eventFilter(watched, e);
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void CTauntDlg::RestoreVoiceField() {
@@ -164,9 +158,9 @@ void CTauntDlg::RestoreVoiceField() {
 
 void CTauntDlg::keyPressEvent(QKeyEvent* e) {
     if (IsEnterKey(e)) {
-        // As a dialog without a default button: Enter on a button presses it, in
-        // a slot it moves on to the next slot (past the slot's own button, whose
-        // press would undo what was typed), anywhere else it is the OK action.
+        // Enter on a button presses it, in a slot it moves on to the next slot
+        // (past the next slot's button, whose press would undo what was typed);
+        // anywhere else it does nothing, and never ends the window.
         QWidget* focus = focusWidget();
         const QVariant slot = focus != nullptr ? focus->property(kSlotProperty) : QVariant();
         if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
@@ -176,12 +170,10 @@ void CTauntDlg::keyPressEvent(QKeyEvent* e) {
             QWidget* target =
                 next < kTauntSlotCount ? static_cast<QWidget*>(m_edits[next]) : m_cbVoiceList;
             target->setFocus(Qt::TabFocusReason);
-        } else {
-            accept();
         }
         return;
     }
-    QDialog::keyPressEvent(e);
+    QMainWindow::keyPressEvent(e);
 }
 
 }  // namespace jibeloom

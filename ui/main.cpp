@@ -70,7 +70,9 @@ int main(int argc, char* argv[]) {
     jibeloom::CTauntDlg dialog(app, prompts, app.SettleGameFolder());
     exitSignals.SetCleanUp([&dialog] { dialog.EndAtOnce(); });
     jibeloom::CFirstPaintProbe::InstallIfAsked(dialog);
-    dialog.DoModal();
+    dialog.OnInitDialog();
+    dialog.show();
+    QApplication::exec();
     exitSignals.SetCleanUp({});
     // The program ends when the window closes, however it closed.
     return 0;

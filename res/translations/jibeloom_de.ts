@@ -710,8 +710,20 @@ qt.io, gstreamer.freedesktop.org</translation>
         <translation>%1 auf die ausgewählte Sprachzeile setzen</translation>
     </message>
     <message>
-        <source>&amp;Voice Locator</source>
-        <translation>Sprachzeile &amp;finden</translation>
+        <source>Voice Locator</source>
+        <translation>Sprachzeile finden</translation>
+    </message>
+    <message>
+        <source>&amp;Voice:</source>
+        <translation>Sprach&amp;zeile:</translation>
+    </message>
+    <message>
+        <source>Set %1</source>
+        <translation>%1 setzen</translation>
+    </message>
+    <message>
+        <source>%1 set to %2</source>
+        <translation>%1 auf %2 gesetzt</translation>
     </message>
     <message>
         <source>Subtitle</source>

@@ -710,8 +710,20 @@ qt.io, gstreamer.freedesktop.org</translation>
         <translation>Attribuer la réplique sélectionnée à %1</translation>
     </message>
     <message>
-        <source>&amp;Voice Locator</source>
-        <translation>Recherche de &amp;réplique</translation>
+        <source>Voice Locator</source>
+        <translation>Recherche de réplique</translation>
+    </message>
+    <message>
+        <source>&amp;Voice:</source>
+        <translation>&amp;Réplique :</translation>
+    </message>
+    <message>
+        <source>Set %1</source>
+        <translation>Attribuer à %1</translation>
+    </message>
+    <message>
+        <source>%1 set to %2</source>
+        <translation>%1 : réplique %2</translation>
     </message>
     <message>
         <source>Subtitle</source>

@@ -29,7 +29,8 @@ TEST(WindowSlotNames, AreTheNamesTheCommandLineTakesForThatSlot) {
     CTauntApp app("jibeloom-cli-test");
     test::ScriptedPrompts prompts;
     CTauntDlg dialog(app, prompts, {}, CVoiceLineTable::BuiltIn(), "fakesink");
-    const QList<QGroupBox*> boxes = dialog.findChildren<QGroupBox*>();
+    // Laid out as on screen.
+    dialog.show();
 
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
         const QString name = QString::fromLatin1(kTauntSlots[slot].name).toUpper();
@@ -39,12 +40,7 @@ TEST(WindowSlotNames, AreTheNamesTheCommandLineTakesForThatSlot) {
         ASSERT_NE(edit, nullptr);
         ASSERT_NE(button, nullptr);
         const QRect field = edit->geometry();
-        QGroupBox* around = nullptr;
-        for (QGroupBox* box : boxes) {
-            if (box->parentWidget() == edit->parentWidget() && box->geometry().contains(field)) {
-                around = box;
-            }
-        }
+        auto* around = qobject_cast<QGroupBox*>(edit->parentWidget());
         ASSERT_NE(around, nullptr);
         // "Death Match Taunts", "Taunt &1": "Death Match 1" and "Death Match Taunt 1".
         QString group = around->title();
@@ -52,12 +48,12 @@ TEST(WindowSlotNames, AreTheNamesTheCommandLineTakesForThatSlot) {
         QString row = button->text();
         row.remove(QLatin1Char('&')).remove(QStringLiteral("Taunt "));
         EXPECT_EQ(button->geometry().center().y(), field.center().y());
-        EXPECT_TRUE(around->geometry().contains(button->geometry()));
+        EXPECT_EQ(button->parentWidget(), around);
         // The row a button says is the row it stands in.
         int above = 0;
         for (QPushButton* other : dialog.findChildren<QPushButton*>()) {
             above += other->objectName().startsWith(QStringLiteral("IDC_SET_")) &&
-                     around->geometry().contains(other->geometry()) && other->y() < button->y();
+                     other->parentWidget() == around && other->y() < button->y();
         }
         EXPECT_EQ(row.toStdString(), std::to_string(above + 1));
 

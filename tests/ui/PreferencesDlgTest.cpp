@@ -169,8 +169,9 @@ TEST_F(PreferencesDlgTest, TheStatusLineShowsTheFolderItEdits) {
         << shown.toStdString();
     EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
     EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->width());
-    // The long folder did not widen the window beyond its smallest size.
-    EXPECT_LE(m_dlg->width(), m_dlg->minimumSizeHint().width() + 1);
+    // The long folder did not widen the window to show it whole.
+    EXPECT_LT(m_dlg->width(), label->fontMetrics().horizontalAdvance(whole));
+    EXPECT_LT(m_dlg->minimumSizeHint().width(), label->fontMetrics().horizontalAdvance(whole));
 
     const std::string other = MakeGame(m_home.path() / "Other");
     m_prompts.SetNextFolderAnswer(Unslashed(other));

@@ -331,18 +331,12 @@ TEST(WidgetPromptsTest, QuestionsButtonsSpeakTheUsersLanguageWithTheirOwnMnemoni
     }
 }
 
-TEST(DialogUnitsTest, ScalesEdgesByAQuarterWidthAndAnEighthHeight) {
+TEST(DialogUnitsTest, ScalesByAQuarterWidthAndAnEighthHeight) {
     const CDialogUnits du(6, 13);
     EXPECT_EQ(du.X(4), 6);
     EXPECT_EQ(du.Y(8), 13);
     EXPECT_EQ(du.X(279), 419);  // 418.5 rounds away from zero
     EXPECT_EQ(du.Y(167), 271);  // 271.375
-    // Edges are converted, so neighbours meet without gaps or overlaps.
-    const QRect a = du.Rect(47, 18, 39, 12);
-    const QRect below = du.Rect(47, 30, 39, 12);
-    EXPECT_EQ(a.bottom() + 1, below.top());
-    EXPECT_EQ(a.left(), du.X(47));
-    EXPECT_EQ(a.left() + a.width(), du.X(86));
 }
 
 }  // namespace

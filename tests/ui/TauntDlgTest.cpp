@@ -45,6 +45,7 @@
 #include "config/TauntConfig.h"
 #include "config/TauntSlots.h"
 #include "front/SubtitleText.h"
+#include "front/Translations.h"
 #include "fixtures/DamagedWav.h"
 #include "fixtures/RezWriter.h"
 #include "jibeloom_version.h"
@@ -96,7 +97,7 @@ public:
     void TearDown() override {
         if (m_dlg) {
             // Ends the window without the question about unsaved edits.
-            m_dlg->done(QDialog::Rejected);
+            m_dlg->EndWindow();
             m_dlg.reset();
         }
     }
@@ -158,16 +159,21 @@ public:
         if (mark == nullptr) {
             return std::nullopt;
         }
-        // What the edit shows of it: its icon button.
+        // What the edit shows of it: its icon button; and what a screen reader
+        // hears of it: the edit's description.
         bool shown = false;
         for (const QToolButton* button : Edit(slot)->findChildren<QToolButton*>()) {
             shown = shown || (button->defaultAction() == mark && button->isVisible());
         }
         EXPECT_EQ(shown, mark->isVisible());
+        const QString description =
+            QAccessible::queryAccessibleInterface(Edit(slot))->text(QAccessible::Description);
         if (!mark->isVisible()) {
+            EXPECT_TRUE(description.isEmpty()) << description.toStdString();
             return std::nullopt;
         }
         EXPECT_FALSE(mark->icon().isNull());
+        EXPECT_EQ(description, mark->toolTip());
         return mark->toolTip();
     }
     QLabel* NoGameLine() const {
@@ -389,7 +395,7 @@ TEST_F(TauntDlgTest, SettingsFileThatCannotBeParsedIsLeftAsItIsWhenTheWindowClos
     std::ofstream(settings, std::ios::binary) << bytes;
     Open(MakeGame());
     m_dlg->move(m_dlg->pos() + QPoint(15, 10));
-    m_dlg->done(QDialog::Rejected);
+    m_dlg->EndWindow();
     m_dlg.reset();
     EXPECT_EQ(test::ReadFile(settings), bytes);
 }
@@ -692,6 +698,8 @@ TEST_F(TauntDlgTest, TauntButtonPutsTheSelectedVoiceIntoItsSlotOnly) {
 
     EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntHARM2, "10005");
     EXPECT_EQ(Edit(6)->text(), QStringLiteral("10005"));
+    // Said where the button keeps the focus: the slot and its new value.
+    EXPECT_EQ(StatusLine()->currentMessage(), QStringLiteral("Harm Taunt 3 set to 10005"));
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
         if (slot != 6) {
             EXPECT_EQ(m_dlg->Session().Taunt(slot), std::to_string(m_game.m_aTaunts[slot]));
@@ -932,7 +940,7 @@ TEST_F(TauntDlgTest, SaveThatFailsSaysWhyAndLeavesTheFile) {
             fs::permissions(Cfg(), fs::perms::owner_all);
         }
         // Closed, so that the next case's window is offered no edits of this one.
-        m_dlg->done(QDialog::Rejected);
+        m_dlg->EndWindow();
         m_dlg.reset();
     }
 }
@@ -954,7 +962,7 @@ TEST_F(TauntDlgTest, SaveWaitingForTheGameToFinishTheFileKeepsTheWindowAnswering
         answered = true;
         EXPECT_EQ(ReadFile(Cfg()), torn);
         EXPECT_FALSE(m_dlg->OnFileSave());
-        m_dlg->reject();
+        m_dlg->close();
         EXPECT_TRUE(m_dlg->isVisible());
         clock.Write(Cfg(), whole);
     });
@@ -997,27 +1005,12 @@ TEST_F(TauntDlgTest, EndAtOnceStopsPlaybackRemovesTheFolderAndSavesNothing) {
 TEST_F(TauntDlgTest, EveryWayOutStopsPlaybackAndRemovesTheTemporaryFile) {
     struct Case {
         const char* what;
-        int result;
         void (*close)(TauntDlgTest& t);
     };
     const Case cases[] = {
-        {"Enter in the voice list's field", QDialog::Accepted,
-         [](TauntDlgTest& t) {
-             QLineEdit* field = t.m_dlg->VoiceList()->lineEdit();
-             t.Click(field);
-             QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
-         }},
-        {"Enter in the voice text", QDialog::Accepted,
-         [](TauntDlgTest& t) {
-             t.Click(t.VoiceText()->viewport());
-             QTest::keyClick(t.VoiceText(), Qt::Key_Return);
-         }},
-        {"Esc", QDialog::Rejected,
-         [](TauntDlgTest& t) { QTest::keyClick(t.Edit(4), Qt::Key_Escape); }},
-        {"close box", QDialog::Rejected, [](TauntDlgTest& t) { t.m_dlg->close(); }},
-        {"File > Exit", QDialog::Accepted,
-         [](TauntDlgTest& t) { t.Action("ID_FILE_EXIT")->trigger(); }},
-        {"Ctrl+Q", QDialog::Accepted,
+        {"close box", [](TauntDlgTest& t) { t.m_dlg->close(); }},
+        {"File > Exit", [](TauntDlgTest& t) { t.Action("ID_FILE_EXIT")->trigger(); }},
+        {"Ctrl+Q",
          [](TauntDlgTest& t) { QTest::keyClick(t.Edit(4), Qt::Key_Q, Qt::ControlModifier); }},
     };
     for (const Case& c : cases) {
@@ -1031,12 +1024,63 @@ TEST_F(TauntDlgTest, EveryWayOutStopsPlaybackAndRemovesTheTemporaryFile) {
         c.close(*this);
 
         EXPECT_FALSE(m_dlg->isVisible());
-        EXPECT_EQ(m_dlg->result(), c.result);
         EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
         EXPECT_FALSE(HasTempFiles());
         // Nothing was changed, so nothing was asked.
         EXPECT_TRUE(m_prompts.m_questions.empty());
         m_dlg.reset();
+    }
+}
+
+// A main window, not a dialog: neither key is a way out, edits or none.
+TEST_F(TauntDlgTest, EnterAndEscNeverCloseTheWindow) {
+    struct Case {
+        const char* what;
+        void (*press)(TauntDlgTest& t);
+    };
+    const Case cases[] = {
+        {"Enter in the voice field",
+         [](TauntDlgTest& t) {
+             t.Click(t.Field());
+             QTest::keyClick(t.Focus(), Qt::Key_Return);
+         }},
+        {"keypad Enter in the voice field",
+         [](TauntDlgTest& t) {
+             t.Click(t.Field());
+             QTest::keyClick(t.Focus(), Qt::Key_Enter, Qt::KeypadModifier);
+         }},
+        {"Enter in the subtitle",
+         [](TauntDlgTest& t) {
+             t.Click(t.VoiceText()->viewport());
+             QTest::keyClick(t.VoiceText(), Qt::Key_Return);
+         }},
+        {"Esc in a slot", [](TauntDlgTest& t) { QTest::keyClick(t.Edit(4), Qt::Key_Escape); }},
+        {"Esc in the subtitle",
+         [](TauntDlgTest& t) {
+             t.Click(t.VoiceText()->viewport());
+             QTest::keyClick(t.VoiceText(), Qt::Key_Escape);
+         }},
+        {"Esc on a button",
+         [](TauntDlgTest& t) {
+             t.Button("IDC_STOP")->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(t.Button("IDC_STOP"), Qt::Key_Escape);
+         }},
+    };
+    for (const bool edited : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (edited ? ", with an edit" : ""));
+            Open(MakeGame());
+            if (edited) {
+                Type(Edit(2), QStringLiteral("10001"));
+            }
+            c.press(*this);
+            QTest::qWait(0);
+            EXPECT_TRUE(m_dlg->isVisible());
+            EXPECT_TRUE(m_prompts.m_questions.empty());
+            EXPECT_EQ(m_dlg->Session().IsModified(), edited);
+            m_dlg->EndWindow();
+            m_dlg.reset();
+        }
     }
 }
 
@@ -1052,18 +1096,20 @@ TEST_F(TauntDlgTest, EnterOnAFocusedButtonPressesItInsteadOfClosing) {
     EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntUnity3, "10005");
 }
 
-TEST_F(TauntDlgTest, TabFollowsTheGroupsLeftToRightAndInEachTheRowsFieldThenButton) {
+TEST_F(TauntDlgTest, TabFollowsTheGroupsLeftToRightAndInEachRowTheButtonThenItsField) {
     Open(MakeGame());
     ASSERT_EQ(Focus(), Edit(0));
     QStringList expected;
     for (const char* slot : {"DM0", "DM1", "DM2", "DM3", "HARM0", "HARM1", "HARM2", "HARM3",
                              "UNITY0", "UNITY1", "UNITY2", "UNITY3"}) {
-        expected << QStringLiteral("IDC_EDIT_") + QLatin1StringView(slot)
-                 << QStringLiteral("IDC_SET_") + QLatin1StringView(slot);
+        expected << QStringLiteral("IDC_SET_") + QLatin1StringView(slot)
+                 << QStringLiteral("IDC_EDIT_") + QLatin1StringView(slot);
     }
     expected << QStringLiteral("IDC_VOICE_LIST") << QStringLiteral("IDC_VOICE_TEXT")
              << QStringLiteral("IDC_PLAY") << QStringLiteral("IDC_STOP")
-             << QStringLiteral("IDC_EDIT_DM0");  // and round again
+             << QStringLiteral("IDC_SET_DM0") << QStringLiteral("IDC_EDIT_DM0");  // round again
+    // From the first slot's field, where the window starts.
+    expected.removeFirst();
     expected.removeFirst();
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
@@ -1240,8 +1286,11 @@ TEST_F(TauntDlgTest, AboutBoxOpensFromTheMenuAndChangesNothing) {
     Open(MakeGame());
     Click(Edit(1));
     QStringList texts;
+    QString description;
+    QString versionLine;
+    bool versionReached = false;
     bool found = false;
-    QTimer::singleShot(0, m_dlg.get(), [this, &texts, &found] {
+    QTimer::singleShot(0, m_dlg.get(), [&, this] {
         // Found as the window's child, so that a failed check still closes it.
         auto* box = m_dlg->findChild<QDialog*>(QStringLiteral("aboutBox"));
         if (box == nullptr) {
@@ -1253,6 +1302,16 @@ TEST_F(TauntDlgTest, AboutBoxOpensFromTheMenuAndChangesNothing) {
         EXPECT_EQ(box->windowTitle(), QStringLiteral("About Jibeloom"));
         for (QLabel* label : box->findChildren<QLabel*>()) {
             texts << label->text();
+        }
+        // A screen reader hears the version with the box's title, and finds
+        // its line among the box's, where Tab reaches it.
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+        description = face->text(QAccessible::Description);
+        if (auto* line = box->findChild<QLabel*>(QStringLiteral("aboutVersion"))) {
+            QAccessibleInterface* lineFace = QAccessible::queryAccessibleInterface(line);
+            versionLine = lineFace->text(QAccessible::Name);
+            versionReached = face->indexOfChild(lineFace) >= 0 &&
+                             (line->focusPolicy() & Qt::TabFocus) != 0;
         }
         QTest::keyClick(box, Qt::Key_Escape);
         if (box->isVisible()) {
@@ -1272,6 +1331,9 @@ TEST_F(TauntDlgTest, AboutBoxOpensFromTheMenuAndChangesNothing) {
     const QString all = texts.join(QLatin1Char('\n'));
     // The one version of the program, as --version prints it.
     EXPECT_TRUE(texts.contains(QStringLiteral("Jibeloom " JIBELOOM_VERSION_TEXT)));
+    EXPECT_EQ(description, QStringLiteral("Jibeloom " JIBELOOM_VERSION_TEXT));
+    EXPECT_EQ(versionLine, QStringLiteral("Jibeloom " JIBELOOM_VERSION_TEXT));
+    EXPECT_TRUE(versionReached);
     EXPECT_TRUE(all.contains(QLatin1StringView(kMakerName)));
     EXPECT_TRUE(all.contains(QLatin1StringView(kContactAddress)));
     EXPECT_TRUE(m_dlg->isVisible());
@@ -1311,11 +1373,11 @@ TEST_F(TauntDlgTest, LayoutKeepsTheTemplateWhateverTheEntries) {
     const CVoiceLineTable table = CVoiceLineTable::FromText(text);
     Open(MakeGame(), table);
 
-    // The list keeps its place in the template: as wide as the text box, above it.
+    // The list keeps its place: after its label, ending where the text box ends, above it.
     const QRect list = m_dlg->VoiceList()->geometry();
     const QRect voiceText = VoiceText()->geometry();
-    EXPECT_EQ(list.left(), voiceText.left());
-    EXPECT_EQ(list.width(), voiceText.width());
+    EXPECT_GT(list.left(), voiceText.left());
+    EXPECT_EQ(list.right(), voiceText.right());
     EXPECT_LE(list.bottom(), voiceText.top());
     // The selected line is shown whole.
     EXPECT_EQ(VoiceText()->toPlainText().size(), 817);
@@ -1333,7 +1395,7 @@ TEST_F(TauntDlgTest, LayoutKeepsTheTemplateWhateverTheEntries) {
         QString buttonName = Edit(slot)->objectName();
         buttonName.replace(QStringLiteral("IDC_EDIT_"), QStringLiteral("IDC_SET_"));
         const QRect button = m_dlg->findChild<QPushButton*>(buttonName)->geometry();
-        EXPECT_EQ(button.top(), edit.top());
+        EXPECT_NEAR(button.center().y(), edit.center().y(), 1);
         EXPECT_LT(button.right(), edit.left());
     }
 }
@@ -1430,7 +1492,7 @@ TEST_F(TauntDlgTest, SearchIsPickedWithTheKeysOrAClickAndEscGoesBack) {
         // The field shows the whole entry of the selection again.
         EXPECT_EQ(Field()->text(), m_dlg->VoiceList()->itemText(m_dlg->VoiceList()->currentIndex()));
         EXPECT_TRUE(m_dlg->isVisible());
-        m_dlg->done(QDialog::Rejected);
+        m_dlg->EndWindow();
         m_dlg.reset();
     }
 }
@@ -1481,7 +1543,7 @@ TEST_F(TauntDlgTest, DoubleClickInTheDroppedDownListOrCtrlEnterPlaysTheVoice) {
         EXPECT_EQ(PlayStatus()->text(), QStringLiteral("Playing %1").arg(c.voice));
         EXPECT_TRUE(m_prompts.m_messages.empty());
         EXPECT_TRUE(m_dlg->isVisible());
-        m_dlg->done(QDialog::Rejected);
+        m_dlg->EndWindow();
         m_dlg.reset();
     }
 }
@@ -1517,7 +1579,7 @@ TEST_F(TauntDlgTest, TauntButtonsAndPlayUseWhatTheFieldShows) {
             EXPECT_TRUE(Field()->text().startsWith(QLatin1StringView(c.slot)));
         }
         m_prompts.m_messages.clear();
-        m_dlg->done(QDialog::Rejected);
+        m_dlg->EndWindow();
         m_dlg.reset();
     }
 }
@@ -1528,17 +1590,6 @@ TEST_F(TauntDlgTest, EveryWayOutAsksAboutUnsavedTauntsAndKeepsThemUnlessTold) {
         void (*close)(TauntDlgTest& t);
     };
     const Way ways[] = {
-        {"Enter in the voice text",
-         [](TauntDlgTest& t) {
-             t.Click(t.VoiceText()->viewport());
-             QTest::keyClick(t.VoiceText(), Qt::Key_Return);
-         }},
-        {"Enter in the voice list's field",
-         [](TauntDlgTest& t) {
-             t.Click(t.Field());
-             QTest::keyClick(t.Focus(), Qt::Key_Return);
-         }},
-        {"Esc", [](TauntDlgTest& t) { QTest::keyClick(t.Edit(1), Qt::Key_Escape); }},
         {"close box", [](TauntDlgTest& t) { t.m_dlg->close(); }},
         {"File > Exit", [](TauntDlgTest& t) { t.Action("ID_FILE_EXIT")->trigger(); }},
         {"Ctrl+Q",
@@ -1571,7 +1622,7 @@ TEST_F(TauntDlgTest, EveryWayOutAsksAboutUnsavedTauntsAndKeepsThemUnlessTold) {
             // Leaving needs no confirmation of the save.
             EXPECT_TRUE(m_prompts.m_messages.empty());
             if (m_dlg->isVisible()) {
-                m_dlg->done(QDialog::Rejected);
+                m_dlg->EndWindow();
             }
             m_dlg.reset();
         }
@@ -1689,7 +1740,7 @@ TEST_F(TauntDlgTest, AnotherGameFolderShowsItsOwnTauntsAndAsksAboutUnsavedOnes) 
         if (!savedOld) {
             EXPECT_EQ(ReadFile(Cfg()), before);
         }
-        m_dlg->done(QDialog::Rejected);
+        m_dlg->EndWindow();
         m_dlg.reset();
     }
 }
@@ -1744,60 +1795,52 @@ TEST_F(TauntDlgTest, DesktopKeysSaveOpenAboutAndTheMenuNamesItsDialogs) {
     }
 }
 
-TEST_F(TauntDlgTest, LargerWindowGivesTheVoiceFieldAndTextTheRoomAndTheSlotsKeepTheirs) {
+TEST_F(TauntDlgTest, LargerWindowIsSharedByTheGroupsAndGivenToTheVoiceList) {
     Open(MakeGame());
-    // It opens at its smallest size, the template's, and may grow.
-    const QSize smallest = m_dlg->minimumSize();
-    EXPECT_EQ(m_dlg->size(), smallest);
-    EXPECT_GT(m_dlg->maximumWidth(), smallest.width() + 1000);
-    EXPECT_GT(m_dlg->maximumHeight(), smallest.height() + 1000);
+    // It opens at its default size, which it may leave for a larger one.
+    const QSize start = m_dlg->size();
+    EXPECT_GE(start.width(), m_dlg->minimumWidth());
+    EXPECT_GE(start.height(), m_dlg->minimumHeight());
+    EXPECT_GT(m_dlg->maximumWidth(), start.width() + 1000);
+    EXPECT_GT(m_dlg->maximumHeight(), start.height() + 1000);
 
-    std::vector<QWidget*> slotControls;
-    for (int group = 0; group < 3; ++group) {
-        slotControls.push_back(
-            m_dlg->findChild<QGroupBox*>(QStringLiteral("slotGroup%1").arg(group)));
-    }
-    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
-        slotControls.push_back(Edit(slot));
-        QString buttonName = Edit(slot)->objectName();
-        buttonName.replace(QStringLiteral("IDC_EDIT_"), QStringLiteral("IDC_SET_"));
-        slotControls.push_back(m_dlg->findChild<QPushButton*>(buttonName));
-    }
-    std::vector<QRect> slotRects;
-    for (QWidget* widget : slotControls) {
-        ASSERT_NE(widget, nullptr);
-        slotRects.push_back(widget->geometry());
-    }
+    const auto group = [this](int i) {
+        return m_dlg->findChild<QGroupBox*>(QStringLiteral("slotGroup%1").arg(i));
+    };
     QWidget* locator = m_dlg->findChild<QGroupBox*>(QStringLiteral("voiceLocator"));
-    ASSERT_NE(locator, nullptr);
+    ASSERT_TRUE(group(0) && group(1) && group(2) && locator);
     const QRect list = m_dlg->VoiceList()->geometry();
     const QRect text = VoiceText()->geometry();
-    const QRect box = locator->geometry();
+    const int rows = m_dlg->VoiceList()->maxVisibleItems();
+    const int groupHeight = group(0)->height();
+
+    const int dx = 600;
+    const int dy = 400;
+    ASSERT_TRUE(ResizeTo(start + QSize(dx, dy)));
+
+    // The groups take the width between them, alike, and keep their height.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(group(i)->width(), group(0)->width(), 1);
+        EXPECT_EQ(group(i)->height(), groupHeight);
+        EXPECT_GE(Edit(4 * i)->width(), group(i)->width() / 2);
+    }
+    EXPECT_GT(group(2)->geometry().right(), m_dlg->width() * 9 / 10);
+    // The voice's field takes the width, the subtitle keeps the height its text needs,
+    // and the dropped-down list the rest.
+    EXPECT_EQ(m_dlg->VoiceList()->geometry(), list.adjusted(0, 0, dx, 0));
+    EXPECT_EQ(VoiceText()->geometry().size(), text.size() + QSize(dx, 0));
+    EXPECT_GT(m_dlg->VoiceList()->maxVisibleItems(), rows + 5);
+    // Play and Stop stay below the text, in the middle.
     const QRect play = Button("IDC_PLAY")->geometry();
     const QRect stop = Button("IDC_STOP")->geometry();
+    EXPECT_GT(play.top(), VoiceText()->geometry().bottom());
+    EXPECT_NEAR((play.left() + stop.right()) / 2, locator->width() / 2, 2);
 
-    const int dx = 300;
-    const int dy = 200;
-    ASSERT_TRUE(ResizeTo(smallest + QSize(dx, dy)));
-
-    for (std::size_t i = 0; i < slotControls.size(); ++i) {
-        EXPECT_EQ(slotControls[i]->geometry(), slotRects[i])
-            << slotControls[i]->objectName().toStdString();
-    }
-    EXPECT_EQ(m_dlg->VoiceList()->geometry(), list.adjusted(0, 0, dx, 0));
-    EXPECT_EQ(VoiceText()->geometry(), text.adjusted(0, 0, dx, dy));
-    EXPECT_EQ(locator->geometry(), box.adjusted(0, 0, dx, dy));
-    // Play and Stop stay below the text, in the middle.
-    EXPECT_EQ(Button("IDC_PLAY")->geometry(), play.translated(dx / 2, dy));
-    EXPECT_EQ(Button("IDC_STOP")->geometry(), stop.translated(dx / 2, dy));
-    EXPECT_GT(Button("IDC_PLAY")->geometry().top(), VoiceText()->geometry().bottom());
-    EXPECT_EQ(PlayStatus()->geometry().right(), VoiceText()->geometry().right());
-
-    // Never smaller than the template: back to where it started.
+    // Never smaller than its controls need.
     ASSERT_TRUE(ResizeTo(QSize(100, 100)));
-    EXPECT_EQ(m_dlg->size(), smallest);
-    EXPECT_EQ(VoiceText()->geometry(), text);
-    EXPECT_EQ(Button("IDC_PLAY")->geometry(), play);
+    EXPECT_EQ(m_dlg->size(), m_dlg->minimumSize());
+    EXPECT_GE(m_dlg->width(), m_dlg->minimumSizeHint().width());
 }
 
 TEST_F(TauntDlgTest, WindowComesBackWhereItWasAndOntoAScreen) {
@@ -1841,9 +1884,9 @@ TEST_F(TauntDlgTest, WindowComesBackWhereItWasAndOntoAScreen) {
         if (c.stored == nullptr) {
             m_dlg->setGeometry(QRect(c.left, size));
             ASSERT_TRUE(WaitUntil([&] { return m_dlg->geometry() == QRect(c.left, size); }));
-            m_dlg->done(QDialog::Rejected);
+            m_dlg->EndWindow();
         } else {
-            m_dlg->done(QDialog::Rejected);
+            m_dlg->EndWindow();
             ASSERT_TRUE(m_app.WriteProfileString(kWindowSection, kGeometryEntry, c.stored));
         }
         m_dlg.reset();
@@ -1890,7 +1933,8 @@ TEST_F(TauntDlgTest, ScreenReaderNamesEveryControlTheKeyboardReaches) {
         {QStringLiteral("IDC_EDIT_UNITY2"), QStringLiteral("Unity Taunt 3")},
         {QStringLiteral("voiceField"), QStringLiteral("Voice")},
         {QStringLiteral("IDC_VOICE_TEXT"), QStringLiteral("Subtitle")},
-        {QStringLiteral("IDC_SET_HARM0"), QStringLiteral("Taunt 1")},
+        {QStringLiteral("IDC_SET_HARM0"), QStringLiteral("Set Harm Taunt 1")},
+        {QStringLiteral("IDC_SET_UNITY3"), QStringLiteral("Set Unity Taunt 4")},
         {QStringLiteral("IDC_PLAY"), QStringLiteral("Play")},
     };
     const auto roleOf = [](QWidget* widget) {
@@ -1924,22 +1968,109 @@ TEST_F(TauntDlgTest, ScreenReaderNamesEveryControlTheKeyboardReaches) {
         }
         if (widget == m_dlg->VoiceList()) {
             // Where a combo box's name is its text (Linux), a screen reader names
-            // it by the box that labels it; elsewhere by its own name.
+            // it by the label that labels it; elsewhere by its own name.
             EXPECT_EQ(widget->accessibleName(), QStringLiteral("Voice"));
             QStringList labels;
             for (const auto& [label, relation] : face->relations(QAccessible::Label)) {
                 labels << label->text(QAccessible::Name);
             }
-            EXPECT_TRUE(labels.contains(QStringLiteral("Voice Locator")))
-                << labels.join(QLatin1Char(',')).toStdString();
+            EXPECT_EQ(labels.value(0), QStringLiteral("Voice"));
         }
-        if (widget->property(kSlotProperty).isValid()) {
-            slotNames.insert(name);
+        // Each slot's field and its button have names of their own, none shared.
+        if (widget->property(kSlotProperty).isValid() || qobject_cast<QPushButton*>(widget)) {
+            EXPECT_TRUE(slotNames.insert(name).second) << name.toStdString();
         }
     }
-    // Twelve slots, each its own name; twelve buttons, the voice's field, its text, Play, Stop.
-    EXPECT_EQ(slotNames.size(), kTauntSlotCount);
+    // Twelve slots and twelve Taunt buttons, and Play and Stop.
+    EXPECT_EQ(slotNames.size(), 2 * kTauntSlotCount + 2);
     EXPECT_GE(walked, 28);
+}
+
+// The voice field's key reaches the field from anywhere, in each language,
+// and changes no selection on the way.
+TEST_F(TauntDlgTest, VoiceFieldsMnemonicPutsTheFocusInTheFieldInEveryLanguage) {
+    struct Case {
+        const char* locale;
+        Qt::Key key;
+    };
+    for (const Case& c : {Case{"en_US", Qt::Key_V}, Case{"de_DE", Qt::Key_Z},
+                          Case{"fr_FR", Qt::Key_R}}) {
+        SCOPED_TRACE(c.locale);
+        const CTranslations translations{QLocale(QString::fromLatin1(c.locale))};
+        Open(MakeGame());
+        const auto from = std::vector<std::pair<const char*, QWidget*>>{
+            {"a slot", Edit(5)},
+            {"a Taunt button", Button("IDC_SET_UNITY3")},
+            {"the subtitle", VoiceText()},
+            {"Stop", Button("IDC_STOP")},
+            {"the field itself", m_dlg->VoiceList()},
+        };
+        for (const auto& [what, start] : from) {
+            SCOPED_TRACE(what);
+            start->setFocus(Qt::TabFocusReason);
+            ASSERT_EQ(Focus(), start);
+            const int selected = m_dlg->GetSelectedVoiceId();
+            QTest::keyClick(Focus(), c.key, Qt::AltModifier);
+            EXPECT_EQ(Focus(), m_dlg->VoiceList());
+            EXPECT_EQ(m_dlg->GetSelectedVoiceId(), selected);
+        }
+        m_dlg->EndWindow();
+        m_dlg.reset();
+    }
+}
+
+// From a voice chosen in the field to any Taunt button, the README's ways pass
+// no slot's field, whose focus would select that slot's voice instead.
+TEST_F(TauntDlgTest, KeyboardWaysToATauntButtonKeepTheChosenVoice) {
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> keys;
+        const char* button;  // where they end
+    };
+    const Case cases[] = {
+        {"Alt+1", {{Qt::Key_1, Qt::AltModifier}}, "IDC_SET_DM0"},
+        {"Alt+4 twice", {{Qt::Key_4, Qt::AltModifier}, {Qt::Key_4, Qt::AltModifier}},
+         "IDC_SET_HARM3"},
+        {"Alt+3 three times",
+         {{Qt::Key_3, Qt::AltModifier}, {Qt::Key_3, Qt::AltModifier}, {Qt::Key_3, Qt::AltModifier}},
+         "IDC_SET_UNITY2"},
+        {"Alt+1 and arrows",
+         {{Qt::Key_1, Qt::AltModifier},
+          {Qt::Key_Right, Qt::NoModifier},
+          {Qt::Key_Right, Qt::NoModifier},
+          {Qt::Key_Down, Qt::NoModifier},
+          {Qt::Key_Down, Qt::NoModifier},
+          {Qt::Key_Left, Qt::NoModifier},
+          {Qt::Key_Up, Qt::NoModifier}},
+         "IDC_SET_HARM1"},
+        {"Alt+4 and Down at the last row",
+         {{Qt::Key_4, Qt::AltModifier}, {Qt::Key_Down, Qt::NoModifier}}, "IDC_SET_DM3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(MakeGame());
+        Type(Field(), QStringLiteral("10020"));
+        ASSERT_EQ(m_dlg->GetSelectedVoiceId(), 10020);
+        for (const Step& step : c.keys) {
+            QTest::keyClick(Focus(), step.key, step.modifiers);
+            EXPECT_EQ(qobject_cast<QPushButton*>(Focus()) != nullptr, true)
+                << Focus()->objectName().toStdString();
+            EXPECT_EQ(m_dlg->GetSelectedVoiceId(), 10020);
+        }
+        ASSERT_EQ(Focus(), Button(c.button));
+        QTest::keyClick(Focus(), Qt::Key_Space);
+        const QLineEdit* slot = Focus()->parentWidget()->findChild<QLineEdit*>(
+            QString::fromLatin1(c.button).replace(QStringLiteral("IDC_SET_"),
+                                                  QStringLiteral("IDC_EDIT_")));
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->text(), QStringLiteral("10020"));
+        m_dlg->EndWindow();
+        m_dlg.reset();
+    }
 }
 
 TEST_F(TauntDlgTest, MnemonicsOpenTheMenusAndReachEveryButton) {
@@ -2027,7 +2158,7 @@ TEST_F(TauntDlgTest, EscInTheVoiceFieldClosesItsListAndNeverTheWindow) {
         EXPECT_TRUE(m_prompts.m_questions.empty());
         EXPECT_EQ(m_dlg->GetSelectedVoiceId(), selected);
         EXPECT_EQ(Field()->text(), entry);
-        m_dlg->done(QDialog::Rejected);
+        m_dlg->EndWindow();
         m_dlg.reset();
     }
 }

@@ -74,14 +74,20 @@ TEST_F(TranslationTest, TheWindowSpeaksTheLanguageTheLocaleAsksFor) {
         const char* save;
         const char* group;
         const char* button;
+        const char* buttonName;  // for a screen reader
     };
     const Case cases[] = {
-        {"de_DE", "&Datei", "&Hilfe", "&Speichern", "Sprüche: Death Match", "Spruch &1"},
-        {"de_AT", "&Datei", "&Hilfe", "&Speichern", "Sprüche: Death Match", "Spruch &1"},
-        {"fr_FR", "&Fichier", "&Aide", "&Enregistrer", "Provoc. Death Match", "Provoc. &1"},
-        {"en_GB", "&File", "&Help", "&Save", "Death Match Taunts", "Taunt &1"},
+        {"de_DE", "&Datei", "&Hilfe", "&Speichern", "Sprüche: Death Match", "Spruch &1",
+         "Spruch 1 (Death Match) setzen"},
+        {"de_AT", "&Datei", "&Hilfe", "&Speichern", "Sprüche: Death Match", "Spruch &1",
+         "Spruch 1 (Death Match) setzen"},
+        {"fr_FR", "&Fichier", "&Aide", "&Enregistrer", "Provoc. Death Match", "Provoc. &1",
+         "Attribuer à Provocation 1 (Death Match)"},
+        {"en_GB", "&File", "&Help", "&Save", "Death Match Taunts", "Taunt &1",
+         "Set Death Match Taunt 1"},
         // A language we have no translation for: ours English.
-        {"es_ES", "&File", "&Help", "&Save", "Death Match Taunts", "Taunt &1"},
+        {"es_ES", "&File", "&Help", "&Save", "Death Match Taunts", "Taunt &1",
+         "Set Death Match Taunt 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.locale);
@@ -98,6 +104,7 @@ TEST_F(TranslationTest, TheWindowSpeaksTheLanguageTheLocaleAsksFor) {
         EXPECT_EQ(save->text(), QString::fromUtf8(c.save));
         EXPECT_EQ(group->title(), QString::fromUtf8(c.group));
         EXPECT_EQ(button->text(), QString::fromUtf8(c.button));
+        EXPECT_EQ(button->accessibleName(), QString::fromUtf8(c.buttonName));
     }
     // Gone with the object: English again.
     EXPECT_EQ(MakeWindow()->findChild<QMenu*>(QStringLiteral("menuFile"))->title(),
@@ -109,7 +116,7 @@ TEST_F(TranslationTest, MnemonicsStayUniqueInEveryLanguage) {
         SCOPED_TRACE(locale);
         const CTranslations translations{QLocale(QString::fromLatin1(locale))};
         const std::unique_ptr<CTauntDlg> window = MakeWindow();
-        // What Alt reaches in the window: the menus, the voice's box, Play and Stop.
+        // What Alt reaches in the window: the menus, the voice's field, Play and Stop.
         std::vector<QString> windowKeys;
         for (const QAction* menu : window->findChild<QMenuBar*>()->actions()) {
             windowKeys.push_back(menu->text());
@@ -122,8 +129,7 @@ TEST_F(TranslationTest, MnemonicsStayUniqueInEveryLanguage) {
             SCOPED_TRACE(menu->text().toStdString());
             ExpectUniqueMnemonics(items);
         }
-        windowKeys.push_back(
-            window->findChild<QGroupBox*>(QStringLiteral("voiceLocator"))->title());
+        windowKeys.push_back(window->findChild<QLabel*>(QStringLiteral("voiceLabel"))->text());
         windowKeys.push_back(window->findChild<QPushButton*>(QStringLiteral("IDC_PLAY"))->text());
         windowKeys.push_back(window->findChild<QPushButton*>(QStringLiteral("IDC_STOP"))->text());
         ExpectUniqueMnemonics(windowKeys);
@@ -150,8 +156,8 @@ TEST_F(TranslationTest, TheAboutBoxShowsEveryLineWholeInEveryLanguage) {
     for (const char* locale : {"en_US", "de_DE", "fr_FR"}) {
         SCOPED_TRACE(locale);
         const CTranslations translations{QLocale(QString::fromLatin1(locale))};
-        const CAboutDlg box(nullptr,
-                            MessageText(MakeMessage(MessageId::SubtitleCredit, "Dialogue.DLL")));
+        CAboutDlg box(nullptr, MessageText(MakeMessage(MessageId::SubtitleCredit, "Dialogue.DLL")));
+        box.show();
         const auto* ok = box.findChild<QPushButton*>(QStringLiteral("aboutOk"));
         ASSERT_TRUE(ok);
         EXPECT_TRUE(box.rect().contains(ok->geometry()));

@@ -183,7 +183,7 @@ TEST_F(UnsavedTauntsTest, EditsOfARunThatEndedBadlyAreOfferedBackAsEditsNotSaved
         EXPECT_EQ(ReadFile(dir.path() / "autoexec.cfg"), autoexec);
         // Still kept, now by this window, until they are saved or given up.
         EXPECT_EQ(Records(), std::vector<fs::path>{record});
-        dlg->done(QDialog::Rejected);
+        dlg->EndWindow();
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(UnsavedTauntsTest, TheRecordStaysWhileItIsOffered) {
     EXPECT_TRUE(asked);
     EXPECT_EQ(Edit(*dlg, 1)->text(), QStringLiteral("10077"));
     EXPECT_EQ(Records(), std::vector<fs::path>{record});
-    dlg->done(QDialog::Rejected);
+    dlg->EndWindow();
 }
 
 // A kill while the record is written leaves the writer's temporary file
@@ -259,8 +259,8 @@ TEST_F(UnsavedTauntsTest, AWriteCutShortLeavesTheRecordAsItWasAndItsTemporaryFil
     EXPECT_FALSE(fs::exists(cutShort));
     EXPECT_TRUE(fs::exists(notOurs));
     EXPECT_TRUE(fs::exists(othersCutShort));
-    dlg->done(QDialog::Rejected);
-    other->done(QDialog::Rejected);
+    dlg->EndWindow();
+    other->EndWindow();
 }
 
 TEST_F(UnsavedTauntsTest, WhatTheFileHoldsByNowIsNotOfferedBack) {
@@ -281,7 +281,7 @@ TEST_F(UnsavedTauntsTest, WhatTheFileHoldsByNowIsNotOfferedBack) {
               std::vector<QString>{QStringLiteral(
                   "Jibeloom ended with unsaved taunts: Harm Taunt 1 = 10001. Restore them?")});
     EXPECT_EQ(dlg->Session().ModifiedSlots(), CTauntSlotMask(0b10000));
-    dlg->done(QDialog::Rejected);
+    dlg->EndWindow();
 
     // All of it: nothing is asked, and the record goes.
     m_prompts.m_yesNoQuestions.clear();
@@ -329,7 +329,7 @@ TEST_F(UnsavedTauntsTest, SavingOrLeavingTheEditsClearsTheRecord) {
         EXPECT_TRUE(Records().empty());
         auto next = Open(game);
         EXPECT_TRUE(m_prompts.m_yesNoQuestions.empty());
-        next->done(QDialog::Rejected);
+        next->EndWindow();
     }
 }
 
@@ -405,7 +405,7 @@ TEST_F(UnsavedTauntsTest, ARecordThatCannotBeReadIsRemovedUnasked) {
         EXPECT_FALSE(dlg->Session().IsModified());
         EXPECT_EQ(Edit(*dlg, 1)->text(), QStringLiteral("10005"));
         EXPECT_FALSE(fs::exists(record));
-        dlg->done(QDialog::Rejected);
+        dlg->EndWindow();
     }
 }
 
@@ -431,7 +431,7 @@ TEST_F(UnsavedTauntsTest, TheRecordIsWrittenAPauseAfterTypingOrAtOnceBeforePlay)
     expected.values.Slot(1) = "10077";
     EXPECT_EQ(ParseUnsavedRecord(ReadFile(Records()[0])), expected);
     dlg->OnStop();
-    dlg->done(QDialog::Rejected);
+    dlg->EndWindow();
 }
 
 // Typing on without a pause does not put the record off: the first edit
@@ -457,7 +457,7 @@ TEST_F(UnsavedTauntsTest, TypingOnDoesNotPutTheRecordOff) {
     // The next edit starts the next wait.
     Type(*dlg, 2, "10020");
     EXPECT_EQ(starts, 2);
-    dlg->done(QDialog::Rejected);
+    dlg->EndWindow();
 }
 
 #ifndef _WIN32

@@ -61,7 +61,7 @@ struct Window {
         field()->setFocus();
         QCoreApplication::processEvents();
     }
-    ~Window() { dlg->done(0); }
+    ~Window() { dlg->EndWindow(); }
     QLineEdit* field() const { return dlg->VoiceList()->lineEdit(); }
     void Key(const QString& text, Qt::Key key = Qt::Key_unknown) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);

@@ -17,7 +17,8 @@
 // Loading is timed against reading every listing of the archive with one
 // plain read each; extraction of a 200 KB voice against copying the same
 // bytes by hand and with std::filesystem::copy_file. Ratios are printed at the
-// end (target: extraction at most 1.5x; the loads' ratios are for watching).
+// end (the loads' ratios are for watching); extraction over 1.5x copy_file
+// fails the run (exit status 1).
 //
 //   bench_rez --first-load [runs]
 //
@@ -46,8 +47,10 @@
 #include <vector>
 
 #include "fixtures/RezWriter.h"
+#include "fixtures/WavWriter.h"
 #include "rez/RezCatalog.h"
 #include "tools/bench/Ratios.h"
+#include "voice/WavMend.h"
 
 namespace {
 
@@ -69,6 +72,9 @@ jibeloom::bench::Ratios g_ratios;
 constexpr double kRealisticReferenceMs = 0.25;
 constexpr double kRealisticLimit = 2;  // times the reference
 double g_realisticMs = 0;  // the realistic archive's load, once measured; below 0 when it failed
+// Extraction may take at most this many times std::filesystem::copy_file of the same bytes.
+constexpr double kExtractLimit = 1.5;
+double g_extractRatio = 0;  // extraction against copy_file, once measured
 
 std::string MakeFolder(const std::string& name) {
     const std::string folder = g_root + "/" + name;
@@ -289,14 +295,17 @@ void BM_CatalogueMemoryWide(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogueMemoryWide)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Extraction of a 200 KB voice.
+// Extraction of a 200 KB voice: 16-bit PCM at 22050 Hz, about 4.6 s.
+const std::vector<std::uint8_t>& VoiceBytes() {
+    static const std::vector<std::uint8_t> bytes =
+        jibeloom::MakeToneWav(jibeloom::WavFormat::Pcm16, 200.0 * 1024 / (22050 * 2), {220, 330});
+    return bytes;
+}
+
 const Archive& Voice200k() {
     static const Archive archive = [] {
         RezWriter w;
-        std::vector<std::uint8_t> data(200 * 1024);
-        for (std::size_t i = 0; i < data.size(); ++i) {
-            data[i] = static_cast<std::uint8_t>(i * 31);
-        }
+        const std::vector<std::uint8_t>& data = VoiceBytes();
         const auto other = w.AddDirectory(w.Root(), "Sound");
         w.AddResource(other, "padding", "RAW", std::vector<std::uint8_t>(1 << 20, 1));
         w.AddResource(w.AddDirectory(w.Root(), "Voice"), "10000", "WAV", data);
@@ -322,12 +331,12 @@ void BM_Extract200k(benchmark::State& state) {
     const Archive& a = Voice200k();
     const std::string copyFolder = MakeFolder("copies");
     const std::string source = copyFolder + "/source.wav";
-    std::vector<unsigned char> buffer(200 * 1024);
+    std::vector<unsigned char> buffer(VoiceBytes().size());
     CopyByHand(a, source, buffer);
 
     CRezCatalog catalog;
     catalog.LoadArchive(a.folder);
-    double ours = 0, byHand = 0, copyFile = 0;
+    double ours = 0, byHand = 0, copyFile = 0, forPlay = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         CopyByHand(a, copyFolder + "/hand.wav", buffer);
@@ -335,18 +344,27 @@ void BM_Extract200k(benchmark::State& state) {
         fs::remove(copyFolder + "/copy.wav");
         fs::copy_file(source, copyFolder + "/copy.wav");
         const auto t2 = Clock::now();
-        benchmark::DoNotOptimize(catalog.ExtractVoice("10000.wav"));
+        const jibeloom::RezExtraction copy = catalog.ExtractVoice("10000.wav");
         const auto t3 = Clock::now();
+        // What the player does to the copy before it plays it.
+        if (!copy || jibeloom::CheckAndMendWav(copy.path).check != jibeloom::WavCheck::Ok) {
+            state.SkipWithError("the voice did not come out whole");
+            break;
+        }
+        const auto t4 = Clock::now();
         catalog.DeleteTempFiles();  // the same file each time; keep the list short
         byHand += Seconds(t1 - t0);
         copyFile += Seconds(t2 - t1);
         ours += Seconds(t3 - t2);
+        forPlay += Seconds(t4 - t2);
         state.SetIterationTime(Seconds(t3 - t2));
     }
     state.counters["ratio_vs_hand_copy"] = ours / byHand;
     state.counters["ratio_vs_copy_file"] = ours / copyFile;
+    g_extractRatio = ours / copyFile;
     g_ratios.Record("BM_Extract200k vs copy by hand", ours, byHand);
     g_ratios.Record("BM_Extract200k vs copy_file", ours, copyFile);
+    g_ratios.Record("BM_Extract200k, checked and mended, vs copy_file", forPlay, copyFile);
 }
 BENCHMARK(BM_Extract200k)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -502,6 +520,14 @@ int main(int argc, char** argv) {
         if (ratio > kRealisticLimit) {
             std::printf("FAILED: the realistic archive's load is over %.0fx its reference\n",
                         kRealisticLimit);
+            rc = 1;
+        }
+    }
+    if (g_extractRatio > 0) {
+        std::printf("\nExtraction of a 200 KB voice: %.2fx copy_file (limit %.1fx)\n",
+                    g_extractRatio, kExtractLimit);
+        if (g_extractRatio > kExtractLimit) {
+            std::printf("FAILED: extraction takes over %.1fx copy_file\n", kExtractLimit);
             rc = 1;
         }
     }
