@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 namespace jibeloom {
 
@@ -36,6 +38,10 @@ CFirstPaintProbe::CFirstPaintProbe(QWidget& window) : QObject(&window), m_window
     if (given && rows >= 0) {
         m_nReadyRows = rows;
     }
+    const int after = qEnvironmentVariableIntValue(kResidentAfterVariable, &given);
+    if (given && after >= 0) {
+        m_nResidentAfterMs = after;
+    }
 }
 
 bool CFirstPaintProbe::eventFilter(QObject* watched, QEvent* e) {
@@ -44,7 +50,12 @@ bool CFirstPaintProbe::eventFilter(QObject* watched, QEvent* e) {
         // Runs once the paint has been handled and flushed to the screen.
         QTimer::singleShot(0, &m_window, [this] {
             PrintNow("first-paint-ns");
-            WatchForReady();
+            if (m_nResidentAfterMs >= 0) {
+                QTimer::singleShot(m_nResidentAfterMs, &m_window,
+                                   [this] { PrintResidentAndClose(); });
+            } else {
+                WatchForReady();
+            }
         });
     }
     return QObject::eventFilter(watched, e);
@@ -68,6 +79,20 @@ void CFirstPaintProbe::WatchForReady() {
     // At the next turn of the event loop, not a millisecond later: a list
     // filled after the first paint is seen as soon as it is there.
     QTimer::singleShot(0, &m_window, [this] { WatchForReady(); });
+}
+
+void CFirstPaintProbe::PrintResidentAndClose() {
+    // VmRSS, in kB, as the system counts the pages in memory.
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            std::printf("resident-kb %lld\n", std::stoll(line.substr(6)));
+            std::fflush(stdout);
+            break;
+        }
+    }
+    m_window.close();
 }
 
 }  // namespace jibeloom
