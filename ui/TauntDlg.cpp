@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -243,13 +244,26 @@ void CTauntDlg::FillVoiceListOnce() {
     // One model for the whole list, with the texts of the folder opened by
     // now: no per-entry insertion, and no second fill with other texts.
     auto* model = new CVoiceListModel(FillVoiceList(m_session.VoiceLines()), m_cbVoiceList);
-    m_cbVoiceList->setModel(model);
-    m_cbVoiceList->setCurrentIndex(-1);
-    m_cbVoiceList->setEditText(QString());
+    // Before the list shows the model, and a row only once it is shown or
+    // searched: the first paint of the list waits for no look at every voice.
+    if (m_bArchiveRead) {
+        model->MarkMissingVoicesWhenAsked(
+            [this](int voiceId) { return m_session.HasVoice(voiceId); },
+            ToQt(m_session.ArchiveFileName()));
+    }
+    {
+        // The list takes its first row on the way to showing no selection;
+        // that passing row is nothing to show in the subtitle box or to end a
+        // search on (none runs yet: the keys are held).
+        const QSignalBlocker quiet(m_cbVoiceList);
+        m_cbVoiceList->setModel(model);
+        m_cbVoiceList->setCurrentIndex(-1);
+        m_cbVoiceList->setEditText(QString());
+    }
     m_bListFilled = true;
     delete m_keyHold;
     m_keyHold = nullptr;
-    ShowMissingVoices();
+    ShowVoiceText();
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
         ShowVoiceIdMark(slot);
     }

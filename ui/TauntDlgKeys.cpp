@@ -28,7 +28,6 @@
 #endif
 
 #include "app/WindowPlace.h"
-#include "ui/AppIcon.h"
 #include "ui/TauntDlg.h"
 #include "ui/TauntDlgText.h"
 
@@ -169,14 +168,13 @@ void CTauntDlg::StoreWindowPlace() {
 
 bool CTauntDlg::event(QEvent* e) {
     if (e->type() == QEvent::Paint && !m_bPainted) {
-        // Once the window is on screen: the voice list, then its icon (an
-        // image read). The sound system waits for the way to Play (see
-        // eventFilter): warmed now, it would cost the idle window a sixth of
-        // its memory.
+        // Once the window is on screen: the voice list (the window's icon is
+        // the program's, set before any window). The sound system waits for
+        // the way to Play (see eventFilter): warmed now, it would cost the
+        // idle window a sixth of its memory.
         m_bPainted = true;
         QTimer::singleShot(0, this, [this] {
             FillVoiceListOnce();
-            setWindowIcon(AppIcon());
         });
     }
     return QMainWindow::event(e);

@@ -54,6 +54,8 @@ void CVoiceListModel::ReplaceTexts(std::vector<CVoiceListEntry> entries) {
         beginResetModel();
         m_entries = std::move(entries);
         m_missing.clear();
+        m_held = nullptr;
+        m_looked.clear();
         endResetModel();
         return;
     }
@@ -65,6 +67,7 @@ void CVoiceListModel::ReplaceTexts(std::vector<CVoiceListEntry> entries) {
 
 void CVoiceListModel::MarkMissingVoices(const std::function<bool(int voiceId)>& held,
                                         const QString& archiveName) {
+    SettleMarks();
     std::vector<bool> missing(m_entries.size());
     for (std::size_t row = 0; row < m_entries.size(); ++row) {
         missing[row] = !held(m_entries[row].m_nVoiceId);
@@ -80,7 +83,30 @@ void CVoiceListModel::MarkMissingVoices(const std::function<bool(int voiceId)>& 
     MarksChanged();
 }
 
+void CVoiceListModel::MarkMissingVoicesWhenAsked(std::function<bool(int voiceId)> held,
+                                                const QString& archiveName) {
+    m_held = std::move(held);
+    m_missing.assign(m_entries.size(), false);
+    m_looked.assign(m_entries.size(), false);
+    m_archiveName = archiveName;
+}
+
+void CVoiceListModel::SettleMarks() {
+    if (!m_held) {
+        return;
+    }
+    for (std::size_t row = 0; row < m_entries.size(); ++row) {
+        IsMissing(static_cast<int>(row));
+    }
+    m_held = nullptr;
+    m_looked.clear();
+    if (std::find(m_missing.begin(), m_missing.end(), true) == m_missing.end()) {
+        m_missing.clear();
+    }
+}
+
 void CVoiceListModel::ClearMissingVoices() {
+    SettleMarks();
     if (!m_missing.empty()) {
         m_missing.clear();
         MarksChanged();
@@ -88,8 +114,15 @@ void CVoiceListModel::ClearMissingVoices() {
 }
 
 bool CVoiceListModel::IsMissing(int row) const {
-    return row >= 0 && static_cast<std::size_t>(row) < m_missing.size() &&
-           m_missing[static_cast<std::size_t>(row)];
+    if (row < 0 || static_cast<std::size_t>(row) >= m_missing.size()) {
+        return false;
+    }
+    const auto at = static_cast<std::size_t>(row);
+    if (m_held && !m_looked[at]) {
+        m_looked[at] = true;
+        m_missing[at] = !m_held(m_entries[at].m_nVoiceId);
+    }
+    return m_missing[at];
 }
 
 void CVoiceListModel::MarksChanged() {

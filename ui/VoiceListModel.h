@@ -32,6 +32,11 @@ public:
     // `archiveName`; the other rows lose any mark.
     void MarkMissingVoices(const std::function<bool(int voiceId)>& held,
                            const QString& archiveName);
+    // The same for a model no view shows yet: each row is looked at when it
+    // is first asked about, and no change is signalled. `held` must stay
+    // callable for the model's life.
+    void MarkMissingVoicesWhenAsked(std::function<bool(int voiceId)> held,
+                                    const QString& archiveName);
     // No row is greyed.
     void ClearMissingVoices();
     bool IsMissing(int row) const;
@@ -47,10 +52,15 @@ public:
 
 private:
     void MarksChanged();
+    // Every row looked at: the marks as MarkMissingVoices leaves them.
+    void SettleMarks();
 
     std::vector<CVoiceListEntry> m_entries;
-    // By row; empty while no row is marked.
-    std::vector<bool> m_missing;
+    // By row; empty while no row is marked (when settled).
+    mutable std::vector<bool> m_missing;
+    // While set, the rows not yet in m_looked are asked of it when needed.
+    std::function<bool(int voiceId)> m_held;
+    mutable std::vector<bool> m_looked;
     QString m_archiveName;
 };
 

@@ -19,6 +19,7 @@
 #include "cli/ConsoleMain.h"
 #include "front/MessageText.h"
 #include "front/Translations.h"
+#include "ui/AppIcon.h"
 #include "ui/FirstPaintProbe.h"
 #include "ui/TauntDlg.h"
 #include "ui/ToolkitWarmUp.h"
@@ -48,6 +49,8 @@ int main(int argc, char* argv[]) {
     const jibeloom::CTranslations translations;
     jibeloom::CTauntApp app(jibeloom::RunningApplicationName(), folder);
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.jibeloom"));
+    // Every window's, set while there is none: no window hears of a change.
+    QApplication::setWindowIcon(jibeloom::AppIcon());
 
     jibeloom::CExitSignals exitSignals;
     const jibeloom::CToolkitWarmUp warmUp;

@@ -76,6 +76,47 @@ TEST(VoiceListModelTest, KeepsTheModelRulesWhenFilledRetextedAndMarked) {
     EXPECT_EQ(model.index(0).data(CVoiceListModel::kVoiceIdRole).toInt(), 10003);
 }
 
+// The marks of the first fill: a voice is looked up only when its row is
+// asked about, and the rule for later marks still holds (marks as they were
+// change nothing, other marks are heard).
+TEST(VoiceListModelTest, FirstMarksLookUpOnlyTheRowsAskedAboutAndLaterMarksKeepTheRule) {
+    test::EnsureQApplication();
+    int looks = 0;
+    const auto noOdd = [&looks](int id) {
+        ++looks;
+        return id % 2 == 0;
+    };
+    const auto all = [](int) { return true; };
+    for (const bool laterSame : {true, false}) {
+        SCOPED_TRACE(laterSame ? "later marks as they were" : "later marks none");
+        looks = 0;
+        CVoiceListModel model(Entries({10000, 10001, 10005}, "first"));
+        const test::ModelCheck check(&model);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.MarkMissingVoicesWhenAsked(noOdd, QStringLiteral("Vantelle2.rez"));
+        EXPECT_EQ(looks, 0);
+        EXPECT_EQ(model.index(1).data(Qt::ToolTipRole).toString(),
+                  QStringLiteral("Vantelle2.rez holds no voice 10001"));
+        EXPECT_TRUE(model.index(1).data(Qt::ForegroundRole).isValid());
+        EXPECT_FALSE(model.index(0).data(Qt::ForegroundRole).isValid());
+        EXPECT_EQ(looks, 2);
+        EXPECT_EQ(changed.count(), 0);
+        if (laterSame) {
+            model.MarkMissingVoices(noOdd, QStringLiteral("Vantelle2.rez"));
+            EXPECT_EQ(changed.count(), 0);
+            EXPECT_TRUE(model.IsMissing(2));
+        } else {
+            model.MarkMissingVoices(all, QStringLiteral("Vantelle2.rez"));
+            EXPECT_EQ(changed.count(), 1);
+            EXPECT_FALSE(model.IsMissing(1));
+        }
+        // Clearing is heard only where a row was still marked.
+        model.ClearMissingVoices();
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_FALSE(model.IsMissing(1));
+    }
+}
+
 // The prefix search of a slot's digits reads the entries as the list shows
 // them, the words standing for a missing subtitle included.
 TEST(VoiceListModelTest, PrefixSearchSeesTheEntriesAsShown) {
