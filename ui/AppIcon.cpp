@@ -1,11 +1,23 @@
 #include "ui/AppIcon.h"
 
+#include <QPixmap>
+
 namespace jibeloom {
 
 QIcon AppIcon() {
+    return AppIconOf(ReadAppIconImages());
+}
+
+std::vector<QImage> ReadAppIconImages() {
+    return {QImage(QStringLiteral(":/jibeloom/jibeloom-16.png")),
+            QImage(QStringLiteral(":/jibeloom/jibeloom-32.png"))};
+}
+
+QIcon AppIconOf(const std::vector<QImage>& images) {
     QIcon icon;
-    icon.addFile(QStringLiteral(":/jibeloom/jibeloom-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/jibeloom/jibeloom-32.png"), QSize(32, 32));
+    for (const QImage& image : images) {
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 

@@ -9,12 +9,14 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ExitSignals.h"
 #include "app/InterruptedSaves.h"
 #include "app/LocaleNote.h"
 #include "app/RunningMark.h"
 #include "app/TauntApp.h"
+#include "base/Background.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleMain.h"
 #include "front/MessageText.h"
@@ -49,11 +51,12 @@ int main(int argc, char* argv[]) {
     const jibeloom::CTranslations translations;
     jibeloom::CTauntApp app(jibeloom::RunningApplicationName(), folder);
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.jibeloom"));
-    // Every window's, set while there is none: no window hears of a change.
-    QApplication::setWindowIcon(jibeloom::AppIcon());
 
     jibeloom::CExitSignals exitSignals;
     const jibeloom::CToolkitWarmUp warmUp;
+    // Read while the window is built; every window's icon, set before the first is shown.
+    std::future<std::vector<QImage>> iconImages =
+        jibeloom::RunInBackground(jibeloom::ReadAppIconImages);
 
     jibeloom::CWidgetPrompts prompts;
     // Before the window reads any file; the stale temporary folders go in
@@ -68,6 +71,7 @@ int main(int argc, char* argv[]) {
     exitSignals.SetCleanUp([&dialog] { dialog.EndAtOnce(); });
     jibeloom::CFirstPaintProbe::InstallIfAsked(dialog);
     dialog.OnInitDialog();
+    QApplication::setWindowIcon(jibeloom::AppIconOf(iconImages.get()));
     dialog.show();
     QApplication::exec();
     exitSignals.SetCleanUp({});
