@@ -95,13 +95,7 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, CSettledGameFolder start
 }
 
 void CTauntDlg::CreateVoiceIdMarks() {
-    // Without their icon: looking it up in the icon theme costs the start-up
-    // several milliseconds, for a mark that most runs never show.
     for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
-        QAction* mark = m_edits[slot]->addAction(QIcon(), QLineEdit::TrailingPosition);
-        mark->setObjectName(QStringLiteral("voiceIdMark") + ToQt(kTauntSlots[slot].name).toUpper());
-        mark->setVisible(false);
-        m_voiceIdMarks[slot] = mark;
         // Typed, read from the file or set by a button: every change of the text.
         connect(m_edits[slot], &QLineEdit::textChanged, this,
                 [this, slot] { ShowVoiceIdMark(slot); });
@@ -117,11 +111,18 @@ void CTauntDlg::ShowVoiceIdMark(std::size_t slot) {
     const std::string& text = m_session.Taunt(slot);
     const bool marked = !text.empty() && !m_session.IsVoiceLineId(text);
     QAction* mark = m_voiceIdMarks[slot];
-    if (marked && mark->icon().isNull()) {
+    // Made when first needed: most runs never show one, and each is a
+    // button in its edit.
+    if (mark == nullptr) {
+        if (!marked) {
+            return;
+        }
         if (m_warningIcon.isNull()) {
             m_warningIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
         }
-        mark->setIcon(m_warningIcon);
+        mark = m_edits[slot]->addAction(m_warningIcon, QLineEdit::TrailingPosition);
+        mark->setObjectName(QStringLiteral("voiceIdMark") + ToQt(kTauntSlots[slot].name).toUpper());
+        m_voiceIdMarks[slot] = mark;
     }
     const QString warning = marked ? MessageText(NoVoiceLineMessage(text)) : QString();
     mark->setToolTip(warning);

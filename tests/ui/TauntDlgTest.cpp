@@ -171,14 +171,17 @@ public:
     QStatusBar* StatusLine() const {
         return m_dlg->findChild<QStatusBar*>(QStringLiteral("statusLine"));
     }
-    // The warning mark of a slot's edit: its tool tip while shown, nothing while hidden.
+    // The warning mark of a slot's edit: its tool tip while shown, nothing
+    // while hidden or not made yet.
     std::optional<QString> VoiceIdMark(std::size_t slot) const {
         auto* mark = m_dlg->findChild<QAction*>(
             QStringLiteral("voiceIdMark") +
             QString::fromLatin1(kTauntSlots[slot].name.data(), kTauntSlots[slot].name.size())
                 .toUpper());
-        EXPECT_NE(mark, nullptr);
         if (mark == nullptr) {
+            EXPECT_TRUE(QAccessible::queryAccessibleInterface(Edit(slot))
+                            ->text(QAccessible::Description)
+                            .isEmpty());
             return std::nullopt;
         }
         // What the edit shows of it: its icon button; and what a screen reader
@@ -346,8 +349,7 @@ TEST_F(TauntDlgTest, TheListAndItsMarksComeOnceAfterTheFirstPaint) {
     // The slots are read before: the window opens on them.
     EXPECT_EQ(Edit(0)->text().toStdString(), std::to_string(m_game.m_aTaunts[0]));
     EXPECT_EQ(m_dlg->VoiceList()->count(), 0);
-    EXPECT_FALSE(
-        m_dlg->findChild<QAction*>(QStringLiteral("voiceIdMarkDM2"))->isVisible());
+    EXPECT_EQ(VoiceIdMark(2), std::nullopt);
 
     Paint();
     const QAbstractItemModel* model = m_dlg->VoiceList()->model();
