@@ -173,9 +173,7 @@ bool CTauntDlg::event(QEvent* e) {
         // the way to Play (see eventFilter): warmed now, it would cost the
         // idle window a sixth of its memory.
         m_bPainted = true;
-        QTimer::singleShot(0, this, [this] {
-            FillVoiceListOnce();
-        });
+        QTimer::singleShot(0, this, [this] { FillVoiceListOnce(); });
     }
     return QMainWindow::event(e);
 }

@@ -84,7 +84,7 @@ void CVoiceListModel::MarkMissingVoices(const std::function<bool(int voiceId)>& 
 }
 
 void CVoiceListModel::MarkMissingVoicesWhenAsked(std::function<bool(int voiceId)> held,
-                                                const QString& archiveName) {
+                                                 const QString& archiveName) {
     m_held = std::move(held);
     m_missing.assign(m_entries.size(), false);
     m_looked.assign(m_entries.size(), false);
