@@ -18,6 +18,7 @@
 #include "app/GameInstall.h"
 #include "app/InterruptedSaves.h"
 #include "app/Preferences.h"
+#include "base/Background.h"
 #include "front/MessageText.h"
 #include "front/SubtitleText.h"
 #include "session/SlotTexts.h"
@@ -163,6 +164,7 @@ void CTauntDlg::ShowStatus(const QString& text) {
 }
 
 CTauntDlg::~CTauntDlg() {
+    WaitForEntriesAhead();
     // Not closed by the user (the program told to quit): the edits stay recorded.
     KeepUnsavedNow();
     StopPlayback();
@@ -238,6 +240,19 @@ void CTauntDlg::OnInitDialog() {
 
     // The first tab stop; its focus selects slot DM0's voice once the window is active.
     m_edits[0]->setFocus(Qt::TabFocusReason);
+
+    // The list's entries are made meanwhile on a thread, which only reads the
+    // session's texts; nothing replaces them before the entries are taken or
+    // waited for (WaitForEntriesAhead).
+    if (!m_bListFilled) {
+        m_entriesAhead = RunInBackground(
+            [&lines = m_session.VoiceLines()] { return FillVoiceList(lines); });
+    }
+}
+
+void CTauntDlg::WaitForEntriesAhead() {
+    WaitIfStarted(m_entriesAhead);
+    m_entriesAhead = {};
 }
 
 void CTauntDlg::FillVoiceListOnce() {
@@ -246,7 +261,9 @@ void CTauntDlg::FillVoiceListOnce() {
     }
     // One model for the whole list, with the texts of the folder opened by
     // now: no per-entry insertion, and no second fill with other texts.
-    auto* model = new CVoiceListModel(FillVoiceList(m_session.VoiceLines()), m_cbVoiceList);
+    auto* model = new CVoiceListModel(
+        m_entriesAhead.valid() ? m_entriesAhead.get() : FillVoiceList(m_session.VoiceLines()),
+        m_cbVoiceList);
     // Before the list shows the model, and a row only once it is shown or
     // searched: the first paint of the list waits for no look at every voice.
     if (m_bArchiveRead) {
@@ -540,6 +557,7 @@ std::optional<std::string> CTauntDlg::BrowseForGameFolder(QWidget* owner) {
 }
 
 bool CTauntDlg::TakeGameFolder(const std::string& folder) {
+    WaitForEntriesAhead();
     // The same folder again keeps the edits and reloads its archive; another
     // one asks for them first.
     const bool other = folder != m_session.GameFolder();

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -250,6 +251,12 @@ private:
     CGameSession m_session;
     // After the session, whose playback it tells of, and gone before it.
     CPlaybackEvents m_playback{m_session};
+    // The voice list's entries, made on a thread from the session's texts
+    // while the window is first painted; waited for before the session
+    // opens or loads a folder (which replaces those texts), and before it
+    // goes.
+    std::future<std::vector<CVoiceListEntry>> m_entriesAhead;
+    void WaitForEntriesAhead();
 };
 
 }  // namespace jibeloom

@@ -226,6 +226,33 @@ TEST_F(SubtitleListTest, ChangingTheFolderRefreshesTheTextsAndKeepsTheSelection)
     EXPECT_TRUE(m_prompts.m_messages.empty());
 }
 
+// The list is filled after the first paint: a folder chosen before that
+// (its texts made while the window was shown) fills it with the new texts.
+TEST_F(SubtitleListTest, AFolderChosenBeforeTheListIsFilledFillsItWithItsTexts) {
+    test::TempDir plain;
+    test::TempDir packed;
+    MakeGame(plain, false);
+    MakeGame(packed, true);
+    for (const bool toPacked : {true, false}) {
+        SCOPED_TRACE(toPacked ? "to the game's own texts" : "to the built-in texts");
+        m_dlg = std::make_unique<CTauntDlg>(m_app, m_prompts,
+                                            CSettledGameFolder{(toPacked ? plain : packed).str(), {}},
+                                            CVoiceLineTable::BuiltIn(), "fakesink");
+        m_dlg->OnInitDialog();
+        m_dlg->setUpdatesEnabled(false);
+        m_dlg->show();
+        m_prompts.SetNextFolderAnswer((toPacked ? packed : plain).str());
+        m_dlg->findChild<QAction*>(QStringLiteral("ID_FILE_PREFERENCES"))->trigger();
+        ASSERT_FALSE(m_dlg->IsVoiceListFilled());
+        m_dlg->setUpdatesEnabled(true);
+        m_dlg->update();
+        ASSERT_TRUE(test::WaitForVoiceList(*m_dlg));
+        EXPECT_EQ(ItemText(5), "10005 - " + (toPacked ? SampleLine(10005) : BuiltInLine(10005)));
+        m_dlg->close();
+        m_dlg.reset();
+    }
+}
+
 // A voice line without a subtitle says so in the user's language in the list,
 // the subtitle box and the search; the game's own subtitles stay as they are.
 TEST_F(SubtitleListTest, AVoiceLineWithoutASubtitleSaysSoInTheUsersLanguage) {
