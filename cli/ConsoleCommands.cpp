@@ -374,10 +374,15 @@ int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE
         default:
             break;
     }
-    // As the window does at its start; the folders here, before the
-    // command, which is short.
-    for (const CMessage& message : SettleEarlierRuns(app.GetApplicationName())) {
-        console.Tell(message);
+    // As the window does at its start, for the commands that read or write
+    // the taunt file or leave a voice's copy: the folders here, before the
+    // command, which is short. Listing the voices or the installations
+    // touches neither, and is not kept waiting on a sweep.
+    if (commandLine.action == ConsoleAction::Show || commandLine.action == ConsoleAction::Set ||
+        commandLine.action == ConsoleAction::Play) {
+        for (const CMessage& message : SettleEarlierRuns(app.GetApplicationName())) {
+            console.Tell(message);
+        }
     }
 
     // The installations, whatever folder is stored or given.

@@ -1385,11 +1385,13 @@ TEST(CommandLineToolkitOptions, QtsOwnOptionsAndTheirValuesArePassedOver) {
     }
 }
 
-TEST_F(CommandLineTest, EveryCommandRemovesThePrivateFoldersOfKilledRuns) {
+TEST_F(CommandLineTest, CommandsOnTheTauntFileRemoveThePrivateFoldersOfKilledRuns) {
+    // --show, --set and --play sweep as the window's start does; --list and
+    // --find-games read nothing of a run's and leave the sweep to them.
     const std::string game = MakeGame(m_dir.path() / "game");
     const std::vector<QStringList> commands = {
         {"--game-folder", Q(game), "--show"},
-        {"--game-folder", Q(game), "--list"},
+        {"--game-folder", Q(game), "--set", "DM0=10042"},
         {"--show"},  // no game folder known: the folders go all the same
     };
     for (const QStringList& args : commands) {
