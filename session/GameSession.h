@@ -23,6 +23,7 @@
 #include "config/TauntSlots.h"
 #include "rez/RezCatalog.h"
 #include "session/TauntBaseline.h"
+#include "voice/BackgroundPreview.h"
 #include "voice/CatalogVoices.h"
 #include "voice/GameSubtitles.h"
 #include "voice/VoiceLineTable.h"
@@ -138,14 +139,19 @@ public:
     std::string ArchiveFileName() const { return m_catalog.ArchiveFileName(); }
     const CRezCatalog& Catalog() const { return m_catalog; }
 
-    // Plays voice `voiceId`, the one playing first stopped (see CVoicePreview::Play).
+    // Plays voice `voiceId`, the one playing first stopped, and waits until
+    // it plays or is known not to (see CBackgroundPreview::Play).
     VoicePlayResult Play(int voiceId);
-    // Ends the playback, and the copy goes.
+    // Play without waiting: the voice is prepared and started off this
+    // thread, and should it not play, the notice says why (see
+    // CBackgroundPreview::Start).
+    VoicePlayResult StartPlay(int voiceId);
+    // Ends the playback, or the one being prepared, at once; the copy goes.
     void Stop();
     // For an end at once (a signal, the program closing): playback stops and
     // every temporary file goes, with the private folder.
     void EndAtOnce();
-    // The voice being played; none while nothing plays.
+    // The voice being played or prepared; none while nothing plays.
     std::optional<int> PlayingVoice() const { return m_preview.PlayingVoice(); }
     // The length of the voice playing, in seconds, as its header claims.
     double PlayingDuration();
@@ -156,13 +162,15 @@ public:
     // voice's playback, after which it is stopped and its copy is gone. None
     // for a notice of a playback that has since been replaced or stopped.
     std::optional<VoiceEnded> OnVoiceNotify(std::uintptr_t instance);
-    // The player, made on first need; nothing of the sound system loads with it.
+    // The player, made on first need; nothing of the sound system loads with
+    // it. Waits for the playback work asked for so far.
     CVoicePlayer& Player() { return m_preview.Player(); }
     // Starts loading the sound system in the background, so that the first
     // Play finds it ready. For once the window is on screen: it takes memory
     // and time that the start-up should not pay.
     static void WarmUpPlayer() { CVoicePlayer::WarmUp(); }
-    bool IsPlayerLoaded() const { return m_preview.IsLoaded(); }
+    // Waits for the playback work asked for so far.
+    bool IsPlayerLoaded() { return m_preview.IsLoaded(); }
 
 private:
     // What the start-up load, or a load, found.
@@ -192,7 +200,7 @@ private:
     CRezCatalog m_catalog;
     // After the catalogue, which its copies come from, and gone before it.
     CCatalogVoices m_voices{m_catalog};
-    CVoicePreview m_preview;
+    CBackgroundPreview m_preview;
 };
 
 }  // namespace jibeloom

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -299,13 +300,17 @@ GstElement* MakeSink(const std::string& description) {
     return sink;
 }
 
-// One pipeline: filesrc ! wavparse ! decodebin ! audioconvert ! audioresample
+// One pipeline: filesrc ! wavparse ! [decodebin !] audioconvert ! audioresample
 // ! sink, with its bus handler. Only the WAV parser reads the file; decodebin
-// sees nothing but the audio stream that the parser gives it (PCM, ADPCM,
-// MP3 and the like), so no other demuxer is ever handed a voice's bytes.
+// sees nothing but the audio stream that the parser gives it (ADPCM, MP3 and
+// the like), so no other demuxer is ever handed a voice's bytes. PCM needs no
+// decoder: without decodebin's type finding and late linking the sound starts
+// sooner.
 class CPipeline {
 public:
-    static std::unique_ptr<CPipeline> Create(const std::string& path, const std::string& sink);
+    // decode: the parser's stream is to be decoded (not PCM).
+    static std::unique_ptr<CPipeline> Create(const std::string& path, const std::string& sink,
+                                             bool decode);
     ~CPipeline();
     CPipeline(const CPipeline&) = delete;
     CPipeline& operator=(const CPipeline&) = delete;
@@ -333,12 +338,12 @@ private:
     std::optional<CMessage> m_noOutput;
 };
 
-std::unique_ptr<CPipeline> CPipeline::Create(const std::string& path,
-                                                                         const std::string& sink) {
+std::unique_ptr<CPipeline> CPipeline::Create(const std::string& path, const std::string& sink,
+                                             bool decode) {
     GstElement* elements[] = {
         gst_element_factory_make("filesrc", nullptr),
         gst_element_factory_make("wavparse", nullptr),
-        gst_element_factory_make("decodebin", nullptr),
+        decode ? gst_element_factory_make("decodebin", nullptr) : nullptr,
         gst_element_factory_make("audioconvert", nullptr),
         gst_element_factory_make("audioresample", nullptr),
         MakeSink(sink),
@@ -348,8 +353,8 @@ std::unique_ptr<CPipeline> CPipeline::Create(const std::string& path,
         gst_object_ref_sink(pipeline);  // ours, not floating
     }
     bool complete = pipeline != nullptr;
-    for (GstElement* e : elements) {
-        complete = complete && e != nullptr;
+    for (std::size_t i = 0; i < std::size(elements); ++i) {
+        complete = complete && (elements[i] != nullptr || (i == 2 && !decode));
     }
     if (!complete) {
         for (GstElement* e : elements) {
@@ -362,18 +367,27 @@ std::unique_ptr<CPipeline> CPipeline::Create(const std::string& path,
         }
         return nullptr;
     }
-    auto [src, parse, decode, convert, resample, out] = elements;
+    auto [src, parse, decoder, convert, resample, out] = elements;
     std::optional<CMessage> noOutput = ProbeOutput(out);
-    gst_bin_add_many(GST_BIN(pipeline), src, parse, decode, convert, resample, out, nullptr);
-    if (!gst_element_link_many(src, parse, decode, nullptr) ||
-        !gst_element_link_many(convert, resample, out, nullptr)) {
+    gst_bin_add_many(GST_BIN(pipeline), src, parse, convert, resample, out, nullptr);
+    bool linked = false;
+    if (decoder != nullptr) {
+        gst_bin_add(GST_BIN(pipeline), decoder);
+        linked = gst_element_link_many(src, parse, decoder, nullptr) &&
+                 gst_element_link_many(convert, resample, out, nullptr);
+    } else {
+        linked = gst_element_link_many(src, parse, convert, resample, out, nullptr);
+    }
+    if (!linked) {
         gst_element_set_state(out, GST_STATE_NULL);  // the probe may have opened it
         gst_object_unref(pipeline);
         return nullptr;
     }
     g_object_set(src, "location", path.c_str(), nullptr);
-    g_signal_connect(decode, "pad-added", G_CALLBACK(OnPadAdded), convert);
-    g_signal_connect(decode, "element-added", G_CALLBACK(OnDecoderAdded), nullptr);
+    if (decoder != nullptr) {
+        g_signal_connect(decoder, "pad-added", G_CALLBACK(OnPadAdded), convert);
+        g_signal_connect(decoder, "element-added", G_CALLBACK(OnDecoderAdded), nullptr);
+    }
     if (!noOutput) {
         // The rest follows the sink into READY, so that every way out leaves
         // from one state.
@@ -424,12 +438,8 @@ VoiceLoadResult CGstBackend::Load(const std::string& path) {
     const auto fail = [&name](MessageId id) {
         return VoiceLoadResult{false, MakeMessage(id, name), {}};
     };
-    m_pPipeline = CPipeline::Create(path, m_strSink);
-    if (!m_pPipeline) {
-        return fail(MessageId::SoundSystemPartMissing);
-    }
-    // Held when the file is no WAV file: nothing else may parse it.
-    // Held too when a header field is damaged: no decoder may see it.
+    // Refused when the file is no WAV file: nothing else may parse it.
+    // Refused too when a header field is damaged: no decoder may see it.
     const WavMendResult checked = CheckAndMendWav(path);
     switch (checked.check) {
         case WavCheck::Ok:
@@ -440,6 +450,10 @@ VoiceLoadResult CGstBackend::Load(const std::string& path) {
             return fail(MessageId::VoiceNotWav);
         case WavCheck::Damaged:
             return {false, MakeMessage(MessageId::VoiceCannotPlay, name), checked.damaged};
+    }
+    m_pPipeline = CPipeline::Create(path, m_strSink, checked.tag != kWavTagPcm);
+    if (!m_pPipeline) {
+        return fail(MessageId::SoundSystemPartMissing);
     }
     // Held: a silent sink would play the voice as if all were well.
     if (const std::optional<CMessage>& why = m_pPipeline->NoOutput()) {

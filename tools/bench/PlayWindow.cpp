@@ -2,7 +2,7 @@
 // played from at once by one input, for tools/bench/play. MODE is how Play is
 // pressed: "mouse" (a click), "keyboard" (its mnemonic), "accessible" (a
 // screen reader's press action). Prints, in steady-clock nanoseconds, when
-// the window was ready (the list filled, the window active) and when the
+// the window was ready (the list filled, a voice selected, the window active) and when the
 // input went in; then how long the input's handling held the UI thread and
 // the longest pause of its event loop over the next second; then closes.
 
@@ -54,8 +54,11 @@ bool Ready(QWidget& window, QPushButton* play) {
     if (play == nullptr || !window.isActiveWindow() || !play->isVisible() || !play->isEnabled()) {
         return false;
     }
+    // A voice selected too: the window selects the first slot's once its
+    // focus arrives, which may come a moment after the window is active.
     const auto lists = window.findChildren<QComboBox*>();
-    return std::any_of(lists.begin(), lists.end(), [](QComboBox* c) { return c->count() > 0; });
+    return std::any_of(lists.begin(), lists.end(),
+                       [](QComboBox* c) { return c->count() > 0 && c->currentIndex() >= 0; });
 }
 
 bool Press(const std::string& mode, QWidget& window, QPushButton& play) {
