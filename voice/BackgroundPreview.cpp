@@ -132,6 +132,8 @@ void CBackgroundPreview::PrepareAndRun(std::uint64_t generation, int voiceId, bo
     // stops whatever this one would leave playing.
     VoicePlayResult prepared{false, std::nullopt};
     if (m_wanted == generation) {
+        // The sound system starts loading while the voice is copied out.
+        CVoicePlayer::WarmUp();
         prepared = m_preview.Prepare(voiceId);
         if (m_wanted != generation) {
             m_preview.Stop();

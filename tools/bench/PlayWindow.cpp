@@ -109,6 +109,7 @@ int main(int argc, char* argv[]) {
                              mode.c_str());
                 rc = 2;
                 dialog.EndWindow();
+                QApplication::quit();
                 return;
             }
             lastTick = Clock::now();
@@ -122,7 +123,9 @@ int main(int argc, char* argv[]) {
             std::printf("longest-gap-ms %.3f\n", Ms(longestGap));
             std::fflush(stdout);
             poll.stop();
+            // The window only hides itself; the bench ends with it.
             dialog.EndWindow();
+            QApplication::quit();
         }
     });
     poll.start();
