@@ -1,18 +1,50 @@
 // GStreamer's process-wide initialisation, in the player's module.
 
+#include <dlfcn.h>
 #include <gst/gst.h>
+
+#include <string>
+#include <system_error>
+#include <thread>
 
 #include "voice/GstModule.h"
 
 namespace jibeloom {
 
+namespace {
+
+// The libraries of the plugins every voice's pipeline uses, loaded by the
+// dynamic loader while GStreamer reads its registry, which loads none: when
+// the first pipeline makes its elements, GStreamer finds them in memory. One
+// missing (another sink in use, a plugin elsewhere) is simply loaded later, or
+// not at all, as GStreamer decides.
+void PreloadPlugins() {
+#ifdef JIBELOOM_GST_PLUGINS_DIR
+    for (const char* name : {"coreelements", "wavparse", "audioconvert", "audioresample",
+                             "pulseaudio", "adpcmdec"}) {
+        const std::string path = std::string(JIBELOOM_GST_PLUGINS_DIR "/libgst") + name + ".so";
+        // Never closed: GStreamer keeps the plugins it loads for good, too.
+        static_cast<void>(dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL));
+    }
+#endif
+}
+
+}  // namespace
+
 bool StartGStreamer() {
-    if (!gst_init_check(nullptr, nullptr, nullptr)) {
-        return false;
+    std::thread preload;
+    try {
+        preload = std::thread(PreloadPlugins);
+    } catch (const std::system_error&) {
+        // No thread to spare: the plugins load as the pipeline needs them.
+    }
+    const bool started = gst_init_check(nullptr, nullptr, nullptr);
+    if (preload.joinable()) {
+        preload.join();
     }
     // GStreamer stays initialised for the rest of the process: gst_deinit may be
     // called only once and nothing may use GStreamer after it.
-    return true;
+    return started;
 }
 
 }  // namespace jibeloom

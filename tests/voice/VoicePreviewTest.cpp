@@ -346,14 +346,16 @@ TEST_F(VoicePreviewTest, VoiceWithADamagedHeaderSaysWhichFieldAndLeavesNoCopy) {
     EXPECT_TRUE(preview.Play(10002));
 }
 
-// Holds the copying thread at its first copy until released.
+// Holds the copying thread at its first copy until released. What it waits
+// on is shared with the copying thread, which may still be leaving it after
+// the gate has gone; the gate itself must outlast the copying.
 class CopyGate {
 public:
     explicit CopyGate(FakeArchive& archive) : m_archive(archive) {
-        m_archive.m_onCopy = [this](int) {
-            if (!m_bHeld.exchange(true)) {
-                m_reached.set_value();
-                m_released.wait();
+        m_archive.m_onCopy = [state = m_state](int) {
+            if (!state->held.exchange(true)) {
+                state->reached.set_value();
+                state->released.wait();
             }
         };
     }
@@ -361,21 +363,26 @@ public:
         Release();
         m_archive.m_onCopy = nullptr;
     }
-    bool WaitReached() { return m_reached.get_future().wait_for(kHangGuard) == std::future_status::ready; }
+    bool WaitReached() {
+        return m_state->reached.get_future().wait_for(kHangGuard) == std::future_status::ready;
+    }
     void Release() {
         if (!m_bReleased) {
             m_bReleased = true;
-            m_release.set_value();
+            m_state->release.set_value();
         }
     }
 
 private:
+    struct State {
+        std::atomic<bool> held{false};
+        std::promise<void> reached;
+        std::promise<void> release;
+        std::shared_future<void> released{release.get_future().share()};
+    };
     FakeArchive& m_archive;
-    std::atomic<bool> m_bHeld{false};
+    std::shared_ptr<State> m_state = std::make_shared<State>();
     bool m_bReleased = false;
-    std::promise<void> m_reached;
-    std::promise<void> m_release;
-    std::shared_future<void> m_released{m_release.get_future().share()};
 };
 
 using BackgroundPreviewTest = VoicePreviewTest;
@@ -404,13 +411,12 @@ TEST_F(BackgroundPreviewTest, StartReturnsBeforeTheVoiceIsReadyAndStopMeanwhileP
 TEST_F(BackgroundPreviewTest, PlayAskedForWhileAnotherIsPreparedReplacesIt) {
     CBackgroundPreview preview(m_archive, kSink);
     preview.SetNotifyOwner(&m_notices);
-    {
-        CopyGate gate(m_archive);
-        ASSERT_TRUE(preview.Start(10000));
-        ASSERT_TRUE(gate.WaitReached());
-        ASSERT_TRUE(preview.Start(10002));
-        ASSERT_TRUE(preview.Start(10001));
-    }
+    CopyGate gate(m_archive);
+    ASSERT_TRUE(preview.Start(10000));
+    ASSERT_TRUE(gate.WaitReached());
+    ASSERT_TRUE(preview.Start(10002));
+    ASSERT_TRUE(preview.Start(10001));
+    gate.Release();
 
     EXPECT_TRUE(preview.IsLoaded());
     EXPECT_EQ(preview.PlayingVoice(), 10001);
