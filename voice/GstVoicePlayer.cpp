@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -432,17 +433,31 @@ std::unique_ptr<CPipeline> CPipeline::Create(const std::string& path, const std:
     gst_bin_add_many(GST_BIN(pipeline), src, parse, convert, resample, out, nullptr);
     // decodebin has no source pad until it knows the stream: it is linked as it adds one.
     const bool late = decode && std::strcmp(decoderName, "decodebin") == 0;
+    // Linked unchecked: every element's pads take audio, and with the
+    // sink's output open, a check would ask the sound server what it takes,
+    // which the first buffer's caps ask anyway. A sink that takes no audio
+    // fails to negotiate then, as it would fail here.
+    const auto link = [](std::initializer_list<GstElement*> chain) {
+        GstElement* previous = nullptr;
+        for (GstElement* e : chain) {
+            if (previous != nullptr && !gst_element_link_pads_full(previous, "src", e, "sink",
+                                                                   GST_PAD_LINK_CHECK_NOTHING)) {
+                return false;
+            }
+            previous = e;
+        }
+        return true;
+    };
     bool linked = false;
     if (late) {
         gst_bin_add(GST_BIN(pipeline), decoder);
-        linked = gst_element_link_many(src, parse, decoder, nullptr) &&
-                 gst_element_link_many(convert, resample, out, nullptr);
+        linked = link({src, parse, decoder}) && link({convert, resample, out});
     } else if (decode) {
         gst_bin_add(GST_BIN(pipeline), decoder);
         TimeByCount(decoder);
-        linked = gst_element_link_many(src, parse, decoder, convert, resample, out, nullptr);
+        linked = link({src, parse, decoder, convert, resample, out});
     } else {
-        linked = gst_element_link_many(src, parse, convert, resample, out, nullptr);
+        linked = link({src, parse, convert, resample, out});
     }
     if (!linked) {
         gst_element_set_state(out, GST_STATE_NULL);  // the probe may have opened it
