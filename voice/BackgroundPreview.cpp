@@ -97,6 +97,8 @@ VoicePlayResult CBackgroundPreview::Start(int voiceId) {
     if (!m_archive.HasVoice(voiceId)) {
         return {false, m_archive.MissingVoiceMessage(voiceId)};
     }
+    // The sound system starts loading at once, beside the preview's thread.
+    CVoicePlayer::WarmUp();
     const std::uint64_t generation = ++m_nGeneration;
     m_wanted = generation;
     m_playingVoice = voiceId;
@@ -132,7 +134,7 @@ void CBackgroundPreview::PrepareAndRun(std::uint64_t generation, int voiceId, bo
     // stops whatever this one would leave playing.
     VoicePlayResult prepared{false, std::nullopt};
     if (m_wanted == generation) {
-        // The sound system starts loading while the voice is copied out.
+        // Loading while the voice is copied out, when Play did not start it.
         CVoicePlayer::WarmUp();
         prepared = m_preview.Prepare(voiceId);
         if (m_wanted != generation) {

@@ -13,15 +13,16 @@ namespace jibeloom {
 
 namespace {
 
-// The libraries of the plugins every voice's pipeline uses, loaded by the
-// dynamic loader while GStreamer reads its registry, which loads none: when
-// the first pipeline makes its elements, GStreamer finds them in memory. One
-// missing (another sink in use, a plugin elsewhere) is simply loaded later, or
-// not at all, as GStreamer decides.
+// The plugin libraries that take longest to load, the sound server's sink
+// (with its client library) and the WAV parser (with GStreamer's RIFF and
+// audio libraries), loaded by the dynamic loader while GStreamer reads its
+// registry, which loads none: when the first pipeline makes its elements,
+// GStreamer finds them in memory. More of them only slow the registry's
+// reading. One missing (another sink in use, plugins elsewhere) is simply
+// loaded later, or not at all, as GStreamer decides.
 void PreloadPlugins() {
 #ifdef JIBELOOM_GST_PLUGINS_DIR
-    for (const char* name : {"coreelements", "wavparse", "audioconvert", "audioresample",
-                             "pulseaudio", "adpcmdec"}) {
+    for (const char* name : {"pulseaudio", "wavparse"}) {
         const std::string path = std::string(JIBELOOM_GST_PLUGINS_DIR "/libgst") + name + ".so";
         // Never closed: GStreamer keeps the plugins it loads for good, too.
         static_cast<void>(dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL));
