@@ -1,5 +1,6 @@
 #include "app/GameFolder.h"
 
+#include "base/AsciiCase.h"
 #include "config/GamePath.h"
 #include "config/ShownName.h"
 

@@ -11,6 +11,7 @@
 #include "app/GameFolder.h"
 #include "app/WinePath.h"
 #include "app/WineRegistry.h"
+#include "base/FsPath.h"
 #include "config/GamePath.h"
 #include "config/ShownName.h"
 

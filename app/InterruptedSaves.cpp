@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "app/StateFolder.h"
+#include "base/Background.h"
 #include "config/RewriteJournal.h"
+#include "rez/PrivateTempFolder.h"
 
 namespace jibeloom {
 
@@ -22,6 +24,16 @@ std::vector<CMessage> SettleInterruptedSaves(const std::string& applicationName)
         messages.push_back(settled.Message());
     }
     return messages;
+}
+
+std::vector<CMessage> SettleEarlierRuns(const std::string& applicationName,
+                                        std::future<int>* background) {
+    if (background != nullptr) {
+        *background = RunInBackground([] { return PrivateTempFolder::RemoveStale(); });
+    } else {
+        PrivateTempFolder::RemoveStale();
+    }
+    return SettleInterruptedSaves(applicationName);
 }
 
 }  // namespace jibeloom

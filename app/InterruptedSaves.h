@@ -3,6 +3,7 @@
 // journals live in the state folder, and every start of the program settles
 // them before it reads any file.
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,14 @@ std::string SaveJournalFolder(const std::string& applicationName);
 // gives what the user is to be told of each, once, in English as the core
 // writes it.
 std::vector<CMessage> SettleInterruptedSaves(const std::string& applicationName);
+
+// What every start does first, the window's and a command's, before it reads
+// any file: the private temporary folders of earlier runs that were killed
+// go (those of runs still going stay), and the interrupted saves are settled,
+// whose messages it gives. The folders go on a thread of their own when
+// `background` is given, their count arriving there (a window's start need
+// not wait for them), else here before it returns.
+std::vector<CMessage> SettleEarlierRuns(const std::string& applicationName,
+                                        std::future<int>* background = nullptr);
 
 }  // namespace jibeloom

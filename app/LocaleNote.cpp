@@ -10,7 +10,7 @@ namespace {
 
 std::atomic<QtMessageHandler> g_previous{nullptr};
 
-// Qt's note as Qt 6.5 to 6.8 word it; were the words to change, the note
+// Qt's note as Qt 6.8 words it; were the words to change, the note
 // would show again rather than anything else be kept quiet.
 bool IsSwitchNote(QtMsgType type, const QString& message) {
     return type == QtWarningMsg && message.startsWith(QLatin1String("Detected locale \"")) &&

@@ -1,8 +1,9 @@
 #pragma once
-// Qt (since 6.5) switches a process whose locale is not UTF-8, such as the C
-// locale of an environment without LANG, to a UTF-8 one when its application
-// object is made, and says so in four lines on standard error. The switch is
-// right; the note would precede every command's output and error.
+// Newer Qt (6.8; 6.4 did not) switches a process whose locale is not UTF-8,
+// such as the C locale of an environment without LANG, to a UTF-8 one when
+// its application object is made, and says so in four lines on standard
+// error. The switch is right; the note would precede every command's output
+// and error.
 
 namespace jibeloom {
 

@@ -108,7 +108,7 @@ std::string SettingsKey(const std::string& application, const std::string& secti
 CTauntApp::CTauntApp(std::string applicationName, std::optional<std::string> givenGameFolder)
     : m_strAppName(std::move(applicationName)), m_givenGameFolder(std::move(givenGameFolder)) {}
 
-CSettledGameFolder CTauntApp::SettleGameFolder() {
+CSettledGameFolder CTauntApp::SettleGameFolder(StoreInstallFolder store) {
     if (m_givenGameFolder) {
         return {*m_givenGameFolder, {}};
     }
@@ -120,9 +120,11 @@ CSettledGameFolder CTauntApp::SettleGameFolder() {
     CFoundGameFolder found = FindGameFolder();
     if (found.refusal) {
         settled.notices.push_back(std::move(*found.refusal));
+        settled.refused = true;
     }
     settled.folder = std::move(found.folder);
-    if (found.source == CFoundGameFolder::Source::Install && !problem) {
+    if (found.source == CFoundGameFolder::Source::Install && !problem &&
+        store == StoreInstallFolder::Yes) {
         // A failed store is not fatal: the folder is still used for this run.
         if (std::optional<CMessage> failure = StoreGameFolder(settled.folder)) {
             settled.notices.push_back(std::move(*failure));

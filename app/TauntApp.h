@@ -32,7 +32,14 @@ struct CSettledGameFolder {
     // separator; a stored value is used as stored, in its plain spelling.
     std::string folder;
     std::vector<CMessage> notices;
+    // The stored folder was refused (among the notices, why): the folder is empty.
+    bool refused = false;
 };
+
+// Whether settling stores the folder of the game's installation entry: a
+// window's start does, so that the next start finds the same; a command
+// leaves the setting as it is.
+enum class StoreInstallFolder { Yes, No };
 
 class CTauntApp {
 public:
@@ -51,8 +58,9 @@ public:
     // otherwise no folder. A settings file that is refused
     // (SettingsFileProblem), a stored folder that is refused (a device path:
     // then no folder, and the setting stays as it is), or a folder that cannot
-    // be stored, is a notice.
-    CSettledGameFolder SettleGameFolder();
+    // be stored, is a notice. The one place where a start, the window's or a
+    // command's, settles its folder.
+    CSettledGameFolder SettleGameFolder(StoreInstallFolder store = StoreInstallFolder::Yes);
 
     // The folder that SettleGameFolder would take, without storing anything.
     CFoundGameFolder FindGameFolder() const;

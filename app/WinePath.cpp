@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/FsPath.h"
 #include "config/GamePath.h"
 
 namespace jibeloom {

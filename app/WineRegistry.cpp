@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/AsciiCase.h"
 #include "base/Utf8.h"
-#include "config/GamePath.h"
 
 namespace jibeloom {
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <tuple>
 
-#include "config/GamePath.h"
+#include "base/AsciiCase.h"
 #include "config/TauntSlots.h"
 #include "config/TauntText.h"
 #include "front/MessageText.h"

@@ -21,15 +21,14 @@
 #include "app/GameInstall.h"
 #include "app/InterruptedSaves.h"
 #include "app/TauntApp.h"
+#include "base/FsPath.h"
 #include "cli/ConsoleStreams.h"
-#include "config/GamePath.h"
 #include "config/ShownName.h"
 #include "config/TauntSlots.h"
 #include "front/MessageText.h"
 #include "front/PlaybackEvents.h"
 #include "front/SubtitleText.h"
 #include "jibeloom_version.h"
-#include "rez/PrivateTempFolder.h"
 #include "session/GameSession.h"
 #include "session/SlotTexts.h"
 #include "voice/VoiceLineTable.h"
@@ -160,21 +159,22 @@ void LoadGame(const Console& console, CGameSession& session, const std::string& 
 // The game folder of this run: the one given, else the one a start would
 // settle on, without storing it. Empty when none is known; nothing and a
 // message when the folder named is no folder.
-std::optional<std::string> GameFolder(const CCommandLine& commandLine, const CTauntApp& app,
+std::optional<std::string> GameFolder(const CCommandLine& commandLine, CTauntApp& app,
                                       const Console& console) {
     if (commandLine.gameFolder) {
         return CheckedFolder(*commandLine.gameFolder, console);
     }
-    // Told, and then on as if nothing were stored.
-    if (const std::optional<CMessage> problem = app.SettingsFileProblem()) {
-        console.Tell(*problem);
+    // As a window would start, but storing nothing: a settings file that
+    // cannot be used is told, and then on as if nothing were stored; a
+    // refused folder ends the command.
+    CSettledGameFolder settled = app.SettleGameFolder(StoreInstallFolder::No);
+    for (const CMessage& notice : settled.notices) {
+        console.Tell(notice);
     }
-    const CFoundGameFolder found = app.FindGameFolder();
-    if (found.refusal) {
-        console.Tell(*found.refusal);
+    if (settled.refused) {
         return std::nullopt;
     }
-    const std::string& folder = found.folder;
+    const std::string& folder = settled.folder;
     if (!folder.empty() && !IsFolder(folder)) {
         console.Tell(NoSuchFolder(folder));
         return std::nullopt;
@@ -374,13 +374,9 @@ int RunConsoleCommand(const CCommandLine& commandLine, CTauntApp& app, std::FILE
         default:
             break;
     }
-    // As the window does at its start: the private temporary folders of
-    // earlier runs that were killed go, here before the command, which is
-    // short. Those of runs still going stay.
-    PrivateTempFolder::RemoveStale();
-    // So is a save that a kill cut short while it rewrote a file in place,
-    // before any file is read, and told once.
-    for (const CMessage& message : SettleInterruptedSaves(app.GetApplicationName())) {
+    // As the window does at its start; the folders here, before the
+    // command, which is short.
+    for (const CMessage& message : SettleEarlierRuns(app.GetApplicationName())) {
         console.Tell(message);
     }
 

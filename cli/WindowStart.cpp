@@ -6,8 +6,8 @@
 #include <string>
 #include <system_error>
 
+#include "base/FsPath.h"
 #include "cli/CommandLine.h"
-#include "config/GamePath.h"
 #include "config/ShownName.h"
 #include "front/Translations.h"
 

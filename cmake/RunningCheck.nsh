@@ -1,4 +1,4 @@
-﻿; Included in the installer and the uninstaller (WindowsPackage.cmake): while
+﻿; Included in the installer and the uninstaller (NSIS.template.in): while
 ; Jibeloom runs (app/RunningMark.cpp marks it with a named mutex), the program
 ; is neither replaced nor removed. Asked to close it, the user tries again or
 ; gives up; a silent run (/S) waits up to /WAIT=<seconds> (10 unless given)
@@ -79,9 +79,41 @@ FunctionEnd
 !insertmacro JIBELOOM_WAIT_UNTIL_CLOSED ""
 !insertmacro JIBELOOM_WAIT_UNTIL_CLOSED "un."
 
+; Removes an installation found under ROOT (HKLM: for everyone, HKCU: for
+; the current user) with its own uninstaller, in its folder, and then the
+; uninstaller and the folder it could not remove while it ran. So an
+; upgrade, or a switch between everyone and the current user, leaves one
+; entry in Apps & features and no old files. Earlier releases stored no
+; InstallLocation, only the quoted UninstallString.
+!macro JIBELOOM_REMOVE_INSTALLED ROOT MODE
+  ReadRegStr $0 ${ROOT} "Software\Microsoft\Windows\CurrentVersion\Uninstall\${JIBELOOM_REGISTRY_KEY}" "UninstallString"
+  ReadRegStr $1 ${ROOT} "Software\Microsoft\Windows\CurrentVersion\Uninstall\${JIBELOOM_REGISTRY_KEY}" "InstallLocation"
+  ${If} $0 != ""
+    ${If} $1 != ""
+      StrCpy $0 "$1\Uninstall.exe"
+    ${Else}
+      StrCpy $1 $0 1
+      ${If} $1 == '"'
+        StrCpy $0 $0 -1 1
+      ${EndIf}
+      ${GetParent} $0 $1
+    ${EndIf}
+    ClearErrors
+    ExecWait '"$0" /S /${MODE} _?=$1' $2
+    ${If} ${Errors}
+    ${OrIf} $2 != 0
+      SetErrorLevel 2
+      MessageBox MB_OK|MB_ICONSTOP "$(JibeloomOldVersionStays)" /SD IDOK
+      Abort "$(JibeloomOldVersionStays)"
+    ${EndIf}
+    Delete "$0"
+    RMDir "$1"
+  ${EndIf}
+!macroend
+
 ; At the start of the installation, before any file is written: waits for
-; Jibeloom to end, then removes the installed version with its own
-; uninstaller, in its folder.
+; Jibeloom to end, then removes the installed version. One for everyone is
+; left to its administrator when the user is none.
 !macro JibeloomBeforeInstall
   Call JibeloomWaitUntilClosed
   Pop $0
@@ -91,25 +123,14 @@ FunctionEnd
     SetErrorLevel 2
     Abort "$(JibeloomRunning)"
   ${EndIf}
-  ReadRegStr $0 HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${JIBELOOM_REGISTRY_KEY}" "UninstallString"
-  ${If} $0 != ""
-    ; Stored in quotes.
-    StrCpy $1 $0 1
-    ${If} $1 == '"'
-      StrCpy $0 $0 -1 1
-    ${EndIf}
-    ${GetParent} $0 $1
-    ClearErrors
-    ExecWait '"$0" /S _?=$1' $2
-    ${If} ${Errors}
-    ${OrIf} $2 != 0
-      SetErrorLevel 2
-      MessageBox MB_OK|MB_ICONSTOP "$(JibeloomOldVersionStays)" /SD IDOK
-      Abort "$(JibeloomOldVersionStays)"
-    ${EndIf}
-    ; Its uninstaller may have taken the folder with it.
-    SetOutPath "$INSTDIR"
+  ${If} $MultiUser.InstallMode == "AllUsers"
+  ${OrIf} $MultiUser.Privileges == "Admin"
+  ${OrIf} $MultiUser.Privileges == "Power"
+    !insertmacro JIBELOOM_REMOVE_INSTALLED HKLM AllUsers
   ${EndIf}
+  !insertmacro JIBELOOM_REMOVE_INSTALLED HKCU CurrentUser
+  ; An uninstaller may have taken the folder with it.
+  SetOutPath "$INSTDIR"
 !macroend
 
 ; At the start of the uninstallation, before anything is removed.

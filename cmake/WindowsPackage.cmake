@@ -1,9 +1,11 @@
 # The Windows installer and the portable zip: `cpack` in a Windows build
-# folder (scripts/package-windows). The installer installs for every user
-# into Program Files\Jibeloom, adds a Start menu entry and an entry in Apps &
-# features with its uninstaller, which removes every file it installed. The
-# zip holds the same files: the program, its licence, and the notice that
-# names Qt, which is linked in.
+# folder (scripts/package-windows). The installer (our own template,
+# NSIS.template.in) installs for everyone into Program Files\Jibeloom or for
+# the current user into %LOCALAPPDATA%\Programs\Jibeloom, adds a Start menu
+# entry and an entry in Apps & features with its uninstaller, which removes
+# every file it installed; on request it adds the folder to the PATH. The zip
+# holds the same files: the program, its licence, and the notice that names
+# Qt, which is linked in.
 set(CPACK_GENERATOR "NSIS64;ZIP")
 set(CPACK_PACKAGE_NAME Jibeloom)
 set(CPACK_PACKAGE_VENDOR "Corvessa Software")
@@ -13,38 +15,37 @@ set(CPACK_PACKAGE_HOMEPAGE_URL "https://www.example.com/jibeloom/")
 set(CPACK_PACKAGE_FILE_NAME Jibeloom-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Jibeloom)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Jibeloom)
-set(CPACK_PACKAGE_EXECUTABLES Jibeloom Jibeloom)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
+# CPack takes NSIS.template.in from here before its own.
+set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake)
 
-set(CPACK_NSIS_PACKAGE_NAME Jibeloom)
-set(CPACK_NSIS_DISPLAY_NAME Jibeloom)
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-set(CPACK_NSIS_INSTALLED_ICON_NAME Jibeloom.exe)
-set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/res/jibeloom.ico)
-set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/jibeloom.ico)
-set(CPACK_NSIS_URL_INFO_ABOUT "https://www.example.com/jibeloom/")
-set(CPACK_NSIS_CONTACT "jibeloom@example.com")
-# The installed version is removed before the new one is installed, but only
-# once Jibeloom has ended (RunningCheck.nsh): the template's own removal comes
-# first, before anything could wait for it.
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL OFF)
-set(CPACK_NSIS_MODIFY_PATH OFF)
-set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
+# The PATH is changed by a small program of ours that the installer and the
+# uninstaller carry (installer/PathEntry.cpp): NSIS's strings end at 1,024
+# characters, and many a PATH is longer.
+add_executable(jibeloom_path WIN32 ${PROJECT_SOURCE_DIR}/installer/PathEntry.cpp)
+set_target_properties(jibeloom_path PROPERTIES OUTPUT_NAME jibeloom-path
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/installer)
+target_link_libraries(jibeloom_path PRIVATE shell32)
+target_link_options(jibeloom_path PRIVATE -s)
+
 # makensis, as Debian installs it (package nsis). A 64-bit installer, as the
 # program is one: it writes the registry's 64-bit view, and it runs where
 # there is no 32-bit Windows layer (a 64-bit-only Wine).
 find_program(CPACK_NSIS_EXECUTABLE makensis)
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 # (Quoted with backquotes: CPack does not pass double quotes on here.)
-set(CPACK_NSIS_DEFINES "Target amd64-unicode
-!define JIBELOOM_REGISTRY_KEY `${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}`
+set(CPACK_NSIS_DEFINES "!define JIBELOOM_REGISTRY_KEY `${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}`
+!define JIBELOOM_PUBLISHER `${CPACK_PACKAGE_VENDOR}`
+!define JIBELOOM_URL `${CPACK_PACKAGE_HOMEPAGE_URL}`
+!define JIBELOOM_ICON `${PROJECT_SOURCE_DIR}/res/jibeloom.ico`
+!define JIBELOOM_WELCOME_BITMAP `${PROJECT_SOURCE_DIR}/res/installer/welcome.bmp`
+!define JIBELOOM_HEADER_BITMAP `${PROJECT_SOURCE_DIR}/res/installer/header.bmp`
+!define JIBELOOM_LICENCE `${PROJECT_SOURCE_DIR}/LICENSE`
+!define JIBELOOM_TEXTS `${PROJECT_SOURCE_DIR}/cmake/InstallerTexts.nsh`
+!define JIBELOOM_PATH_TOOL `${CMAKE_BINARY_DIR}/installer/jibeloom-path.exe`
 !include `${PROJECT_SOURCE_DIR}/cmake/RunningCheck.nsh`")
-# Neither installed over nor removed while Jibeloom runs.
-set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "!insertmacro JibeloomBeforeInstall")
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro JibeloomBeforeUninstall")
 
 # The texts with Windows' line ends (Notepad before Windows 10 shows LF as
 # nothing), the README with the version filled in.

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "base/FileIo.h"
+#include "base/FsPath.h"
 #include "config/GamePath.h"
 #include "config/RewriteJournal.h"
 

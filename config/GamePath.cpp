@@ -1,28 +1,14 @@
 #include "config/GamePath.h"
 
+#include "base/AsciiCase.h"
+#include "base/FsPath.h"
+
 #include <filesystem>
 #include <system_error>
 
 namespace jibeloom {
 
 namespace fs = std::filesystem;
-
-fs::path ToFsPath(std::string_view utf8) {
-#ifdef _WIN32
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-#else
-    return fs::path(std::string(utf8));
-#endif
-}
-
-std::string FromFsPath(const fs::path& path) {
-#ifdef _WIN32
-    const std::u8string u8 = path.u8string();
-    return std::string(u8.begin(), u8.end());
-#else
-    return path.string();
-#endif
-}
 
 bool IsPathSeparator(char c) {
 #ifdef _WIN32
@@ -43,22 +29,6 @@ std::string JoinGamePath(std::string_view folder, std::string_view name) {
     }
     path += name;
     return path;
-}
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::optional<std::string> FindInFolderNoCase(std::string_view folder, std::string_view name) {

@@ -2,7 +2,6 @@
 // Paths inside the game folder. The game comes from a platform whose file
 // names ignore letter case, so its files are looked up the same way here.
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,22 +16,12 @@ namespace jibeloom {
 inline constexpr char kGameConfigName[] = "autoexec.cfg";
 inline constexpr char kGameArchiveName[] = "Vantelle2.rez";
 
-// Our paths are 8-bit text in UTF-8; these convert to and from the file system's own form.
-std::filesystem::path ToFsPath(std::string_view utf8);
-std::string FromFsPath(const std::filesystem::path& path);
-
 // True for the separators of the platform we run on ('/' everywhere, and '\\' on Windows).
 bool IsPathSeparator(char c);
 
 // folder + name, with one separator inserted when the folder lacks one.
 // An empty folder gives the bare name.
 std::string JoinGamePath(std::string_view folder, std::string_view name);
-
-// An ASCII capital letter in small, anything else as it is.
-char LowerAscii(char c);
-
-// Compares two names as the game's platform does: ASCII letters without regard to case.
-bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // Finds `name` directly inside `folder`, whatever its letter case on disk.
 // An exact match wins; otherwise the first case-insensitive match in byte

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "base/FileIo.h"
+#include "base/FsPath.h"
 #include "config/GamePath.h"
 
 #ifdef _WIN32

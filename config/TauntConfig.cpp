@@ -14,6 +14,7 @@
 #include <optional>
 #include <system_error>
 
+#include "base/FsPath.h"
 #include "config/GamePath.h"
 #include "config/TauntText.h"
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/FsPath.h"
 #include "config/GamePath.h"
 
 #ifdef _WIN32

@@ -13,8 +13,10 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "base/AsciiCase.h"
 #include "base/ByteOrder.h"
 #include "base/FileIo.h"
+#include "base/FsPath.h"
 #include "config/GamePath.h"
 #include "config/ShownName.h"
 #include "rez/ListingReader.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/FileIo.h"
-#include "config/GamePath.h"
+#include "base/FsPath.h"
 #include "rez/RezSource.h"
 
 namespace jibeloom {

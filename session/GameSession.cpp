@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "app/GameFolder.h"
+#include "base/Background.h"
 #include "session/SlotTexts.h"
-#include "voice/Background.h"
 
 namespace jibeloom {
 

@@ -137,7 +137,6 @@ public:
     bool HasVoice(int voiceId) const { return m_voices.HasVoice(voiceId); }
     // The archive's name as found on disk, for messages.
     std::string ArchiveFileName() const { return m_catalog.ArchiveFileName(); }
-    const CRezCatalog& Catalog() const { return m_catalog; }
 
     // Plays voice `voiceId`, the one playing first stopped, and waits until
     // it plays or is known not to (see CBackgroundPreview::Play).
@@ -162,17 +161,18 @@ public:
     // voice's playback, after which it is stopped and its copy is gone. None
     // for a notice of a playback that has since been replaced or stopped.
     std::optional<VoiceEnded> OnVoiceNotify(std::uintptr_t instance);
-    // The player, made on first need; nothing of the sound system loads with
-    // it. Waits for the playback work asked for so far.
-    CVoicePlayer& Player() { return m_preview.Player(); }
-    // Starts loading the sound system in the background, so that the first
-    // Play finds it ready. For once the window is on screen: it takes memory
-    // and time that the start-up should not pay.
-    static void WarmUpPlayer() { CVoicePlayer::WarmUp(); }
-    // Waits for the playback work asked for so far.
+    // Starts loading the sound system in the background, so that a Play soon
+    // after finds it ready; returns at once, and again does nothing. For when
+    // a Play is likely: it takes memory and time that an idle run should not pay.
+    void WarmUpPlayer() { CVoicePlayer::WarmUp(); }
+    // A voice is loaded into the player (playing, or ended and not yet told),
+    // once the playback work asked for so far is done.
     bool IsPlayerLoaded() { return m_preview.IsLoaded(); }
 
 private:
+    // Tests look inside through it (tests/session/SessionInternals.h).
+    friend struct CGameSessionInternals;
+
     // What the start-up load, or a load, found.
     struct LoadedGame {
         RezLoadReport report;

@@ -13,7 +13,9 @@ namespace jibeloom {
 void InstallAccessibility();
 
 // Tells a screen reader `text` as news about `context`'s window, without
-// moving the focus. Sighted users see the same text elsewhere (the status line).
+// moving the focus: a notification of the window's appears with `text` as its
+// name (a screen reader speaks one when it appears, as it does a desktop's
+// notifications). Sighted users see the same text elsewhere (the status line).
 void Announce(QWidget* context, const QString& text);
 
 }  // namespace jibeloom

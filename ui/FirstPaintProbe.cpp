@@ -65,7 +65,9 @@ void CFirstPaintProbe::WatchForReady() {
         return;
     }
     m_nLastRows = filled ? rows : -1;
-    QTimer::singleShot(1, &m_window, [this] { WatchForReady(); });
+    // At the next turn of the event loop, not a millisecond later: a list
+    // filled after the first paint is seen as soon as it is there.
+    QTimer::singleShot(0, &m_window, [this] { WatchForReady(); });
 }
 
 }  // namespace jibeloom

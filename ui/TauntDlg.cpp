@@ -90,6 +90,7 @@ CTauntDlg::CTauntDlg(CTauntApp& app, IPrompts& prompts, CSettledGameFolder start
     CreateVoiceIdMarks();
     CreateStatusLine();
     resize(DefaultSize());
+    HoldVoiceFieldKeys();
 }
 
 void CTauntDlg::CreateVoiceIdMarks() {
@@ -107,6 +108,10 @@ void CTauntDlg::CreateVoiceIdMarks() {
 }
 
 void CTauntDlg::ShowVoiceIdMark(std::size_t slot) {
+    // Shown with the list: the icon's look-up in the theme need not delay the first paint.
+    if (!m_bListFilled) {
+        return;
+    }
     // Marked, not refused: the file may hold such an ID already, and it is saved as it is.
     const std::string& text = m_session.Taunt(slot);
     const bool marked = !text.empty() && !m_session.IsVoiceLineId(text);
@@ -179,13 +184,18 @@ void CTauntDlg::ShowOpened(const CGameOpened& opened) {
 }
 
 void CTauntDlg::MarkMissingVoices(const RezLoadReport& report) {
-    auto* model = qobject_cast<CVoiceListModel*>(m_cbVoiceList->model());
-    if (model == nullptr) {
-        return;
-    }
     // An archive that could not be opened says nothing of its voices, and the
     // catalogue still holds the previous one's: no row is marked.
-    if (report.outcome == RezLoadReport::Outcome::CannotOpen) {
+    m_bArchiveRead = report.outcome != RezLoadReport::Outcome::CannotOpen;
+    ShowMissingVoices();
+}
+
+void CTauntDlg::ShowMissingVoices() {
+    auto* model = qobject_cast<CVoiceListModel*>(m_cbVoiceList->model());
+    if (!m_bListFilled || model == nullptr) {
+        return;
+    }
+    if (!m_bArchiveRead) {
         model->ClearMissingVoices();
         return;
     }
@@ -206,12 +216,6 @@ void CTauntDlg::OnInitDialog() {
     ExtendSystemMenu();
     RestoreWindowPlace();
 
-    // One model for the whole list: no per-entry insertion at start-up.
-    auto* model = new CVoiceListModel(FillVoiceList(m_session.BuiltInVoiceLines()), m_cbVoiceList);
-    m_cbVoiceList->setModel(model);
-    m_cbVoiceList->setCurrentIndex(-1);
-    m_cbVoiceList->setEditText(QString());
-
     // What the start-up could not do with the setting comes first: it explains what follows.
     Tell(m_aStartNotices);
     m_aStartNotices.clear();
@@ -230,6 +234,39 @@ void CTauntDlg::OnInitDialog() {
 
     // The first tab stop; its focus selects slot DM0's voice once the window is active.
     m_edits[0]->setFocus(Qt::TabFocusReason);
+}
+
+void CTauntDlg::FillVoiceListOnce() {
+    if (m_bListFilled) {
+        return;
+    }
+    // One model for the whole list, with the texts of the folder opened by
+    // now: no per-entry insertion, and no second fill with other texts.
+    auto* model = new CVoiceListModel(FillVoiceList(m_session.VoiceLines()), m_cbVoiceList);
+    m_cbVoiceList->setModel(model);
+    m_cbVoiceList->setCurrentIndex(-1);
+    m_cbVoiceList->setEditText(QString());
+    m_bListFilled = true;
+    delete m_keyHold;
+    m_keyHold = nullptr;
+    ShowMissingVoices();
+    for (std::size_t slot = 0; slot < kTauntSlotCount; ++slot) {
+        ShowVoiceIdMark(slot);
+    }
+    // What came meanwhile may bring more (a key replayed that plays): all runs now.
+    std::vector<std::function<void()>> waiting = std::move(m_afterFill);
+    m_afterFill.clear();
+    for (const std::function<void()>& action : waiting) {
+        action();
+    }
+}
+
+void CTauntDlg::WhenListFilled(std::function<void()> action) {
+    if (m_bListFilled) {
+        action();
+    } else {
+        m_afterFill.push_back(std::move(action));
+    }
 }
 
 int CTauntDlg::GetSelectedVoiceId() const {
@@ -267,6 +304,10 @@ void CTauntDlg::OnSelchangeVoiceList() {
 }
 
 void CTauntDlg::OnSetTaunt(std::size_t slot) {
+    if (!m_bListFilled) {
+        WhenListFilled([this, slot] { OnSetTaunt(slot); });
+        return;
+    }
     const int id = GetSelectedVoiceId();
     // With nothing selected the slot keeps its value rather than becoming "-1".
     if (id < 0) {
@@ -369,6 +410,10 @@ void CTauntDlg::OfferUnsaved() {
 }
 
 void CTauntDlg::OnSetfocusEdit(std::size_t slot) {
+    if (!m_bListFilled) {
+        WhenListFilled([this, slot] { OnSetfocusEdit(slot); });
+        return;
+    }
     // An empty slot would match the first entry; it leaves the selection alone instead.
     const std::string& prefix = m_session.Taunt(slot);
     if (!prefix.empty()) {
@@ -528,6 +573,10 @@ void CTauntDlg::OnAppAbout() {
 }
 
 void CTauntDlg::OnPlay() {
+    if (!m_bListFilled) {
+        WhenListFilled([this] { OnPlay(); });
+        return;
+    }
     const int voiceId = GetSelectedVoiceId();
     if (voiceId < 0) {
         Message(tr(kNoVoiceSelectedMessage), IPrompts::Severity::Information);
@@ -547,6 +596,11 @@ void CTauntDlg::OnPlay() {
 }
 
 void CTauntDlg::OnStop() {
+    // After a Play that waits for the list, as it came.
+    if (!m_bListFilled) {
+        WhenListFilled([this] { OnStop(); });
+        return;
+    }
     StopPlayback();
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,9 +80,15 @@ public:
               IFileClock* fileClock = nullptr);
     ~CTauntDlg() override;
 
-    // Fills the list, opens the game folder (asking for it on a first run)
-    // and shows it. Runs once, before the window is shown.
+    // Opens the game folder (asking for it on a first run) and shows it.
+    // Runs once, before the window is shown. The voice list is filled later,
+    // once the window is on screen.
     void OnInitDialog();
+    // The voice list holds its entries: filled once, right after the
+    // window's first paint. Until then what needs the list (a slot's focus,
+    // the keys typed into the voice field, Play, Stop and the Taunt buttons)
+    // is kept and done then, in the order it came.
+    bool IsVoiceListFilled() const { return m_bListFilled; }
 
     // Handlers. A slot's are one each for all twelve, indexed in storage order.
     void OnSelchangeVoiceList();
@@ -146,6 +153,12 @@ private:
     bool TakeGameFolder(const std::string& folder);
     void CreateControls();
     void CreateMenus();
+    // The list's one fill, its marks, and what waited for it.
+    void FillVoiceListOnce();
+    // Runs `action` now when the list is filled, else once it is.
+    void WhenListFilled(std::function<void()> action);
+    // Keeps the keys bound for the voice field until the fill.
+    void HoldVoiceFieldKeys();
     // The window's size at its first run: the controls' room at the size
     // the window has always had in its font, more where they need it.
     QSize DefaultSize() const;
@@ -180,6 +193,7 @@ private:
     // The list's rows whose voice the archive lacks are marked after each
     // load that read the archive; a load that could not open it clears them.
     void MarkMissingVoices(const RezLoadReport& report);
+    void ShowMissingVoices();
     // The "No game folder" line, shown while the folder is none or holds no
     // game, and the status line's note of the folder.
     void ShowGameFolderState();
@@ -202,11 +216,19 @@ private:
     // Told first at the set-up.
     std::vector<CMessage> m_aStartNotices;
     bool m_bPainted = false;
+    bool m_bListFilled = false;
+    // What came before the fill and waits for it, in order.
+    std::vector<std::function<void()>> m_afterFill;
+    // Installed on the application until the fill; holds the voice field's keys.
+    QObject* m_keyHold = nullptr;
+    // The last load read the archive: the list's rows it lacks are marked.
+    bool m_bArchiveRead = false;
     std::array<QLineEdit*, kTauntSlotCount> m_edits{};
     std::array<QPushButton*, kTauntSlotCount> m_buttons{};
     // The Taunt buttons, among which the arrow keys move.
     QButtonGroup* m_tauntButtons = nullptr;
     QPlainTextEdit* m_editVoiceText = nullptr;
+    QPushButton* m_play = nullptr;
     QLabel* m_playStatus = nullptr;
     QLabel* m_noGameFolder = nullptr;
     CGameFolderLabel* m_gameFolderLabel = nullptr;  // in the status line

@@ -10,9 +10,14 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #ifdef Q_OS_WIN
@@ -37,7 +42,59 @@ bool IsEnterKey(const QKeyEvent* e) {
     return enter && mods == Qt::NoModifier;
 }
 
+// The keys pressed in the voice field before its list is there, each kept
+// to reach the field once it is, as if typed then: the search it starts, the
+// Enter that picks a hit, the Tab that moves on. On the whole application, so
+// that it sees them before the field's own search does; key releases pass.
+class CKeyHold final : public QObject {
+public:
+    using Keep = std::function<void(std::function<void()>)>;
+    CKeyHold(QObject* parent, QComboBox* combo, Keep keep)
+        : QObject(parent), m_combo(combo), m_keep(std::move(keep)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) &&
+            watched == m_combo) {
+            // The focus moves now, but the field shows its entry only with the
+            // list: its coming and going are told again then, among the keys,
+            // so that the entry is selected for them to type over and a search
+            // they start is picked when the focus left.
+            QPointer<QComboBox> combo(m_combo);
+            std::shared_ptr<QEvent> focus(e->clone());
+            m_keep([combo, focus] {
+                if (combo) {
+                    QCoreApplication::sendEvent(combo, focus.get());
+                }
+            });
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress ||
+            (watched != m_combo && watched != m_combo->lineEdit())) {
+            return false;
+        }
+        QPointer<QObject> target(watched);
+        std::shared_ptr<QEvent> key(e->clone());
+        m_keep([target, key] {
+            if (target) {
+                QCoreApplication::sendEvent(target, key.get());
+            }
+        });
+        return true;
+    }
+
+private:
+    QComboBox* m_combo;
+    Keep m_keep;
+};
+
 }  // namespace
+
+void CTauntDlg::HoldVoiceFieldKeys() {
+    m_keyHold = new CKeyHold(this, m_cbVoiceList,
+                             [this](std::function<void()> key) { WhenListFilled(std::move(key)); });
+    QCoreApplication::instance()->installEventFilter(m_keyHold);
+}
 
 #ifdef Q_OS_WIN
 bool CTauntDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
@@ -112,16 +169,26 @@ void CTauntDlg::StoreWindowPlace() {
 
 bool CTauntDlg::event(QEvent* e) {
     if (e->type() == QEvent::Paint && !m_bPainted) {
-        // Once the window is on screen: its icon (an image read). The sound
-        // system waits for the first Play, which loads it in a few milliseconds:
-        // loaded now, it would cost the idle window a sixth of its memory.
+        // Once the window is on screen: the voice list, then its icon (an
+        // image read). The sound system waits for the way to Play (see
+        // eventFilter): warmed now, it would cost the idle window a sixth of
+        // its memory.
         m_bPainted = true;
-        QTimer::singleShot(0, this, [this] { setWindowIcon(AppIcon()); });
+        QTimer::singleShot(0, this, [this] {
+            FillVoiceListOnce();
+            setWindowIcon(AppIcon());
+        });
     }
     return QMainWindow::event(e);
 }
 
 bool CTauntDlg::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn &&
+        (watched == m_play || watched == m_cbVoiceList || watched == m_cbVoiceList->lineEdit())) {
+        // On the way to Play, the sound system starts loading: by the press it
+        // is ready, and a window that never plays does not carry it.
+        m_session.WarmUpPlayer();
+    }
     if (e->type() == QEvent::FocusIn) {
         const QVariant slot = watched->property(kSlotProperty);
         // A menu or popup closing hands the focus back; that is no visit to the edit.

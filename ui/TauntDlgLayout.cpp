@@ -295,6 +295,8 @@ void CTauntDlg::CreateControls() {
     play->setToolTip(tr("Play the selected voice"));
     SetButtonWidth(play, du.X(43));
     connect(play, &QPushButton::clicked, this, &CTauntDlg::OnPlay);
+    play->installEventFilter(this);
+    m_play = play;
     auto* stop = new QPushButton(tr("&Stop"), voiceBox);
     stop->setObjectName(QStringLiteral("IDC_STOP"));
     stop->setToolTip(tr("Stop the voice that is playing"));

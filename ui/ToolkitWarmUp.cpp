@@ -2,7 +2,7 @@
 
 #include <QImageReader>
 
-#include "voice/Background.h"
+#include "base/Background.h"
 
 namespace jibeloom {
 

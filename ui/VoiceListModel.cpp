@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "base/Message.h"
+#include "front/MessageText.h"
 #include "front/SubtitleText.h"
 
 namespace jibeloom {
@@ -119,11 +121,18 @@ QVariant CVoiceListModel::data(const QModelIndex& index, int role) const {
             }
             return {};
         case Qt::ToolTipRole:
-        case Qt::AccessibleDescriptionRole:
-            // A screen reader hears what the grey shows.
             if (IsMissing(index.row())) {
                 return tr("%1 holds no voice %2")
                     .arg(m_archiveName, QString::number(entry.m_nVoiceId));
+            }
+            return {};
+        case Qt::AccessibleDescriptionRole:
+            // A screen reader hears what the grey shows, after the row's
+            // text: the sentence the voice's Play would tell.
+            if (IsMissing(index.row())) {
+                return MessageText(MakeMessage(MessageId::VoiceNotInArchive,
+                                               std::to_string(entry.m_nVoiceId),
+                                               m_archiveName.toStdString()));
             }
             return {};
         default:

@@ -1,9 +1,9 @@
 #pragma once
 // The voice list's items, handed to the combo box in one piece: all entries
 // at once, converted to Qt text only when a row is shown or searched. Rows
-// whose voice the game's archive lacks are greyed, with a tooltip that says
-// so; they stay enabled and selectable, for their subtitle and the taunt
-// buttons.
+// whose voice the game's archive lacks are greyed, with a tooltip and a
+// description for screen readers that say so; they stay enabled and
+// selectable, for their subtitle and the taunt buttons.
 
 #include <QAbstractListModel>
 

@@ -19,12 +19,10 @@
 #include "cli/ConsoleMain.h"
 #include "front/MessageText.h"
 #include "front/Translations.h"
-#include "rez/PrivateTempFolder.h"
 #include "ui/FirstPaintProbe.h"
 #include "ui/TauntDlg.h"
 #include "ui/ToolkitWarmUp.h"
 #include "ui/WidgetPrompts.h"
-#include "voice/Background.h"
 
 int main(int argc, char* argv[]) {
     jibeloom::SilenceUtf8LocaleSwitchNote();
@@ -52,18 +50,14 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.jibeloom"));
 
     jibeloom::CExitSignals exitSignals;
-    // Private temporary folders of earlier runs that were killed go, in the
-    // background; the folders of runs still going stay. With no thread to
-    // spare they go at a later start.
-    std::future<int> sweep =
-        jibeloom::RunInBackground([] { return jibeloom::PrivateTempFolder::RemoveStale(); });
     const jibeloom::CToolkitWarmUp warmUp;
 
     jibeloom::CWidgetPrompts prompts;
-    // A save that a kill cut short while it rewrote a file in place is
-    // settled before the window reads any file, and told once.
+    // Before the window reads any file; the stale temporary folders go in
+    // the background (with no thread to spare, at a later start).
+    std::future<int> sweep;
     for (const jibeloom::CMessage& message :
-         jibeloom::SettleInterruptedSaves(app.GetApplicationName())) {
+         jibeloom::SettleEarlierRuns(app.GetApplicationName(), &sweep)) {
         prompts.ShowMessage(nullptr, jibeloom::MessageText(message),
                             jibeloom::PromptSeverity(message.severity));
     }

@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "config/GamePath.h"
+#include "base/AsciiCase.h"
+#include "base/FsPath.h"
 #include "config/ShownName.h"
 #include "pe/PeStringTable.h"
 #include "rez/RezCatalog.h"

@@ -8,7 +8,7 @@
 
 #include <future>
 
-#include "voice/Background.h"
+#include "base/Background.h"
 #include "voice/VoicePlayer.h"
 
 namespace jibeloom {

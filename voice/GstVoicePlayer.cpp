@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "voice/Background.h"
+#include "base/Background.h"
 #include "voice/GstModule.h"
 #include "voice/OutputFailure.h"
 #include "voice/VoiceEventQueue.h"

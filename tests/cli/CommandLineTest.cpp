@@ -53,6 +53,7 @@
 #include "support/SoundOutput.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
+#include "ui/FilledWindow.h"
 #include "ui/QtTestApp.h"
 #include "ui/ScriptedPrompts.h"
 #include "ui/TauntDlg.h"
@@ -951,6 +952,7 @@ TEST_F(CommandLineTest, ListIsTheWindowsVoiceListAsIdTabText) {
     CTauntDlg dialog(app, prompts, CSettledGameFolder{game + "/", {}}, CVoiceLineTable::BuiltIn(),
                      "fakesink");
     dialog.OnInitDialog();
+    ASSERT_TRUE(test::WaitForVoiceList(dialog));
     std::istringstream lines(result.out);
     int row = 0;
     for (std::string line; std::getline(lines, line); ++row) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "session/GameSession.h"
+#include "session/SessionInternals.h"
 #include "support/EventLoopWait.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
@@ -46,7 +47,7 @@ TEST(PlaybackEventsTest, EndOfAPlaybackIsSignalledOnceOnTheOwnersThread) {
     ASSERT_TRUE(test::WaitUntil([&] { return !ends.empty(); }, std::chrono::seconds(30)));
     EXPECT_EQ(ends[0].voiceId, 10000);
     EXPECT_EQ(ends[0].reason, PlaybackEnd::Finished);
-    EXPECT_TRUE(session.Catalog().TempFiles().empty());
+    EXPECT_TRUE(CGameSessionInternals::Catalog(session).TempFiles().empty());
     // No second notice of the same end.
     QCoreApplication::processEvents();
     EXPECT_EQ(ends.size(), 1u);

@@ -1,5 +1,6 @@
 // Which translations the locale gets: ours where we have its language, Qt's
-// own with them, and Qt's alone for a language we lack.
+// own with them, and Qt's alone for a language we lack (on Linux, where
+// Qt's are the system's).
 
 #include "front/Translations.h"
 
@@ -25,8 +26,14 @@ TEST(TranslationsTest, TheLanguageIsTheFirstOfTheLocaleThatWeHave) {
         {"de_AT", "de", "Sprüche: Death Match", "Speichern"},
         {"fr_FR", "fr", "Provoc. Death Match", "Enregistrer"},
         {"en_GB", "", "Death Match Taunts", "Save"},
+#ifdef _WIN32
+        // A language we have no translation for: all English, as the program
+        // carries Qt's own translations only for the languages we have.
+        {"es_ES", "", "Death Match Taunts", "Save"},
+#else
         // A language we have no translation for: Qt's texts in it, ours English.
         {"es_ES", "", "Death Match Taunts", "Guardar"},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);

@@ -27,6 +27,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
+#include "ui/FilledWindow.h"
 #include "ui/GameFolderLabel.h"
 #include "ui/PreferencesDlg.h"
 #include "ui/QtTestApp.h"
@@ -97,6 +98,7 @@ public:
         m_dlg->show();
         m_dlg->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get(), kWindowTimeoutMs));
+        ASSERT_TRUE(test::WaitForVoiceList(*m_dlg));
     }
 
     void Preferences() {

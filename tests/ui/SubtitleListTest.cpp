@@ -33,6 +33,7 @@
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 #include "ui/ElidingLineEdit.h"
+#include "ui/FilledWindow.h"
 #include "ui/ModalWindows.h"
 #include "ui/QtTestApp.h"
 #include "ui/ScriptedPrompts.h"
@@ -95,6 +96,7 @@ public:
         m_dlg->show();
         m_dlg->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get(), kWindowTimeoutMs));
+        ASSERT_TRUE(test::WaitForVoiceList(*m_dlg));
     }
 
     QComboBox* List() const { return m_dlg->VoiceList(); }

@@ -30,6 +30,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -50,6 +51,7 @@
 #include "fixtures/RezWriter.h"
 #include "jibeloom_version.h"
 #include "rez/PrivateTempFolder.h"
+#include "session/SessionInternals.h"
 #include "support/FileBytes.h"
 #include "support/FileClocks.h"
 #include "support/EventLoopWait.h"
@@ -59,6 +61,7 @@
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 #include "ui/AboutDlg.h"
+#include "ui/FilledWindow.h"
 #include "ui/ModalWindows.h"
 #include "ui/QtTestApp.h"
 #include "ui/ScriptedPrompts.h"
@@ -128,6 +131,25 @@ public:
         m_dlg->show();
         m_dlg->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get(), kWindowTimeoutMs));
+        ASSERT_TRUE(test::WaitForVoiceList(*m_dlg));
+    }
+
+    // As Open, but the window is kept from painting: it is active, and its
+    // list not yet filled, until Paint.
+    void OpenUnpainted(const std::string& gameFolder) {
+        m_dlg = std::make_unique<CTauntDlg>(m_app, m_prompts, CSettledGameFolder{gameFolder, {}},
+                                            CVoiceLineTable::BuiltIn(), kTestSink, m_pFileClock);
+        m_dlg->OnInitDialog();
+        m_dlg->setUpdatesEnabled(false);
+        m_dlg->show();
+        m_dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get(), kWindowTimeoutMs));
+        ASSERT_FALSE(m_dlg->IsVoiceListFilled());
+    }
+    void Paint() {
+        m_dlg->setUpdatesEnabled(true);
+        m_dlg->update();
+        ASSERT_TRUE(test::WaitForVoiceList(*m_dlg));
     }
 
     QLineEdit* Edit(std::size_t slot) const {
@@ -270,9 +292,11 @@ public:
     }
 
     fs::path Cfg() const { return m_folder.path() / "autoexec.cfg"; }
+    const CRezCatalog& Catalog() const { return CGameSessionInternals::Catalog(m_dlg->Session()); }
+    CVoicePlayer& Player() const { return CGameSessionInternals::Player(m_dlg->Session()); }
     bool HasTempFiles() const {
-        const std::string& folder = m_dlg->Session().Catalog().TempFolder();
-        if (!m_dlg->Session().Catalog().TempFiles().empty()) {
+        const std::string& folder = Catalog().TempFolder();
+        if (!Catalog().TempFiles().empty()) {
             return true;
         }
         std::error_code ec;
@@ -312,6 +336,118 @@ TEST_F(TauntDlgTest, StartUpReadsTheTauntsAndSelectsTheVoiceOfTheFirstSlot) {
     EXPECT_TRUE(m_prompts.m_messages.empty());
 }
 
+TEST_F(TauntDlgTest, TheListAndItsMarksComeOnceAfterTheFirstPaint) {
+    const std::string folder = MakeGame();
+    std::string cfg = ReadFile(Cfg());
+    const std::string from = "\"TauntDM2\" \"10010\"";
+    cfg.replace(cfg.find(from), from.size(), "\"TauntDM2\" \"99999\"");
+    std::ofstream(Cfg(), std::ios::binary) << cfg;
+    OpenUnpainted(folder);
+    // The slots are read before: the window opens on them.
+    EXPECT_EQ(Edit(0)->text().toStdString(), std::to_string(m_game.m_aTaunts[0]));
+    EXPECT_EQ(m_dlg->VoiceList()->count(), 0);
+    EXPECT_FALSE(
+        m_dlg->findChild<QAction*>(QStringLiteral("voiceIdMarkDM2"))->isVisible());
+
+    Paint();
+    const QAbstractItemModel* model = m_dlg->VoiceList()->model();
+    EXPECT_EQ(model->rowCount(), 3758);
+    EXPECT_EQ(VoiceIdMark(2), QStringLiteral("No voice line has the ID 99999"));
+    const std::vector<int> greyed = GreyedIds();
+    EXPECT_FALSE(greyed.empty());
+    EXPECT_EQ(std::count(greyed.begin(), greyed.end(), 10000), 0);
+    EXPECT_EQ(m_dlg->GetSelectedVoiceId(), m_game.m_aTaunts[0]);
+    // Filled once: later paints leave the model as it is.
+    m_dlg->repaint();
+    QTest::qWait(0);
+    EXPECT_EQ(m_dlg->VoiceList()->model(), model);
+}
+
+// Keys, Alt+V, a slot's focus and the buttons, all before the list is there:
+// each is served once it is, as if it came then.
+TEST_F(TauntDlgTest, WhatComesBeforeTheListIsFilledIsServedOnceItIs) {
+    struct Case {
+        const char* what;
+        std::function<void(TauntDlgTest&)> before;
+        std::function<void(TauntDlgTest&)> after;
+    };
+    const Case cases[] = {
+        {"digits typed after Alt+V",
+         [](TauntDlgTest& t) {
+             QTest::keyClick(Focus(), Qt::Key_V, Qt::AltModifier);
+             EXPECT_EQ(Focus(), t.m_dlg->VoiceList());
+             QTest::keyClicks(Focus(), QStringLiteral("10020"));
+         },
+         [](TauntDlgTest& t) {
+             EXPECT_EQ(t.m_dlg->GetSelectedVoiceId(), 10020);
+             EXPECT_TRUE(t.Field()->text().startsWith(QStringLiteral("10020")))
+                 << t.Field()->text().toStdString();
+             EXPECT_EQ(t.VoiceText()->toPlainText().toStdString(), LineOf(10020));
+         }},
+        {"words typed, a hit picked with Enter",
+         [](TauntDlgTest& t) {
+             t.m_dlg->VoiceList()->setFocus(Qt::ShortcutFocusReason);
+             const std::string line = LineOf(10500);
+             QTest::keyClicks(Focus(), QString::fromStdString(line.substr(0, 12)));
+             QTest::keyClick(Focus(), Qt::Key_Return);
+         },
+         [](TauntDlgTest& t) {
+             EXPECT_FALSE(t.m_dlg->Finder()->IsSearching());
+             const int id = t.m_dlg->GetSelectedVoiceId();
+             ASSERT_GE(id, 0);
+             EXPECT_TRUE(LineOf(id).starts_with(LineOf(10500).substr(0, 12))) << id;
+             EXPECT_EQ(t.Field()->text(), t.m_dlg->VoiceList()->currentText());
+         }},
+        {"a slot's focus",
+         [](TauntDlgTest& t) { t.Edit(3)->setFocus(Qt::TabFocusReason); },
+         [](TauntDlgTest& t) {
+             EXPECT_EQ(Focus(), t.Edit(3));
+             EXPECT_EQ(t.m_dlg->GetSelectedVoiceId(), t.m_game.m_aTaunts[3]);
+         }},
+        {"digits typed into a slot",
+         [](TauntDlgTest& t) {
+             t.Edit(1)->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(Focus(), Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(Focus(), QStringLiteral("99"));
+         },
+         [](TauntDlgTest& t) {
+             EXPECT_EQ(t.Edit(1)->text(), QStringLiteral("99"));
+             EXPECT_EQ(t.m_dlg->Session().Taunt(1), "99");
+             EXPECT_EQ(t.VoiceIdMark(1), QStringLiteral("No voice line has the ID 99"));
+         }},
+        {"a Taunt button after digits in the voice field",
+         [](TauntDlgTest& t) {
+             QTest::keyClick(Focus(), Qt::Key_V, Qt::AltModifier);
+             QTest::keyClicks(Focus(), QStringLiteral("10002"));
+             t.Click(t.Button("IDC_SET_DM1"));
+         },
+         [](TauntDlgTest& t) {
+             EXPECT_EQ(t.Edit(1)->text(), QStringLiteral("10002"));
+             EXPECT_EQ(t.m_dlg->GetSelectedVoiceId(), 10002);
+         }},
+        {"Play after digits in the voice field",
+         [](TauntDlgTest&) {
+             QTest::keyClick(Focus(), Qt::Key_V, Qt::AltModifier);
+             QTest::keyClicks(Focus(), QStringLiteral("10001"));
+             QTest::keyClick(Focus(), Qt::Key_P, Qt::AltModifier);
+         },
+         [](TauntDlgTest& t) {
+             EXPECT_EQ(t.m_dlg->Session().PlayingVoice(), 10001);
+             EXPECT_TRUE(t.m_prompts.m_messages.empty());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenUnpainted(MakeGame(1.0));
+        c.before(*this);
+        EXPECT_FALSE(m_dlg->IsVoiceListFilled());
+        Paint();
+        c.after(*this);
+        m_dlg->EndWindow();
+        m_dlg.reset();
+    }
+}
+
 TEST_F(TauntDlgTest, FirstStartAsksForTheFolderAndReadsTheTauntsFromTheChoice) {
     const std::string chosen = MakeGame();
     m_prompts.SetNextFolderAnswer(m_folder.str());
@@ -325,7 +461,7 @@ TEST_F(TauntDlgTest, FirstStartAsksForTheFolderAndReadsTheTauntsFromTheChoice) {
     EXPECT_EQ(test::Slashed(m_app.GetProfileString("Settings", "Location")),
               test::Slashed(chosen));
     EXPECT_EQ(Edit(0)->text().toStdString(), std::to_string(m_game.m_aTaunts[0]));
-    EXPECT_TRUE(m_dlg->Session().Catalog().HasVoice("10000.wav"));
+    EXPECT_TRUE(Catalog().HasVoice("10000.wav"));
 }
 
 TEST_F(TauntDlgTest, FirstStartCancelledRunsWithoutFolderOrArchive) {
@@ -440,7 +576,7 @@ TEST_F(TauntDlgTest, FirstStartWithTheGameInAWineFrontEndsPrefixAsksForNoFolder)
     EXPECT_TRUE(m_prompts.m_messages.empty());  // not the first-run message either
     EXPECT_EQ(m_app.GetProfileString("Settings", "Location"), folder);
     EXPECT_EQ(Edit(0)->text().toStdString(), std::to_string(m_game.m_aTaunts[0]));
-    EXPECT_TRUE(m_dlg->Session().Catalog().HasVoice("10000.wav"));
+    EXPECT_TRUE(Catalog().HasVoice("10000.wav"));
 }
 
 TEST_F(TauntDlgTest, ArchiveReportOfTheStartUpLoadIsShownDuringTheSetUp) {
@@ -512,7 +648,7 @@ TEST_F(TauntDlgTest, PreferencesReloadsTheArchiveFromTheChosenFolder) {
     otherGame.m_dVoiceSeconds = 1.0;
     std::string error;
     ASSERT_TRUE(otherGame.Write(other.str(), error)) << error;
-    ASSERT_FALSE(m_dlg->Session().Catalog().HasVoice("10003.wav"));
+    ASSERT_FALSE(Catalog().HasVoice("10003.wav"));
 
     m_prompts.SetNextFolderAnswer(other.str());
     Action("ID_FILE_PREFERENCES")->trigger();
@@ -989,14 +1125,14 @@ TEST_F(TauntDlgTest, EndAtOnceStopsPlaybackRemovesTheFolderAndSavesNothing) {
     const std::string before = ReadFile(Cfg());
     Click(Button("IDC_PLAY"));
     ASSERT_TRUE(m_dlg->Session().IsPlayerLoaded());
-    const std::string folder = m_dlg->Session().Catalog().TempFolder();
+    const std::string folder = Catalog().TempFolder();
     ASSERT_TRUE(fs::is_directory(folder));
     Click(Button("IDC_SET_HARM1"));
 
     m_dlg->EndAtOnce();
 
     EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
-    EXPECT_TRUE(m_dlg->Session().Catalog().TempFiles().empty());
+    EXPECT_TRUE(Catalog().TempFiles().empty());
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_EQ(ReadFile(Cfg()), before);
     EXPECT_TRUE(m_prompts.m_messages.empty());
@@ -1134,16 +1270,16 @@ TEST_F(TauntDlgTest, PlayedVoiceEndsByItselfAndItsFileGoes) {
     Click(Button("IDC_PLAY"));
     ASSERT_TRUE(m_dlg->Session().IsPlayerLoaded());
     EXPECT_EQ(PlayStatus()->text(), QStringLiteral("Playing 10000"));
-    ASSERT_EQ(m_dlg->Session().Catalog().TempFiles().size(), 1u);
-    const std::string tempFile = m_dlg->Session().Catalog().TempFiles()[0];
+    ASSERT_EQ(Catalog().TempFiles().size(), 1u);
+    const std::string tempFile = Catalog().TempFiles()[0];
     EXPECT_TRUE(fs::exists(tempFile));
     EXPECT_EQ(fs::path(tempFile).filename(), "10000.wav");
 
     ASSERT_TRUE(test::WaitUntil([&] { return PlayStatus()->text().isEmpty(); }, kPlaybackTimeout))
         << "the voice did not end by itself";
     EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
-    EXPECT_EQ(m_dlg->Session().Player().GetInstance(), 0u);
-    EXPECT_TRUE(m_dlg->Session().Catalog().TempFiles().empty());
+    EXPECT_EQ(Player().GetInstance(), 0u);
+    EXPECT_TRUE(Catalog().TempFiles().empty());
     EXPECT_FALSE(fs::exists(tempFile));
     EXPECT_TRUE(m_prompts.m_messages.empty());
 }
@@ -1165,21 +1301,21 @@ TEST_F(TauntDlgTest, PlayWithoutASoundOutputSaysSoAndPlaysNothing) {
         << m_prompts.m_messages[0].toStdString();
     EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
     EXPECT_TRUE(PlayStatus()->text().isEmpty());
-    EXPECT_TRUE(m_dlg->Session().Catalog().TempFiles().empty());
+    EXPECT_TRUE(Catalog().TempFiles().empty());
 }
 
 TEST_F(TauntDlgTest, StopDuringPlaybackEndsItAndRemovesTheFile) {
     Open(MakeGame(5.0));
     Click(Button("IDC_PLAY"));
-    ASSERT_TRUE(test::WaitUntil([&] { return m_dlg->Session().Player().IsPlaying(); }, kPlaybackTimeout))
+    ASSERT_TRUE(test::WaitUntil([&] { return Player().IsPlaying(); }, kPlaybackTimeout))
         << "the voice did not start playing";
-    const std::string tempFile = m_dlg->Session().Catalog().TempFiles().at(0);
+    const std::string tempFile = Catalog().TempFiles().at(0);
 
     Click(Button("IDC_STOP"));
 
     EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
     EXPECT_FALSE(fs::exists(tempFile));
-    EXPECT_TRUE(m_dlg->Session().Catalog().TempFiles().empty());
+    EXPECT_TRUE(Catalog().TempFiles().empty());
 
     // Stop again with nothing playing changes nothing.
     Click(Button("IDC_STOP"));
@@ -1188,7 +1324,7 @@ TEST_F(TauntDlgTest, StopDuringPlaybackEndsItAndRemovesTheFile) {
     // The same voice again writes its file again, under the same name.
     Click(Button("IDC_PLAY"));
     EXPECT_TRUE(m_dlg->Session().IsPlayerLoaded());
-    EXPECT_EQ(m_dlg->Session().Catalog().TempFiles(), std::vector<std::string>{tempFile});
+    EXPECT_EQ(Catalog().TempFiles(), std::vector<std::string>{tempFile});
     EXPECT_TRUE(fs::exists(tempFile));
 }
 
@@ -1196,23 +1332,23 @@ TEST_F(TauntDlgTest, PlayWhilePlayingReplacesTheVoiceAndIgnoresTheOldPipeline) {
     Open(MakeGame(5.0));
     Click(Button("IDC_PLAY"));
     ASSERT_TRUE(m_dlg->Session().IsPlayerLoaded());
-    const std::uintptr_t first = m_dlg->Session().Player().GetInstance();
+    const std::uintptr_t first = Player().GetInstance();
 
     Click(Edit(1));  // selects 10005
     Click(Button("IDC_PLAY"));
 
     ASSERT_TRUE(m_dlg->Session().IsPlayerLoaded());
-    EXPECT_NE(m_dlg->Session().Player().GetInstance(), first);
-    ASSERT_EQ(m_dlg->Session().Catalog().TempFiles().size(), 1u);
-    EXPECT_EQ(fs::path(m_dlg->Session().Catalog().TempFiles()[0]).filename(), "10005.wav");
+    EXPECT_NE(Player().GetInstance(), first);
+    ASSERT_EQ(Catalog().TempFiles().size(), 1u);
+    EXPECT_EQ(fs::path(Catalog().TempFiles()[0]).filename(), "10005.wav");
     EXPECT_FALSE(
-        fs::exists(fs::path(m_dlg->Session().Catalog().TempFiles()[0]).parent_path() / "10000.wav"));
+        fs::exists(fs::path(Catalog().TempFiles()[0]).parent_path() / "10000.wav"));
 
     // A late notice of the released pipeline touches nothing.
     m_dlg->Playback().PostVoiceNotify(first);
     QCoreApplication::sendPostedEvents(&m_dlg->Playback(), QEvent::MetaCall);
     EXPECT_TRUE(m_dlg->Session().IsPlayerLoaded());
-    EXPECT_EQ(m_dlg->Session().Catalog().TempFiles().size(), 1u);
+    EXPECT_EQ(Catalog().TempFiles().size(), 1u);
 }
 
 TEST_F(TauntDlgTest, VoiceThatCannotBePlayedSaysSoAndItsFileGoesAtOnce) {
@@ -1283,7 +1419,7 @@ TEST_F(TauntDlgTest, PlayWithoutAnArchivedVoiceSaysSoAndLeavesThePlayer) {
         EXPECT_EQ(m_prompts.m_messages, std::vector<QString>{QString::fromLatin1(c.message)});
         EXPECT_EQ(m_prompts.m_severities.back(), c.severity);
         EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
-        EXPECT_TRUE(m_dlg->Session().Catalog().TempFiles().empty());
+        EXPECT_TRUE(Catalog().TempFiles().empty());
         m_dlg.reset();
     }
 }
@@ -1732,14 +1868,14 @@ TEST_F(TauntDlgTest, AnotherGameFolderShowsItsOwnTauntsAndAsksAboutUnsavedOnes) 
                 EXPECT_TRUE(Edit(slot)->text().isEmpty()) << kTauntSlots[slot].name;
             }
             EXPECT_FALSE(m_dlg->Session().IsModified());
-            EXPECT_TRUE(m_dlg->Session().Catalog().HasVoice("10003.wav"));
+            EXPECT_TRUE(Catalog().HasVoice("10003.wav"));
             // A save now writes nothing of the old folder's into the new one.
             Action("ID_FILE_SAVE")->trigger();
             EXPECT_EQ(ReadFile(other.path() / "autoexec.cfg"), otherCfg);
         } else {
             EXPECT_EQ(m_dlg->Session().Taunts().m_strTauntDM1, "10020");
             EXPECT_EQ(Edit(1)->text(), QStringLiteral("10020"));
-            EXPECT_FALSE(m_dlg->Session().Catalog().HasVoice("10003.wav"));
+            EXPECT_FALSE(Catalog().HasVoice("10003.wav"));
         }
         const bool savedOld = ReadFile(Cfg()).find("\"TauntDM1\" \"10020\"") != std::string::npos;
         EXPECT_EQ(savedOld, c.edited && c.answer == SaveChangesAnswer::Save);
@@ -2103,6 +2239,7 @@ TEST_F(TauntDlgTest, MnemonicsOpenTheMenusAndReachEveryButton) {
         menu->hide();
         m_dlg->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg.get(), kWindowTimeoutMs));
+        ASSERT_TRUE(test::WaitForVoiceList(*m_dlg));
     }
 
     // Alt+1 goes to the first row's buttons, group by group, and presses none of them.

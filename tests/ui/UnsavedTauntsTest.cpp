@@ -30,6 +30,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
+#include "ui/FilledWindow.h"
 #include "ui/QtTestApp.h"
 #include "ui/ScriptedPrompts.h"
 #include "ui/TauntDlg.h"
@@ -65,6 +66,7 @@ public:
         dlg->show();
         dlg->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.get(), kWindowTimeoutMs));
+        EXPECT_TRUE(test::WaitForVoiceList(*dlg));
         return dlg;
     }
 

@@ -23,6 +23,7 @@
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 #include "ui/ElidingLineEdit.h"
+#include "ui/FilledWindow.h"
 #include "ui/QtTestApp.h"
 #include "ui/StyledTest.h"
 #include "ui/ScriptedPrompts.h"
@@ -58,6 +59,7 @@ public:
         m_dlg->show();
         m_dlg->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.get(), 30000));
+        ASSERT_TRUE(test::WaitForVoiceList(*m_dlg));
     }
 
     test::TempDir m_folder;

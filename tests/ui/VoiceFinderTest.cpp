@@ -70,6 +70,8 @@ TEST(VoiceFinderTest, ListOfMatchesKeepsTheModelRulesWhileTheSearchChanges) {
     type(QStringLiteral("hill"));
     EXPECT_EQ(matches->index(1, 0).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Vantelle2.rez holds no voice 10003"));
+    EXPECT_EQ(matches->index(1, 0).data(Qt::AccessibleDescriptionRole).toString(),
+              QStringLiteral("Voice 10003 is not in Vantelle2.rez."));
     list->ReplaceTexts(Entries("mountain"));
     type(QStringLiteral("hill"));
     EXPECT_EQ(matches->rowCount(), 2);

@@ -50,6 +50,10 @@ TEST(VoiceListModelTest, KeepsTheModelRulesWhenFilledRetextedAndMarked) {
     EXPECT_TRUE(model.IsMissing(1));
     EXPECT_EQ(model.index(1).data(Qt::ToolTipRole).toString(),
               QStringLiteral("Vantelle2.rez holds no voice 10001"));
+    // What a screen reader speaks after the row's text.
+    EXPECT_EQ(model.index(1).data(Qt::AccessibleDescriptionRole).toString(),
+              QStringLiteral("Voice 10001 is not in Vantelle2.rez."));
+    EXPECT_FALSE(model.index(0).data(Qt::AccessibleDescriptionRole).isValid());
     model.MarkMissingVoices(noOdd, QStringLiteral("Vantelle2.rez"));
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(reset.count(), 0);

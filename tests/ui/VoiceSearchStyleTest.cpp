@@ -118,7 +118,7 @@ TEST_P(VoiceSearchStyleTest, MissingVoicesInTheListOfMatchesAreDrawnApartAndSaid
         return cell != nullptr ? cell->text(text) : QStringLiteral("<no row %1>").arg(row);
     };
     EXPECT_EQ(rowText(missing, QAccessible::Description),
-              QStringLiteral("Vantelle2.rez holds no voice 10001"));
+              QStringLiteral("Voice 10001 is not in Vantelle2.rez."));
     EXPECT_EQ(rowText(present, QAccessible::Description), QString());
 }
 

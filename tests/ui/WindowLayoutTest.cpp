@@ -28,6 +28,7 @@
 #include "support/TempDir.h"
 #include "tools/sample/SampleGame.h"
 #include "ui/AboutDlg.h"
+#include "ui/FilledWindow.h"
 #include "ui/QtTestApp.h"
 #include "ui/ScriptedPrompts.h"
 #include "ui/TauntDlg.h"
@@ -113,6 +114,7 @@ public:
         window->OnInitDialog();
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        EXPECT_TRUE(test::WaitForVoiceList(*window));
         return window;
     }
     static void Select(CTauntDlg& window, int voiceId) {

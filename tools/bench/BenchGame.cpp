@@ -16,7 +16,7 @@
 #include <system_error>
 #include <vector>
 
-#include "config/GamePath.h"
+
 #include "fixtures/RezWriter.h"
 #include "fixtures/WavWriter.h"
 #include "tools/sample/SampleGame.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-#include "config/GamePath.h"
+#include "base/FsPath.h"
 #include "tools/sample/SampleGame.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "base/FsPath.h"
 #include "config/GamePath.h"
 #include "config/TauntSlots.h"
 #include "fixtures/RezWriter.h"
