@@ -2,9 +2,10 @@
 // played from at once by one input, for tools/bench/play. MODE is how Play is
 // pressed: "mouse" (a click), "keyboard" (its mnemonic), "accessible" (a
 // screen reader's press action). Prints, in steady-clock nanoseconds, when
-// the window was ready (the list filled, a voice selected, the window active) and when the
-// input went in; then how long the input's handling held the UI thread and
-// the longest pause of its event loop over the next second; then closes.
+// the window was ready (the list filled, a voice selected, the window active)
+// and when the input went in; then how long the input's handling held the UI
+// thread and the longest pause of its event loop over the next second; then
+// closes.
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
