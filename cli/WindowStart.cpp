@@ -14,8 +14,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 #endif
 
 namespace jibeloom {
@@ -33,10 +33,9 @@ constexpr const char* kCouldNotStart =
 int CouldNotStart(int argc, char* argv[], const fs::path& program, const std::error_code& error) {
     QCoreApplication application(argc, argv);
     const CTranslations translations;
-    const QString text =
-        QCoreApplication::translate("Console", kCouldNotStart)
-            .arg(QString::fromStdString(ShownName(FromFsPath(program))),
-                 QString::fromLocal8Bit(error.message()));
+    const QString text = QCoreApplication::translate("Console", kCouldNotStart)
+                             .arg(QString::fromStdString(ShownName(FromFsPath(program))),
+                                  QString::fromLocal8Bit(error.message()));
     std::fprintf(stderr, "jibeloom: %s\n", text.toStdString().c_str());
     return error == std::errc::no_such_file_or_directory ? kExitNotFound : kExitCannotRun;
 }
@@ -50,7 +49,8 @@ namespace {
 std::wstring RunningProgram() {
     std::wstring path(MAX_PATH, L'\0');
     while (true) {
-        const DWORD size = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD size =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (size < path.size()) {
             path.resize(size);
             return path;
@@ -97,10 +97,10 @@ int StartWindow(int argc, char* argv[]) {
                         DETACHED_PROCESS, nullptr, nullptr, &startup, &started)) {
         const DWORD error = GetLastError();
         const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-        return CouldNotStart(argc, argv, program,
-                             missing ? std::make_error_code(std::errc::no_such_file_or_directory)
-                                     : std::error_code(static_cast<int>(error),
-                                                       std::system_category()));
+        return CouldNotStart(
+            argc, argv, program,
+            missing ? std::make_error_code(std::errc::no_such_file_or_directory)
+                    : std::error_code(static_cast<int>(error), std::system_category()));
     }
     CloseHandle(started.hThread);
     CloseHandle(started.hProcess);
@@ -109,14 +109,24 @@ int StartWindow(int argc, char* argv[]) {
 
 #else
 
-fs::path WindowProgram() {
-    std::error_code error;
+// Beside this program's own folder; never a path relative to the current
+// folder, which would start whatever program lies there.
+fs::path WindowProgram(std::error_code& error) {
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error || !self.is_absolute()) {
+        return {};
+    }
     return self.parent_path().parent_path() / "lib" / "jibeloom" / "jibeloom";
 }
 
 int StartWindow(int argc, char* argv[]) {
-    const fs::path program = WindowProgram();
+    std::error_code error;
+    const fs::path program = WindowProgram(error);
+    if (program.empty()) {
+        return CouldNotStart(
+            argc, argv, "lib/jibeloom/jibeloom",
+            error ? error : std::make_error_code(std::errc::no_such_file_or_directory));
+    }
     ::execv(program.c_str(), argv);
     return CouldNotStart(argc, argv, program, std::error_code(errno, std::generic_category()));
 }

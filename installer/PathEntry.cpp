@@ -144,6 +144,12 @@ int Run(int argc, wchar_t** argv) {
         const bool changed = action == L"add" ? Add(path, folder) : Remove(path, folder);
         if (!changed) {
             result = kUnchanged;
+        } else if (!everyone && path.empty()) {
+            // A user's PATH that held only our folder goes whole, as it was
+            // before the install (an empty value is no one's), not left empty.
+            if (RegDeleteValueW(key, L"Path") == ERROR_SUCCESS) {
+                result = kChanged;
+            }
         } else if (RegSetValueExW(key, L"Path", 0, type, reinterpret_cast<const BYTE*>(path.c_str()),
                                   static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t))) ==
                    ERROR_SUCCESS) {

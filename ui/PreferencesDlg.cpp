@@ -51,8 +51,10 @@ CPreferencesDlg::CPreferencesDlg(QWidget* parent, const std::string& current,
     currentFolder->setWordWrap(true);
     currentFolder->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                            Qt::TextSelectableByKeyboard);
-    currentFolder->setAccessibleName(currentCaption->text());
     layout->addWidget(currentFolder);
+    // No control of the dialog holds the folder, so a screen reader hears it
+    // with the dialog's title, where the About box's version is said too.
+    setAccessibleDescription(currentCaption->text() + QLatin1Char(' ') + currentFolder->text());
 
     auto* listCaption = new QLabel(tr("&Installations found:"), this);
     layout->addWidget(listCaption);
@@ -62,6 +64,9 @@ CPreferencesDlg::CPreferencesDlg(QWidget* parent, const std::string& current,
     m_list->setUniformRowHeights(true);
     m_list->setHeaderLabels({tr("Folder"), tr("Found in")});
     listCaption->setBuddy(m_list);
+    // A list's accessible name is its own, never its label's: without one a
+    // screen reader says only "tree".
+    m_list->setAccessibleName(listCaption->text().remove(QLatin1Char('&')));
     QTreeWidgetItem* inUse = nullptr;
     for (const CGameInstall& install : m_aInstalls) {
         auto* item = new QTreeWidgetItem(m_list);

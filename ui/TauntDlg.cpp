@@ -124,6 +124,8 @@ void CTauntDlg::ShowVoiceIdMark(std::size_t slot) {
     }
     const QString warning = marked ? MessageText(NoVoiceLineMessage(text)) : QString();
     mark->setToolTip(warning);
+    // Its icon button's name, for a screen reader browsing the field's children.
+    mark->setText(warning);
     mark->setVisible(marked);
     // The mark is an icon a screen reader cannot see: its field says it.
     if (m_edits[slot]->accessibleDescription() != warning) {
@@ -622,8 +624,11 @@ void CTauntDlg::ShowPlayState() {
     }
     if (const std::optional<int> voiceId = m_session.PlayingVoice()) {
         m_playStatus->setText(tr("Playing %1").arg(*voiceId));
+        m_playStatus->show();
     } else {
+        // Hidden while empty: an empty label would be named after its group box.
         m_playStatus->clear();
+        m_playStatus->hide();
     }
 }
 

@@ -306,7 +306,11 @@ void CTauntDlg::CreateControls() {
     // the status and the space before them share what is left.
     m_playStatus = new QLabel(voiceBox);
     m_playStatus->setObjectName(QStringLiteral("playStatus"));
-    m_playStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QSizePolicy statusPolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // It keeps its room while hidden, so that Play and Stop stay where they are.
+    statusPolicy.setRetainSizeWhenHidden(true);
+    m_playStatus->setSizePolicy(statusPolicy);
+    m_playStatus->hide();
     auto* pair = new QHBoxLayout;
     pair->setSpacing(du.X(2));
     pair->addWidget(play);

@@ -233,19 +233,7 @@ void CVoiceFinder::ShowPopup(const std::vector<std::size_t>& rows) {
     m_results->SetShownChars(3 * m_combo->width() / (2 * charWidth) + 8);
     m_results->SetRows(m_combo->model(), rows);
     m_popup->setCurrentIndex(m_results->index(0, 0));
-
-    const int rowHeight = std::max(1, m_popup->sizeHintForRow(0));
-    const int shown = std::min(static_cast<int>(rows.size()), kPopupRows);
-    const int height = shown * rowHeight + 2 * m_popup->frameWidth();
-    QPoint at = m_combo->mapToGlobal(QPoint(0, m_combo->height()));
-    if (const QScreen* screen = m_combo->screen()) {
-        // Above the field when there is no room below it.
-        const QRect room = screen->availableGeometry();
-        if (at.y() + height > room.bottom() && at.y() - m_combo->height() - height >= room.top()) {
-            at.setY(at.y() - m_combo->height() - height);
-        }
-    }
-    m_popup->setGeometry(QRect(at, QSize(m_combo->width(), height)));
+    PlacePopup();
     // The list never becomes the active window, so the style draws it in its
     // inactive colours, which some styles grey as if disabled: present voices
     // would look like the missing ones. It is part of the active window, in
@@ -257,6 +245,21 @@ void CVoiceFinder::ShowPopup(const std::vector<std::size_t>& rows) {
     }
     m_popup->setPalette(palette);
     m_popup->show();
+}
+
+void CVoiceFinder::PlacePopup() {
+    const int rowHeight = std::max(1, m_popup->sizeHintForRow(0));
+    const int shown = std::min(m_results->rowCount(), kPopupRows);
+    const int height = shown * rowHeight + 2 * m_popup->frameWidth();
+    QPoint at = m_combo->mapToGlobal(QPoint(0, m_combo->height()));
+    if (const QScreen* screen = m_combo->screen()) {
+        // Above the field when there is no room below it.
+        const QRect room = screen->availableGeometry();
+        if (at.y() + height > room.bottom() && at.y() - m_combo->height() - height >= room.top()) {
+            at.setY(at.y() - m_combo->height() - height);
+        }
+    }
+    m_popup->setGeometry(QRect(at, QSize(m_combo->width(), height)));
 }
 
 void CVoiceFinder::HidePopup() {
@@ -336,6 +339,13 @@ bool CVoiceFinder::eventFilter(QObject* watched, QEvent* e) {
         switch (e->type()) {
             case QEvent::Move:
             case QEvent::Resize:
+                // The window grows as a match's subtitle needs more lines, or
+                // is moved or resized: the matches follow the field (its
+                // layout has placed it by now), and the search goes on.
+                if (IsPopupShown()) {
+                    PlacePopup();
+                }
+                break;
             case QEvent::Hide:
             case QEvent::WindowDeactivate:
                 HidePopup();

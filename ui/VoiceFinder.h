@@ -54,6 +54,8 @@ private:
     // Ends the search, back to the selection and text from before it.
     void Restore();
     void ShowPopup(const std::vector<std::size_t>& rows);
+    // Under the field (above it without room below), as wide as the box.
+    void PlacePopup();
     void HidePopup();
     void MovePopupRow(int step);
     void OnPopupClicked(const QModelIndex& index);

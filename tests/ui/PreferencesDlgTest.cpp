@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -243,6 +244,29 @@ TEST_F(PreferencesDlgTest, ListsTheInstallationsAndTakesThePickedOneAskingAboutE
     EXPECT_EQ(FolderLabel()->toolTip(), QString::fromStdString("Game folder: " + Unslashed(lutris)));
 }
 #endif
+
+// A screen reader hears the folder in use when the dialog opens (no control
+// holds it) and the list by its caption, as a sighted user reads them.
+TEST_F(PreferencesDlgTest, AScreenReaderHearsTheFolderInUseAndTheListsName) {
+    const std::string game = MakeGame(m_home.path() / "Game");
+    Open(game);
+    m_prompts.SetNextDialogSteps([&](QDialog& dialog) {
+        const auto said = [](QObject* object, QAccessible::Text which) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+            return accessible != nullptr ? accessible->text(which) : QString();
+        };
+        EXPECT_EQ(said(&dialog, QAccessible::Description),
+                  QStringLiteral("Game folder in use: ") + CurrentFolderText(dialog));
+        EXPECT_EQ(said(dialog.findChild<QLabel*>(QStringLiteral("currentFolder")),
+                       QAccessible::Name),
+                  CurrentFolderText(dialog));
+        EXPECT_EQ(said(dialog.findChild<QTreeWidget*>(QStringLiteral("installList")),
+                       QAccessible::Name),
+                  QStringLiteral("Installations found:"));
+        Click(dialog, "cancelButton");
+    });
+    Preferences();
+}
 
 TEST_F(PreferencesDlgTest, BrowseGoesToTheChooserAndCancelChangesNothing) {
     const std::string game = MakeGame(m_home.path() / "Game");

@@ -184,8 +184,13 @@ public:
         // What the edit shows of it: its icon button; and what a screen reader
         // hears of it: the edit's description.
         bool shown = false;
-        for (const QToolButton* button : Edit(slot)->findChildren<QToolButton*>()) {
-            shown = shown || (button->defaultAction() == mark && button->isVisible());
+        for (QToolButton* button : Edit(slot)->findChildren<QToolButton*>()) {
+            if (button->defaultAction() == mark && button->isVisible()) {
+                shown = true;
+                // A button a screen reader finds in the field: never unnamed.
+                EXPECT_EQ(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name),
+                          mark->toolTip());
+            }
         }
         EXPECT_EQ(shown, mark->isVisible());
         const QString description =
@@ -1270,6 +1275,7 @@ TEST_F(TauntDlgTest, PlayedVoiceEndsByItselfAndItsFileGoes) {
     Click(Button("IDC_PLAY"));
     ASSERT_TRUE(m_dlg->Session().IsPlayerLoaded());
     EXPECT_EQ(PlayStatus()->text(), QStringLiteral("Playing 10000"));
+    EXPECT_TRUE(PlayStatus()->isVisible());
     ASSERT_EQ(Catalog().TempFiles().size(), 1u);
     const std::string tempFile = Catalog().TempFiles()[0];
     EXPECT_TRUE(fs::exists(tempFile));
@@ -1278,6 +1284,8 @@ TEST_F(TauntDlgTest, PlayedVoiceEndsByItselfAndItsFileGoes) {
     ASSERT_TRUE(test::WaitUntil([&] { return PlayStatus()->text().isEmpty(); }, kPlaybackTimeout))
         << "the voice did not end by itself";
     EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
+    // Out of a screen reader's way while empty (it would be named "Voice Locator").
+    EXPECT_FALSE(PlayStatus()->isVisible());
     EXPECT_EQ(Player().GetInstance(), 0u);
     EXPECT_TRUE(Catalog().TempFiles().empty());
     EXPECT_FALSE(fs::exists(tempFile));

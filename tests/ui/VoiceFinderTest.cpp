@@ -11,6 +11,8 @@
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <vector>
 
@@ -80,6 +82,54 @@ TEST(VoiceFinderTest, ListOfMatchesKeepsTheModelRulesWhileTheSearchChanges) {
     EXPECT_EQ(matches->rowCount(), 1);
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_GE(reset.count(), 8);
+}
+
+// The window grows under the search when a hit's subtitle needs more lines
+// (or the user resizes or moves it): the matches stay under the field, and
+// Down goes on to the next match, not to the list's next voice.
+TEST(VoiceFinderTest, MatchesStayUnderTheFieldWhenTheWindowChangesSize) {
+    test::EnsureQApplication();
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* combo = new QComboBox(&window);
+    combo->setEditable(true);
+    combo->setModel(new CVoiceListModel(Entries("hill"), combo));
+    column->addWidget(combo);
+    column->addStretch(1);
+    auto* finder = new CVoiceFinder(combo);
+    window.resize(400, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QLineEdit* field = combo->lineEdit();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("run"));  // 10000 and 10004
+    ASSERT_TRUE(finder->IsPopupShown());
+    ASSERT_EQ(combo->currentIndex(), 0);
+
+    const auto under = [combo] {
+        return combo->mapToGlobal(QPoint(0, combo->height()));
+    };
+    const struct {
+        const char* change;
+        QSize size;
+        QPoint move;
+    } changes[] = {
+        {"taller", {400, 320}, {}},
+        {"wider", {600, 320}, {}},
+        {"moved", {600, 320}, {40, 30}},
+    };
+    for (const auto& c : changes) {
+        window.resize(c.size);
+        window.move(window.pos() + c.move);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(finder->IsPopupShown()) << c.change;
+        EXPECT_EQ(finder->Popup()->geometry().topLeft(), under()) << c.change;
+        EXPECT_EQ(finder->Popup()->width(), combo->width()) << c.change;
+    }
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(combo->currentIndex(), 4);
+    EXPECT_TRUE(finder->IsSearching());
 }
 
 }  // namespace
