@@ -45,6 +45,8 @@ CGameSession::LoadedGame CGameSession::LoadGame(const std::string& folder) {
 }
 
 CGameLoaded CGameSession::Load(std::string folder) {
+    // The catalogue changes: nothing of the old one may be playing or copied out.
+    m_preview.StopAndWait();
     LoadedGame loaded;
     if (m_pendingLoad.valid() && folder == m_strPendingFolder) {
         loaded = m_pendingLoad.get();
@@ -158,6 +160,11 @@ VoicePlayResult CGameSession::Play(int voiceId) {
     return m_preview.Play(voiceId);
 }
 
+VoicePlayResult CGameSession::StartPlay(int voiceId) {
+    WaitForLoad();
+    return m_preview.Start(voiceId);
+}
+
 void CGameSession::Stop() {
     WaitForLoad();
     m_preview.Stop();
@@ -165,12 +172,12 @@ void CGameSession::Stop() {
 
 void CGameSession::EndAtOnce() {
     WaitForLoad();
-    m_preview.Stop();
+    m_preview.StopAndWait();
     m_catalog.RemoveTempFolder();
 }
 
 double CGameSession::PlayingDuration() {
-    return m_preview.Player().Duration();
+    return m_preview.Duration();
 }
 
 void CGameSession::SetPlaybackNotify(IVoiceNotifyOwner* notify) {

@@ -23,6 +23,7 @@
 #include "config/TauntSlots.h"
 #include "rez/RezCatalog.h"
 #include "session/TauntBaseline.h"
+#include "voice/BackgroundPreview.h"
 #include "voice/CatalogVoices.h"
 #include "voice/GameSubtitles.h"
 #include "voice/VoiceLineTable.h"
@@ -137,14 +138,19 @@ public:
     // The archive's name as found on disk, for messages.
     std::string ArchiveFileName() const { return m_catalog.ArchiveFileName(); }
 
-    // Plays voice `voiceId`, the one playing first stopped (see CVoicePreview::Play).
+    // Plays voice `voiceId`, the one playing first stopped, and waits until
+    // it plays or is known not to (see CBackgroundPreview::Play).
     VoicePlayResult Play(int voiceId);
-    // Ends the playback, and the copy goes.
+    // Play without waiting: the voice is prepared and started off this
+    // thread, and should it not play, the notice says why (see
+    // CBackgroundPreview::Start).
+    VoicePlayResult StartPlay(int voiceId);
+    // Ends the playback, or the one being prepared, at once; the copy goes.
     void Stop();
     // For an end at once (a signal, the program closing): playback stops and
     // every temporary file goes, with the private folder.
     void EndAtOnce();
-    // The voice being played; none while nothing plays.
+    // The voice being played or prepared; none while nothing plays.
     std::optional<int> PlayingVoice() const { return m_preview.PlayingVoice(); }
     // The length of the voice playing, in seconds, as its header claims.
     double PlayingDuration();
@@ -159,8 +165,9 @@ public:
     // after finds it ready; returns at once, and again does nothing. For when
     // a Play is likely: it takes memory and time that an idle run should not pay.
     void WarmUpPlayer() { CVoicePlayer::WarmUp(); }
-    // A voice is loaded into the player (playing, or ended and not yet told).
-    bool IsPlayerLoaded() const { return m_preview.IsLoaded(); }
+    // A voice is loaded into the player (playing, or ended and not yet told),
+    // once the playback work asked for so far is done.
+    bool IsPlayerLoaded() { return m_preview.IsLoaded(); }
 
 private:
     // Tests look inside through it (tests/session/SessionInternals.h).
@@ -193,7 +200,7 @@ private:
     CRezCatalog m_catalog;
     // After the catalogue, which its copies come from, and gone before it.
     CCatalogVoices m_voices{m_catalog};
-    CVoicePreview m_preview;
+    CBackgroundPreview m_preview;
 };
 
 }  // namespace jibeloom

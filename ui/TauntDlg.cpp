@@ -620,7 +620,7 @@ void CTauntDlg::OnPlay() {
     // The system's codec decodes the voice: should it bring the program
     // down, the edits are kept.
     KeepUnsavedNow();
-    const VoicePlayResult played = m_session.Play(voiceId);
+    const VoicePlayResult played = m_session.StartPlay(voiceId);
     ShowPlayState();
     if (played) {
         Announce(m_playStatus, m_playStatus->text());

@@ -11,8 +11,8 @@ class IVoiceBackend;
 // The module's file name, found through the program's run path: next to the
 // build tree's programs' module folder, or ../lib/jibeloom from an installed one.
 inline constexpr const char* kGstModuleName = "libjibeloom-gst.so";
-// bool (): initialises GStreamer and loads the plugins the player uses; true
-// when GStreamer is usable. Called once, off the UI thread.
+// bool (): initialises GStreamer; true when GStreamer is usable. Called once,
+// off the UI thread. Plugins load as the first pipeline makes its elements.
 inline constexpr const char* kGstStartSymbol = "JibeloomGstStart";
 // IVoiceBackend* (const char* sink): a new player for the sink's description.
 inline constexpr const char* kGstBackendSymbol = "JibeloomGstBackend";

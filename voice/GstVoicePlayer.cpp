@@ -6,10 +6,14 @@
 
 #include <chrono>
 #include <cstring>
+#include <future>
+#include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "base/Background.h"
 #include "voice/GstModule.h"
 #include "voice/OutputFailure.h"
 #include "voice/VoiceEventQueue.h"
@@ -114,7 +118,7 @@ void OnPadAdded(GstElement*, GstPad* pad, gpointer data) {
 // audio device plays each over the one before: a voice ends after two thirds of
 // it. A voice is one unbroken run of samples, so its decoder is told to time the
 // samples it makes by their count, never by the parser's times.
-void OnDecoderAdded(GstBin*, GstElement* element, gpointer) {
+void TimeByCount(GstElement* element) {
     GstElementFactory* factory = gst_element_get_factory(element);
     const char* klass = factory != nullptr
                             ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS)
@@ -125,6 +129,10 @@ void OnDecoderAdded(GstBin*, GstElement* element, gpointer) {
         tolerance->value_type == G_TYPE_INT64) {
         g_object_set(element, "tolerance", G_MAXINT64, nullptr);
     }
+}
+
+void OnDecoderAdded(GstBin*, GstElement* element, gpointer) {
+    TimeByCount(element);
 }
 
 // Where no sound server and no device answers, the automatic sink falls back to
@@ -299,13 +307,62 @@ GstElement* MakeSink(const std::string& description) {
     return sink;
 }
 
-// One pipeline: filesrc ! wavparse ! decodebin ! audioconvert ! audioresample
-// ! sink, with its bus handler. Only the WAV parser reads the file; decodebin
-// sees nothing but the audio stream that the parser gives it (PCM, ADPCM,
-// MP3 and the like), so no other demuxer is ever handed a voice's bytes.
+// A sink made for the pipeline, its output opened (READY), or why no output
+// answered (the sink is then back in NULL).
+struct ProbedSink {
+    GstElement* element = nullptr;  // floating, as made
+    std::optional<CMessage> noOutput;
+};
+
+// For the system's sound output, the sink that the automatic one would try
+// first is made and opened directly, which spares the automatic sink's own
+// search and wrapping; should it not open, the automatic sink tries them all
+// as ever, and it is the one whose failure is told.
+ProbedSink MakeProbedSink(const std::string& description) {
+    if (description.empty()) {
+        LeaveOutChattySinks();
+        const std::string first = FirstAutoCandidate();
+        if (GstElement* direct =
+                first.empty() ? nullptr : gst_element_factory_make(first.c_str(), nullptr)) {
+            if (!ProbeOutput(direct)) {
+                return {direct, std::nullopt};
+            }
+            gst_object_unref(gst_object_ref_sink(direct));
+        }
+    }
+    ProbedSink probed{MakeSink(description), std::nullopt};
+    if (probed.element != nullptr) {
+        probed.noOutput = ProbeOutput(probed.element);
+    }
+    return probed;
+}
+
+// The decoder between the WAV parser and the converter: none for PCM,
+// GStreamer's ADPCM decoder for the two ADPCM formats the header check knows
+// (MS and IMA), and decodebin for anything else the parser hands on (MP3 and
+// the like). A decoder named outright starts the sound sooner than decodebin,
+// which finds the stream's type and links its decoder only once data flows.
+const char* DecoderFor(std::uint16_t tag) {
+    switch (tag) {
+        case kWavTagPcm:
+            return nullptr;
+        case kWavTagMsAdpcm:
+        case kWavTagImaAdpcm:
+            return "adpcmdec";
+        default:
+            return "decodebin";
+    }
+}
+
+// One pipeline: filesrc ! wavparse ! [decoder !] audioconvert ! audioresample
+// ! sink, with its bus handler. Only the WAV parser reads the file; the
+// decoder sees nothing but the audio stream that the parser gives it, so no
+// other demuxer is ever handed a voice's bytes.
 class CPipeline {
 public:
-    static std::unique_ptr<CPipeline> Create(const std::string& path, const std::string& sink);
+    // decoder: the element that decodes the parser's stream; null for PCM.
+    static std::unique_ptr<CPipeline> Create(const std::string& path, const std::string& sink,
+                                             const char* decoder);
     ~CPipeline();
     CPipeline(const CPipeline&) = delete;
     CPipeline& operator=(const CPipeline&) = delete;
@@ -333,25 +390,34 @@ private:
     std::optional<CMessage> m_noOutput;
 };
 
-std::unique_ptr<CPipeline> CPipeline::Create(const std::string& path,
-                                                                         const std::string& sink) {
-    GstElement* elements[] = {
+std::unique_ptr<CPipeline> CPipeline::Create(const std::string& path, const std::string& sink,
+                                             const char* decoderName) {
+    const bool decode = decoderName != nullptr;
+    // Opening the sound output (a sound server's connection, say) is the
+    // longest step: it runs beside the making of the other elements.
+    std::future<ProbedSink> probing =
+        RunInBackground([&sink] { return MakeProbedSink(sink); });
+    GstElement* made[] = {
         gst_element_factory_make("filesrc", nullptr),
         gst_element_factory_make("wavparse", nullptr),
-        gst_element_factory_make("decodebin", nullptr),
+        decode ? gst_element_factory_make(decoderName, nullptr) : nullptr,
         gst_element_factory_make("audioconvert", nullptr),
         gst_element_factory_make("audioresample", nullptr),
-        MakeSink(sink),
     };
+    ProbedSink probed = probing.get();
+    GstElement* elements[] = {made[0], made[1], made[2], made[3], made[4], probed.element};
     GstElement* pipeline = gst_pipeline_new(nullptr);
     if (pipeline != nullptr) {
         gst_object_ref_sink(pipeline);  // ours, not floating
     }
     bool complete = pipeline != nullptr;
-    for (GstElement* e : elements) {
-        complete = complete && e != nullptr;
+    for (std::size_t i = 0; i < std::size(elements); ++i) {
+        complete = complete && (elements[i] != nullptr || (i == 2 && !decode));
     }
     if (!complete) {
+        if (probed.element != nullptr) {
+            gst_element_set_state(probed.element, GST_STATE_NULL);  // the probe may have opened it
+        }
         for (GstElement* e : elements) {
             if (e != nullptr) {
                 gst_object_unref(gst_object_ref_sink(e));
@@ -362,18 +428,47 @@ std::unique_ptr<CPipeline> CPipeline::Create(const std::string& path,
         }
         return nullptr;
     }
-    auto [src, parse, decode, convert, resample, out] = elements;
-    std::optional<CMessage> noOutput = ProbeOutput(out);
-    gst_bin_add_many(GST_BIN(pipeline), src, parse, decode, convert, resample, out, nullptr);
-    if (!gst_element_link_many(src, parse, decode, nullptr) ||
-        !gst_element_link_many(convert, resample, out, nullptr)) {
+    auto [src, parse, decoder, convert, resample, out] = elements;
+    std::optional<CMessage> noOutput = std::move(probed.noOutput);
+    gst_bin_add_many(GST_BIN(pipeline), src, parse, convert, resample, out, nullptr);
+    // decodebin has no source pad until it knows the stream: it is linked as it adds one.
+    const bool late = decode && std::strcmp(decoderName, "decodebin") == 0;
+    // Linked unchecked: every element's pads take audio, and with the
+    // sink's output open, a check would ask the sound server what it takes,
+    // which the first buffer's caps ask anyway. A sink that takes no audio
+    // fails to negotiate then, as it would fail here.
+    const auto link = [](std::initializer_list<GstElement*> chain) {
+        GstElement* previous = nullptr;
+        for (GstElement* e : chain) {
+            if (previous != nullptr && !gst_element_link_pads_full(previous, "src", e, "sink",
+                                                                   GST_PAD_LINK_CHECK_NOTHING)) {
+                return false;
+            }
+            previous = e;
+        }
+        return true;
+    };
+    bool linked = false;
+    if (late) {
+        gst_bin_add(GST_BIN(pipeline), decoder);
+        linked = link({src, parse, decoder}) && link({convert, resample, out});
+    } else if (decode) {
+        gst_bin_add(GST_BIN(pipeline), decoder);
+        TimeByCount(decoder);
+        linked = link({src, parse, decoder, convert, resample, out});
+    } else {
+        linked = link({src, parse, convert, resample, out});
+    }
+    if (!linked) {
         gst_element_set_state(out, GST_STATE_NULL);  // the probe may have opened it
         gst_object_unref(pipeline);
         return nullptr;
     }
     g_object_set(src, "location", path.c_str(), nullptr);
-    g_signal_connect(decode, "pad-added", G_CALLBACK(OnPadAdded), convert);
-    g_signal_connect(decode, "element-added", G_CALLBACK(OnDecoderAdded), nullptr);
+    if (late) {
+        g_signal_connect(decoder, "pad-added", G_CALLBACK(OnPadAdded), convert);
+        g_signal_connect(decoder, "element-added", G_CALLBACK(OnDecoderAdded), nullptr);
+    }
     if (!noOutput) {
         // The rest follows the sink into READY, so that every way out leaves
         // from one state.
@@ -424,12 +519,8 @@ VoiceLoadResult CGstBackend::Load(const std::string& path) {
     const auto fail = [&name](MessageId id) {
         return VoiceLoadResult{false, MakeMessage(id, name), {}};
     };
-    m_pPipeline = CPipeline::Create(path, m_strSink);
-    if (!m_pPipeline) {
-        return fail(MessageId::SoundSystemPartMissing);
-    }
-    // Held when the file is no WAV file: nothing else may parse it.
-    // Held too when a header field is damaged: no decoder may see it.
+    // Refused when the file is no WAV file: nothing else may parse it.
+    // Refused too when a header field is damaged: no decoder may see it.
     const WavMendResult checked = CheckAndMendWav(path);
     switch (checked.check) {
         case WavCheck::Ok:
@@ -440,6 +531,10 @@ VoiceLoadResult CGstBackend::Load(const std::string& path) {
             return fail(MessageId::VoiceNotWav);
         case WavCheck::Damaged:
             return {false, MakeMessage(MessageId::VoiceCannotPlay, name), checked.damaged};
+    }
+    m_pPipeline = CPipeline::Create(path, m_strSink, DecoderFor(checked.tag));
+    if (!m_pPipeline) {
+        return fail(MessageId::SoundSystemPartMissing);
     }
     // Held: a silent sink would play the voice as if all were well.
     if (const std::optional<CMessage>& why = m_pPipeline->NoOutput()) {

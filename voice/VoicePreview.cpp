@@ -5,6 +5,9 @@
 namespace jibeloom {
 
 std::optional<CMessage> VoiceEnded::Message() const {
+    if (notPlayed) {
+        return notPlayed;
+    }
     if (reason == PlaybackEnd::Finished) {
         return std::nullopt;
     }
@@ -34,6 +37,20 @@ CVoicePlayer& CVoicePreview::Player() {
 }
 
 VoicePlayResult CVoicePreview::Play(int voiceId) {
+    VoicePlayResult prepared = Prepare(voiceId);
+    if (prepared) {
+        Run();
+    }
+    return prepared;
+}
+
+void CVoicePreview::Run() {
+    if (m_player && m_player->IsLoaded()) {
+        m_player->Run();
+    }
+}
+
+VoicePlayResult CVoicePreview::Prepare(int voiceId) {
     // An archive that could not be read is the cause to name, not the voice.
     if (std::optional<CMessage> unavailable = m_archive.Unavailable()) {
         return {false, std::move(unavailable)};
@@ -58,7 +75,6 @@ VoicePlayResult CVoicePreview::Play(int voiceId) {
         return {false, std::move(loaded.error)};
     }
     player.SetNotifyOwner(m_pNotify);
-    player.Run();
     m_playingVoice = voiceId;
     return {true, std::nullopt};
 }
@@ -81,7 +97,7 @@ std::optional<VoiceEnded> CVoicePreview::OnNotify(std::uintptr_t instance) {
     if (!end) {
         return std::nullopt;
     }
-    const VoiceEnded ended{m_playingVoice.value_or(-1), *end};
+    const VoiceEnded ended{m_playingVoice.value_or(-1), *end, std::nullopt};
     Stop();
     return ended;
 }

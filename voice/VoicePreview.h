@@ -43,10 +43,13 @@ public:
     virtual void RemoveCopies() = 0;
 };
 
-// The one notice of a voice's playback: it ended by itself.
+// The one notice of a voice's playback: it ended by itself, or, played in
+// the background (CBackgroundPreview), it did not start at all.
 struct VoiceEnded {
     int voiceId = -1;
     PlaybackEnd reason = PlaybackEnd::Finished;
+    // Why it never played; none for one that played.
+    std::optional<CMessage> notPlayed;
 
     // What the user is to read of it; none for a voice that played to its end.
     std::optional<CMessage> Message() const;
@@ -75,6 +78,10 @@ public:
     // under what may be the same name. A voice that cannot be played leaves
     // no copy behind; one whose header is damaged is named by its ID.
     VoicePlayResult Play(int voiceId);
+    // Play in two steps: everything but the start of the sound, then the start.
+    // Run does nothing when Prepare did not succeed.
+    VoicePlayResult Prepare(int voiceId);
+    void Run();
     // Ends the playback and removes the copy; nothing happens when nothing plays.
     void Stop();
     // Who is told of the ends of the playbacks that Play starts from now on

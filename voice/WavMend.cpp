@@ -163,15 +163,16 @@ WavMendResult CheckAndMendWav(const std::string& path) {
             return {WavCheck::Damaged, read.damaged};
     }
     const WavHeader& format = read.header;
+    const WavMendResult ok{WavCheck::Ok, WavField::Format, format.tag};
     // Only a data chunk that ends the file is mended: what follows it is
     // read by the parser correctly.
     if (!format.dataStart) {
-        return {WavCheck::Ok};
+        return ok;
     }
     const auto dataStart = static_cast<long long>(*format.dataStart);
     const std::uint32_t dataSize = format.dataSize;
     if (dataStart + dataSize < size - 1 || dataStart + dataSize > size) {
-        return {WavCheck::Ok};
+        return ok;
     }
     const bool hasPad = dataStart + dataSize == size - 1;
 
@@ -181,7 +182,7 @@ WavMendResult CheckAndMendWav(const std::string& path) {
         std::vector<unsigned char> block(format.blockAlign, 0);
         const long long blockStart = dataStart + dataSize - static_cast<long long>(have);
         if (!file.Read(blockStart, block.data(), have)) {
-            return {WavCheck::Ok};
+            return ok;
         }
         if (format.tag == kWavTagMsAdpcm) {
             CompleteMsAdpcmBlock(format, block, have);
@@ -203,7 +204,7 @@ WavMendResult CheckAndMendWav(const std::string& path) {
             }
         }
         file.Flush();
-        return {WavCheck::Ok};
+        return ok;
     }
     if ((dataSize & 1) != 0 && hasPad) {
         unsigned char riffSize[4];
@@ -211,7 +212,7 @@ WavMendResult CheckAndMendWav(const std::string& path) {
         file.Write(4, riffSize, 4);
         file.Truncate(size - 1);
     }
-    return {WavCheck::Ok};
+    return ok;
 }
 
 }  // namespace jibeloom

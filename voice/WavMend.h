@@ -12,6 +12,7 @@
 // Only for files of one's own: the player mends its temporary copies, never
 // the archive they came from.
 
+#include <cstdint>
 #include <string>
 
 #include "voice/WavHeader.h"
@@ -28,6 +29,7 @@ enum class WavCheck {
 struct WavMendResult {
     WavCheck check = WavCheck::Unreadable;
     WavField damaged = WavField::Format;  // when Damaged
+    std::uint16_t tag = 0;                // when Ok: the format chunk's (kWavTagPcm, ...)
 };
 
 // A damaged file is left as it is.

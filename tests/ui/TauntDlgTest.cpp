@@ -1283,9 +1283,9 @@ TEST_F(TauntDlgTest, PlayedVoiceEndsByItselfAndItsFileGoes) {
     EXPECT_TRUE(fs::exists(tempFile));
     EXPECT_EQ(fs::path(tempFile).filename(), "10000.wav");
 
-    ASSERT_TRUE(test::WaitUntil([&] { return !m_dlg->Session().IsPlayerLoaded(); }, kPlaybackTimeout))
+    ASSERT_TRUE(test::WaitUntil([&] { return PlayStatus()->text().isEmpty(); }, kPlaybackTimeout))
         << "the voice did not end by itself";
-    EXPECT_TRUE(PlayStatus()->text().isEmpty());
+    EXPECT_FALSE(m_dlg->Session().IsPlayerLoaded());
     // Out of a screen reader's way while empty (it would be named "Voice Locator").
     EXPECT_FALSE(PlayStatus()->isVisible());
     EXPECT_EQ(Player().GetInstance(), 0u);
@@ -1304,6 +1304,7 @@ TEST_F(TauntDlgTest, PlayWithoutASoundOutputSaysSoAndPlaysNothing) {
     const test::ScopedSoundEnv env(none.Environment());
     Open(MakeGame(), CVoiceLineTable::BuiltIn(), "");
     Click(Button("IDC_PLAY"));
+    ASSERT_TRUE(test::WaitUntil([&] { return !m_prompts.m_messages.empty(); }, kPlaybackTimeout));
     ASSERT_EQ(m_prompts.m_messages.size(), 1u);
     EXPECT_TRUE(m_prompts.m_messages[0].startsWith(
         QStringLiteral("No sound output was found, so the voice cannot be heard: ")))
@@ -1372,10 +1373,15 @@ TEST_F(TauntDlgTest, VoiceThatCannotBePlayedSaysSoAndItsFileGoesAtOnce) {
     Open(folder);
     ASSERT_EQ(m_dlg->GetSelectedVoiceId(), 10000);
 
+    // Told once each is known, and the window shows nothing playing.
     Click(Button("IDC_PLAY"));
+    ASSERT_TRUE(test::WaitUntil([&] { return !m_prompts.m_messages.empty(); }, kPlaybackTimeout));
+    EXPECT_TRUE(PlayStatus()->text().isEmpty());
     m_dlg->VoiceList()->setCurrentIndex(1);
     ASSERT_EQ(m_dlg->GetSelectedVoiceId(), 10001);
     Click(Button("IDC_PLAY"));
+    ASSERT_TRUE(test::WaitUntil([&] { return m_prompts.m_messages.size() > 1; }, kPlaybackTimeout));
+    EXPECT_TRUE(PlayStatus()->text().isEmpty());
 
     EXPECT_EQ(m_prompts.m_messages,
               (std::vector<QString>{QStringLiteral("The voice '10000.wav' is not a WAV file."),

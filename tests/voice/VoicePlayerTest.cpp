@@ -222,16 +222,16 @@ TEST_F(VoicePlayerTest, RunAndStopDoNothingWhenEmptyOrHeld) {
         const char* name;
         std::string sink;
         std::string path;
-        bool held;          // a pipeline exists, the file did not render
+        bool held;          // a pipeline exists, the file did not render (one refused gets none)
         std::string error;  // what Load says, in one line naming the voice
     };
     const std::string toneName = std::filesystem::path(tone).filename().string();
     const std::string folderName = std::filesystem::path(m_dir.str()).filename().string();
     const Case cases[] = {
         {"never loaded", kSink, "", false, ""},
-        {"missing file", kSink, m_dir.str() + "/absent.wav", true,
+        {"missing file", kSink, m_dir.str() + "/absent.wav", false,
          "The voice 'absent.wav' cannot be read."},
-        {"folder", kSink, m_dir.str(), true, "The voice '" + folderName + "' cannot be read."},
+        {"folder", kSink, m_dir.str(), false, "The voice '" + folderName + "' cannot be read."},
         {"no such sink", "no-such-sink-element", tone, false,
          "The voice '" + toneName + "' cannot be played: a part of the sound system is missing."},
     };
@@ -286,7 +286,6 @@ TEST_F(VoicePlayerTest, DamagedFileIsHeldOrEndsWithAnEventNeverHangs) {
         CVoicePlayer player(kSink);
         const bool loaded = player.Load(Write("damaged.wav", bytes)).loaded;
         EXPECT_EQ(player.IsLoaded(), loaded);
-        EXPECT_NE(player.GetInstance(), 0u);
         if (loaded) {
             player.SetNotifyOwner(&owner);
             player.Run();

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include "voice/BackgroundPreview.h"
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -62,6 +67,9 @@ public:
         return Words("no voice " + std::to_string(voiceId) + " here");
     }
     VoiceCopy CopyVoice(int voiceId) override {
+        if (m_onCopy) {
+            m_onCopy(voiceId);
+        }
         m_nMostAliveAtCopy = std::max(m_nMostAliveAtCopy, Copies().size());
         if (!m_strCopyFailure.empty()) {
             return {{}, Words(m_strCopyFailure)};
@@ -94,6 +102,8 @@ public:
     std::string m_strUnavailable;  // when set, the archive as a whole is
     // The most copies that were still on disk when the next one was made.
     std::size_t m_nMostAliveAtCopy = 0;
+    // When set, called before each copy, on the thread that copies.
+    std::function<void(int)> m_onCopy;
 
 private:
     fs::path m_folder;
@@ -107,6 +117,12 @@ public:
         std::lock_guard lock(m_mutex);
         m_aPosted.push_back(instance);
         m_changed.notify_all();
+    }
+    // Waits until at least `count` notices have come; all that came.
+    std::vector<std::uintptr_t> WaitForCount(std::size_t count) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, kHangGuard, [&] { return m_aPosted.size() >= count; });
+        return m_aPosted;
     }
     bool WaitFor(std::uintptr_t instance) {
         std::unique_lock lock(m_mutex);
@@ -328,6 +344,119 @@ TEST_F(VoicePreviewTest, VoiceWithADamagedHeaderSaysWhichFieldAndLeavesNoCopy) {
     }
     // And the next voice plays as ever.
     EXPECT_TRUE(preview.Play(10002));
+}
+
+// Holds the copying thread at its first copy until released. What it waits
+// on is shared with the copying thread, which may still be leaving it after
+// the gate has gone; the gate itself must outlast the copying.
+class CopyGate {
+public:
+    explicit CopyGate(FakeArchive& archive) : m_archive(archive) {
+        m_archive.m_onCopy = [state = m_state](int) {
+            if (!state->held.exchange(true)) {
+                state->reached.set_value();
+                state->released.wait();
+            }
+        };
+    }
+    ~CopyGate() {
+        Release();
+        m_archive.m_onCopy = nullptr;
+    }
+    bool WaitReached() {
+        return m_state->reached.get_future().wait_for(kHangGuard) == std::future_status::ready;
+    }
+    void Release() {
+        if (!m_bReleased) {
+            m_bReleased = true;
+            m_state->release.set_value();
+        }
+    }
+
+private:
+    struct State {
+        std::atomic<bool> held{false};
+        std::promise<void> reached;
+        std::promise<void> release;
+        std::shared_future<void> released{release.get_future().share()};
+    };
+    FakeArchive& m_archive;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+    bool m_bReleased = false;
+};
+
+using BackgroundPreviewTest = VoicePreviewTest;
+
+// Start returns while the voice is still being copied out; Stop meanwhile
+// means nothing is heard of it, nothing is told, and no copy stays.
+TEST_F(BackgroundPreviewTest, StartReturnsBeforeTheVoiceIsReadyAndStopMeanwhilePlaysNothing) {
+    CBackgroundPreview preview(m_archive, kSink);
+    preview.SetNotifyOwner(&m_notices);
+    CopyGate gate(m_archive);
+
+    ASSERT_TRUE(preview.Start(10000));
+    EXPECT_EQ(preview.PlayingVoice(), 10000);
+    ASSERT_TRUE(gate.WaitReached());
+    preview.Stop();
+    EXPECT_EQ(preview.PlayingVoice(), std::nullopt);
+    gate.Release();
+
+    EXPECT_FALSE(preview.IsLoaded());
+    EXPECT_TRUE(m_archive.Copies().empty());
+    EXPECT_TRUE(m_notices.WaitForCount(0).empty());
+}
+
+// Asked for again and again while the first is being prepared: only the last
+// plays, and no copy is made while another is still on disk.
+TEST_F(BackgroundPreviewTest, PlayAskedForWhileAnotherIsPreparedReplacesIt) {
+    CBackgroundPreview preview(m_archive, kSink);
+    preview.SetNotifyOwner(&m_notices);
+    CopyGate gate(m_archive);
+    ASSERT_TRUE(preview.Start(10000));
+    ASSERT_TRUE(gate.WaitReached());
+    ASSERT_TRUE(preview.Start(10002));
+    ASSERT_TRUE(preview.Start(10001));
+    gate.Release();
+
+    EXPECT_TRUE(preview.IsLoaded());
+    EXPECT_EQ(preview.PlayingVoice(), 10001);
+    EXPECT_EQ(m_archive.Copies(), std::set<int>{10001});
+    EXPECT_EQ(m_archive.m_nMostAliveAtCopy, 0u);
+    EXPECT_TRUE(m_notices.WaitForCount(0).empty());
+}
+
+// A voice that cannot be played is told once, by its notice, in place of an
+// end; the next voice plays to its end, which is told as ever.
+TEST_F(BackgroundPreviewTest, VoiceThatCannotPlayIsToldOnceThenTheNextPlaysToItsEnd) {
+    m_archive.m_voices[10003] = DamagedWavHeaders().front().bytes;
+    CBackgroundPreview preview(m_archive, kSink);
+    preview.SetNotifyOwner(&m_notices);
+
+    ASSERT_TRUE(preview.Start(10003));
+    const std::vector<std::uintptr_t> told = m_notices.WaitForCount(1);
+    ASSERT_EQ(told.size(), 1u);
+    const std::optional<VoiceEnded> failed = preview.OnNotify(told[0]);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->voiceId, 10003);
+    EXPECT_EQ(English(failed->Message()), "Voice 10003 cannot be played: its sound data is damaged (" +
+                                              DamagedWavHeaders().front().field + ").");
+    EXPECT_EQ(preview.PlayingVoice(), std::nullopt);
+    EXPECT_FALSE(preview.OnNotify(told[0]));
+    EXPECT_FALSE(preview.IsLoaded());
+    EXPECT_TRUE(m_archive.Copies().empty());
+
+    ASSERT_TRUE(preview.Start(10002));
+    std::optional<VoiceEnded> ended;
+    for (std::size_t seen = 2; !ended; ++seen) {
+        const std::vector<std::uintptr_t> notices = m_notices.WaitForCount(seen);
+        ASSERT_GE(notices.size(), seen) << "the voice's end was not told";
+        ended = preview.OnNotify(notices.back());
+    }
+    EXPECT_EQ(ended->voiceId, 10002);
+    EXPECT_EQ(ended->reason, PlaybackEnd::Finished);
+    EXPECT_FALSE(ended->Message());
+    EXPECT_EQ(preview.PlayingVoice(), std::nullopt);
+    EXPECT_TRUE(m_archive.Copies().empty());
 }
 
 }  // namespace

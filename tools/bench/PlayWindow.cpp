@@ -2,9 +2,10 @@
 // played from at once by one input, for tools/bench/play. MODE is how Play is
 // pressed: "mouse" (a click), "keyboard" (its mnemonic), "accessible" (a
 // screen reader's press action). Prints, in steady-clock nanoseconds, when
-// the window was ready (the list filled, the window active) and when the
-// input went in; then how long the input's handling held the UI thread and
-// the longest pause of its event loop over the next second; then closes.
+// the window was ready (the list filled, a voice selected, the window active)
+// and when the input went in; then how long the input's handling held the UI
+// thread and the longest pause of its event loop over the next second; then
+// closes.
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -54,8 +55,11 @@ bool Ready(QWidget& window, QPushButton* play) {
     if (play == nullptr || !window.isActiveWindow() || !play->isVisible() || !play->isEnabled()) {
         return false;
     }
+    // A voice selected too: the window selects the first slot's once its
+    // focus arrives, which may come a moment after the window is active.
     const auto lists = window.findChildren<QComboBox*>();
-    return std::any_of(lists.begin(), lists.end(), [](QComboBox* c) { return c->count() > 0; });
+    return std::any_of(lists.begin(), lists.end(),
+                       [](QComboBox* c) { return c->count() > 0 && c->currentIndex() >= 0; });
 }
 
 bool Press(const std::string& mode, QWidget& window, QPushButton& play) {
@@ -106,6 +110,7 @@ int main(int argc, char* argv[]) {
                              mode.c_str());
                 rc = 2;
                 dialog.EndWindow();
+                QApplication::quit();
                 return;
             }
             lastTick = Clock::now();
@@ -119,7 +124,9 @@ int main(int argc, char* argv[]) {
             std::printf("longest-gap-ms %.3f\n", Ms(longestGap));
             std::fflush(stdout);
             poll.stop();
+            // The window only hides itself; the bench ends with it.
             dialog.EndWindow();
+            QApplication::quit();
         }
     });
     poll.start();
