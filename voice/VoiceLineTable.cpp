@@ -61,8 +61,14 @@ CVoiceLineTable CVoiceLineTable::FromText(std::string_view utf8) {
         table.m_aEntries.push_back({*id, table.m_strTexts.size(), text.size()});
         table.m_strTexts.append(text);
     }
-    // Stable, so that among equal IDs the later line comes last and is kept.
     auto& entries = table.m_aEntries;
+    // The built-in table comes in order, one line an ID: nothing to sort.
+    if (std::adjacent_find(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return a.m_nVoiceId >= b.m_nVoiceId;
+        }) == entries.end()) {
+        return table;
+    }
+    // Stable, so that among equal IDs the later line comes last and is kept.
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.m_nVoiceId < b.m_nVoiceId; });
     std::vector<Entry> unique;
