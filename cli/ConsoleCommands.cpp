@@ -5,10 +5,12 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -184,25 +186,27 @@ std::optional<std::string> GameFolder(const CCommandLine& commandLine, CTauntApp
 
 // One line per voice: a text's line breaks and tabs, and any other control
 // characters, become one blank for each run of them.
-std::string OneLine(std::string_view text) {
-    std::string line;
-    line.reserve(text.size());
+// Appends the text on one line: each run of control characters becomes one space.
+void AppendOneLine(std::string& out, std::string_view text) {
     bool control = false;
-    for (const char c : text) {
+    std::size_t run = 0;  // where the plain characters not yet appended begin
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
+            out.append(text, run, i - run);
+            run = i + 1;
             control = true;
             continue;
         }
         if (control) {
-            line += ' ';
+            out += ' ';
             control = false;
         }
-        line += c;
     }
+    out.append(text, run, text.size() - run);
     if (control) {
-        line += ' ';
+        out += ' ';
     }
-    return line;
 }
 
 // The list as the window shows it for the folder: the game's own subtitles
@@ -215,13 +219,23 @@ int List(Console& console, const std::string& folder) {
     // As the window says it of a voice line without a subtitle.
     const std::string noSubtitle = NoSubtitleText().toStdString();
     std::string out;
-    for (const CVoiceListEntry& entry : FillVoiceList(table)) {
-        const std::string_view line = entry.VoiceLine();
-        out += std::to_string(entry.m_nVoiceId);
+    // An ID, a tab and a newline take at most 13 bytes: a line more than its text.
+    std::size_t size = 0;
+    table.ForEachListed([&size, &noSubtitle](int, std::string_view line) {
+        size += 13 + (line.empty() ? noSubtitle.size() : line.size());
+    });
+    out.reserve(size);
+    table.ForEachListed([&out, &noSubtitle](int id, std::string_view line) {
+        char digits[12];
+        out.append(digits, std::to_chars(std::begin(digits), std::end(digits), id).ptr);
         out += '\t';
-        out += line.empty() ? noSubtitle : OneLine(line);
+        if (line.empty()) {
+            out += noSubtitle;
+        } else {
+            AppendOneLine(out, line);
+        }
         out += '\n';
-    }
+    });
     console.Print(out);
     return kExitOk;
 }

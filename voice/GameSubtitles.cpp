@@ -170,9 +170,19 @@ CGameSubtitles FindGameSubtitles(const std::string& gameFolder, const CRezCatalo
     }
     subtitles.module = bestCandidate->name;
     subtitles.inArchive = bestCandidate->inArchive;
+    // The IDs come ascending, as the module's entries are kept: one walk
+    // through both instead of a search for each.
+    const std::vector<PeStringTable::Entry>& entries = best->Entries();
+    auto next = entries.begin();
     subtitles.table = std::make_shared<const CVoiceLineTable>(
-        builtIn.WithTexts(kFirstVoiceId, kLastVoiceId,
-                          [&best](int id) { return best->Find(static_cast<std::uint32_t>(id)); }));
+        builtIn.WithTexts(kFirstVoiceId, kLastVoiceId, [&](int id) -> std::string_view {
+            const auto wanted = static_cast<std::uint32_t>(id);
+            while (next != entries.end() && next->id < wanted) {
+                ++next;
+            }
+            return next != entries.end() && next->id == wanted ? best->Text(*next)
+                                                               : std::string_view();
+        }));
     return subtitles;
 }
 

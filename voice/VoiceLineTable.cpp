@@ -12,26 +12,6 @@ namespace jibeloom {
 extern const unsigned char kVoiceLinesData[];
 extern const std::size_t kVoiceLinesData_size;
 
-namespace {
-
-constexpr int kListEnd = 14000;  // the fill stops before this ID
-
-// A voice ID is plain decimal digits; signs, spaces and values beyond int are rejected.
-std::optional<int> ParseVoiceId(std::string_view digits) {
-    if (digits.empty() ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    int id = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-    if (ec != std::errc() || end != digits.data() + digits.size()) {
-        return std::nullopt;
-    }
-    return id;
-}
-
-}  // namespace
-
 const CVoiceLineTable& CVoiceLineTable::BuiltIn() {
     static const CVoiceLineTable table = FromText(
         std::string_view(reinterpret_cast<const char*>(kVoiceLinesData), kVoiceLinesData_size));
@@ -51,14 +31,20 @@ CVoiceLineTable CVoiceLineTable::FromText(std::string_view utf8) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        const std::size_t tab = line.find('\t');
-        const std::optional<int> id =
-            tab == std::string_view::npos ? std::nullopt : ParseVoiceId(line.substr(0, tab));
-        if (!id) {
+        // The ID's digits, read as they are passed, then the tab.
+        std::size_t tab = 0;
+        long long id = 0;
+        while (tab < line.size() && line[tab] >= '0' && line[tab] <= '9') {
+            if (id <= INT_MAX) {
+                id = id * 10 + (line[tab] - '0');
+            }
+            ++tab;
+        }
+        if (tab == 0 || tab == line.size() || line[tab] != '\t' || id > INT_MAX) {
             continue;
         }
         const std::string_view text = line.substr(tab + 1);
-        table.m_aEntries.push_back({*id, table.m_strTexts.size(), text.size()});
+        table.m_aEntries.push_back({static_cast<int>(id), table.m_strTexts.size(), text.size()});
         table.m_strTexts.append(text);
     }
     auto& entries = table.m_aEntries;
@@ -122,20 +108,22 @@ std::string_view CVoiceListEntry::VoiceLine() const {
                                      : std::string_view();
 }
 
-std::vector<CVoiceListEntry> FillVoiceList(const CVoiceLineTable& table) {
+const CVoiceLineTable::Entry* CVoiceLineTable::FirstListed() const {
     // Walking the sorted entries in range gives the same list as looking up
     // every ID from 10000 to 13999, without 4000 searches.
-    const auto& entries = table.m_aEntries;
-    auto it =
-        std::lower_bound(entries.begin(), entries.end(), kFirstVoiceId,
-                         [](const CVoiceLineTable::Entry& e, int id) { return e.m_nVoiceId < id; });
+    const auto it = std::lower_bound(m_aEntries.begin(), m_aEntries.end(), kFirstVoiceId,
+                                     [](const Entry& e, int id) { return e.m_nVoiceId < id; });
+    return m_aEntries.data() + (it - m_aEntries.begin());
+}
+
+std::vector<CVoiceListEntry> FillVoiceList(const CVoiceLineTable& table) {
     std::vector<CVoiceListEntry> list;
-    for (; it != entries.end() && it->m_nVoiceId < kListEnd; ++it) {
-        std::string entry = std::to_string(it->m_nVoiceId);
+    table.ForEachListed([&list](int id, std::string_view text) {
+        std::string entry = std::to_string(id);
         entry += " - ";
-        entry.append(table.m_strTexts, it->m_nOffset, it->m_nLength);
-        list.push_back({std::move(entry), it->m_nVoiceId});
-    }
+        entry += text;
+        list.push_back({std::move(entry), id});
+    });
     return list;
 }
 

@@ -50,13 +50,18 @@ public:
     bool IsVoiceLineId(std::string_view text) const;
 
     // A copy in which each ID from `first` to `last` takes the text that
-    // `replacement` gives for it, where that is not empty. IDs are neither
-    // added nor removed.
+    // `replacement` gives for it, where that is not empty; it is asked for the
+    // IDs in ascending order. IDs are neither added nor removed.
     template <typename Replacement>
     CVoiceLineTable WithTexts(int first, int last, Replacement&& replacement) const;
 
     // The table's IDs, ascending.
     std::vector<int> Ids() const;
+
+    // Calls visit(id, text) for each entry of the voice list (see
+    // FillVoiceList), in its order, without building the list's strings.
+    template <typename Visit>
+    void ForEachListed(Visit&& visit) const;
     std::size_t Size() const { return m_aEntries.size(); }
 
 private:
@@ -66,6 +71,7 @@ private:
         std::size_t m_nLength;
     };
     const Entry* Find(int voiceId) const;
+    const Entry* FirstListed() const;
 
     std::string m_strTexts;         // every text, back to back
     std::vector<Entry> m_aEntries;  // sorted by ID, IDs unique
@@ -90,6 +96,16 @@ CVoiceLineTable CVoiceLineTable::WithTexts(int first, int last, Replacement&& re
         table.m_strTexts.append(text);
     }
     return table;
+}
+
+inline constexpr int kVoiceListEnd = 14000;  // the list stops before this ID
+
+template <typename Visit>
+void CVoiceLineTable::ForEachListed(Visit&& visit) const {
+    const Entry* const end = m_aEntries.data() + m_aEntries.size();
+    for (const Entry* e = FirstListed(); e != end && e->m_nVoiceId < kVoiceListEnd; ++e) {
+        visit(e->m_nVoiceId, std::string_view(m_strTexts).substr(e->m_nOffset, e->m_nLength));
+    }
 }
 
 // The voice list in the order the window adds it: the table's IDs from 10000 up
