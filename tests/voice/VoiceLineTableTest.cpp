@@ -97,6 +97,8 @@ TEST(VoiceLineTable, MalformedTextIsSkippedSafely) {
         {"\n\n\r\n\t\t\t\n", 0},
         {"12\t", 1},  // a voice line without a subtitle
         {"-5\tnegative\n2147483648\ttoo big\n", 0},
+        {"+5\tsigned\n 6\tblank\n7 \tblank\n99999999999999999999999\tfar too big\n", 0},
+        {"2147483647\tthe largest\n010\tzero first\n", 2},
         {std::string("7\tnul\0inside\n", 13), 1},
         {"8\ttab\tin text\n\r", 1},
         {"\xFF\xFE"
