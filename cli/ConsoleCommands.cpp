@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -186,26 +187,44 @@ std::optional<std::string> GameFolder(const CCommandLine& commandLine, CTauntApp
 
 // One line per voice: a text's line breaks and tabs, and any other control
 // characters, become one blank for each run of them.
-// Appends the text on one line: each run of control characters becomes one space.
-void AppendOneLine(std::string& out, std::string_view text) {
-    bool control = false;
-    std::size_t run = 0;  // where the plain characters not yet appended begin
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
-            out.append(text, run, i - run);
-            run = i + 1;
-            control = true;
-            continue;
-        }
-        if (control) {
-            out += ' ';
-            control = false;
+bool IsControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+}
+
+// Where the first control character at or after `i` is; the text's size when none.
+// Eight bytes are tested at a time: the subtitles hold few.
+std::size_t NextControl(std::string_view text, std::size_t i) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, text.data() + i, 8);
+        const std::uint64_t del = bytes ^ (0x7F * kOnes);
+        // A byte under 0x20, or one of 0x7F, sets its high bit here.
+        if ((((bytes - 0x20 * kOnes) & ~bytes) | ((del - kOnes) & ~del)) & kHighs) {
+            break;
         }
     }
-    out.append(text, run, text.size() - run);
-    if (control) {
+    while (i < text.size() && !IsControl(text[i])) {
+        ++i;
+    }
+    return i;
+}
+
+// Appends the text on one line: each run of control characters becomes one space.
+void AppendOneLine(std::string& out, std::string_view text) {
+    std::size_t i = 0;
+    for (;;) {
+        std::size_t control = NextControl(text, i);
+        out.append(text, i, control - i);
+        if (control == text.size()) {
+            return;
+        }
+        while (control < text.size() && IsControl(text[control])) {
+            ++control;
+        }
         out += ' ';
+        i = control;
     }
 }
 

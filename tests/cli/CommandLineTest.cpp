@@ -974,11 +974,14 @@ TEST_F(CommandLineTest, ListKeepsOneVoiceALineWhateverTheSubtitlesHold) {
     for (std::uint32_t id = 10000; id < 10000 + kMinSubtitleLines; ++id) {
         module.AddString(id, id == 10003 ? "Up!\r\nNow.\tGo\x01" : "Line " + std::to_string(id));
     }
+    // Control characters past the first eight bytes, beside ones above ASCII.
+    module.AddString(10005, "Caf\u00e9 au lait\x7fnoir\x1f");
     ASSERT_TRUE(module.WriteFile((game / "Voices.dll").string()));
 
     const Result result = Run({"--game-folder", Q(game), "--list"});
     EXPECT_EQ(result.status, kExitOk);
     EXPECT_NE(result.out.find("\n10003\tUp! Now. Go \n10004\tLine 10004\n"), std::string::npos);
+    EXPECT_NE(result.out.find("\n10005\tCaf\u00e9 au lait noir \n10006\t"), std::string::npos);
     EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 3758);
 }
 
