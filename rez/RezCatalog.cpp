@@ -72,6 +72,20 @@ int CloseFile(int fd) {
 #endif
 }
 
+// True when `text` spells `lower` (lower-case letters) in either case:
+// a letter's lower case is its code with 0x20 set, and no other byte's is.
+bool IsLetters(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) | 0x20) != static_cast<unsigned char>(lower[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 // What one load's walk shares across its listings.
@@ -355,13 +369,13 @@ CRezCatalog::ResourceRead CRezCatalog::ReadResource(WalkState& state, ListingRea
         ++typeLength;
     }
     if (typeLength > 0) {
-        fileName += '.';
-        for (std::size_t i = typeLength; i-- > 0;) {
-            fileName += static_cast<char>(typeText[i]);
-        }
+        std::array<char, 1 + rez::kTypeTextSize> suffix;
+        suffix[0] = '.';
+        std::reverse_copy(typeText, typeText + typeLength, suffix.begin() + 1);
+        fileName.append(suffix.data(), 1 + typeLength);
     }
     const std::string_view type = std::string_view(fileName).substr(fileName.size() - typeLength);
-    const bool isModule = EqualsNoCase(type, "DLL") || EqualsNoCase(type, "EXE");
+    const bool isModule = IsLetters(type, "dll") || IsLetters(type, "exe");
     if (!isVoice && !isModule) {
         return ResourceRead::Read;
     }
