@@ -49,6 +49,10 @@ void AppendUnits(std::string& out, std::size_t count, UnitAt unitAt) {
     char* end = begin + start;
     for (std::size_t i = 0; i < count; ++i) {
         char32_t c = unitAt(i);
+        if (c < 0x80) {
+            *end++ = static_cast<char>(c);  // most texts are mostly ASCII
+            continue;
+        }
         if (IsHighSurrogate(c) && i + 1 < count && IsLowSurrogate(unitAt(i + 1))) {
             c = 0x10000 + ((c - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00);
             ++i;
