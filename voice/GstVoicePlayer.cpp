@@ -522,15 +522,8 @@ VoiceLoadResult CGstBackend::Load(const std::string& path) {
     // Refused when the file is no WAV file: nothing else may parse it.
     // Refused too when a header field is damaged: no decoder may see it.
     const WavMendResult checked = CheckAndMendWav(path);
-    switch (checked.check) {
-        case WavCheck::Ok:
-            break;
-        case WavCheck::Unreadable:
-            return fail(MessageId::VoiceUnreadable);
-        case WavCheck::NotWave:
-            return fail(MessageId::VoiceNotWav);
-        case WavCheck::Damaged:
-            return {false, MakeMessage(MessageId::VoiceCannotPlay, name), checked.damaged};
+    if (std::optional<VoiceLoadResult> refused = RefusedVoiceFile(checked, name)) {
+        return *refused;
     }
     m_pPipeline = CPipeline::Create(path, m_strSink, DecoderFor(checked.tag));
     if (!m_pPipeline) {

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "voice/WavHeader.h"
+#include "voice/WavMend.h"
 
 namespace jibeloom {
 
@@ -47,6 +48,24 @@ struct VoiceLoadResult {
 
     explicit operator bool() const { return loaded; }
 };
+
+// What every player says of a file the WAV check refused (no WAV file, or a
+// damaged header field: nothing else may parse it); nothing when it passed.
+inline std::optional<VoiceLoadResult> RefusedVoiceFile(const WavMendResult& checked,
+                                                       const std::string& name) {
+    switch (checked.check) {
+        case WavCheck::Ok:
+            return std::nullopt;
+        case WavCheck::Unreadable:
+            return VoiceLoadResult{false, MakeMessage(MessageId::VoiceUnreadable, name), {}};
+        case WavCheck::NotWave:
+            return VoiceLoadResult{false, MakeMessage(MessageId::VoiceNotWav, name), {}};
+        case WavCheck::Damaged:
+            return VoiceLoadResult{false, MakeMessage(MessageId::VoiceCannotPlay, name),
+                                   checked.damaged};
+    }
+    return std::nullopt;
+}
 
 // Where a player's sound goes. Empty: the system's sound output.
 struct VoiceOutput {

@@ -427,15 +427,8 @@ VoiceLoadResult CWinBackend::Load(const std::string& path) {
     // Held when the file is no WAV file: nothing else may parse it.
     // Held too when a header field is damaged: no decoder may see it.
     const WavMendResult checked = CheckAndMendWav(path);
-    switch (checked.check) {
-        case WavCheck::Ok:
-            break;
-        case WavCheck::Unreadable:
-            return fail(MessageId::VoiceUnreadable);
-        case WavCheck::NotWave:
-            return fail(MessageId::VoiceNotWav);
-        case WavCheck::Damaged:
-            return {false, MakeMessage(MessageId::VoiceCannotPlay, name), checked.damaged};
+    if (std::optional<VoiceLoadResult> refused = RefusedVoiceFile(checked, name)) {
+        return *refused;
     }
     std::vector<unsigned char> file;
     if (!ReadWholeFile(path, file)) {
